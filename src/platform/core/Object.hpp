@@ -2,9 +2,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace tarvix::core {
@@ -41,8 +44,8 @@ private:
     bool TryAddRef() const noexcept;
     friend class WeakControl;
 
-    mutable std::atomic<int32_t> m_refs{0};                 // strong references
-    mutable std::atomic<WeakControl*> m_control{nullptr};   // weak control block, lazily made
+    mutable std::atomic<int32_t> m_refs{0};                // strong references
+    mutable std::atomic<WeakControl*> m_control{nullptr};  // weak control block, lazily made
 };
 
 // Shared by an object and its weak references; outlives the object while weak references remain.
@@ -60,26 +63,35 @@ private:
     friend class Object;
     void Detach() noexcept;  // called by the object's last release, before it is deleted
 
-    std::mutex m_lock;                  // guards m_object against a concurrent final release
-    const Object* m_object;             // null once the object is deleted
-    std::atomic<int32_t> m_weak{1};     // weak references plus one held by the live object
+    std::mutex m_lock;               // guards m_object against a concurrent final release
+    const Object* m_object;          // null once the object is deleted
+    std::atomic<int32_t> m_weak{1};  // weak references plus one held by the live object
 };
 
 template <class T>
 class Ref {
 public:
+    using element_type = T;
+
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
-    Ref(T* p) noexcept : m_p(p) { if (m_p) m_p->AddRef(); }
+    Ref(T* p) noexcept : m_p(p) {
+        if (m_p) m_p->AddRef();
+    }
     Ref(const Ref& o) noexcept : Ref(o.m_p) {}
     Ref(Ref&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) noexcept : Ref(o.get()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& o) noexcept : m_p(o.detach()) {}
-    ~Ref() { if (m_p) m_p->Release(); }
+    ~Ref() {
+        if (m_p) m_p->Release();
+    }
 
-    Ref& operator=(Ref o) noexcept { std::swap(m_p, o.m_p); return *this; }
+    Ref& operator=(Ref o) noexcept {
+        std::swap(m_p, o.m_p);
+        return *this;
+    }
 
     T* get() const noexcept { return m_p; }
     T* operator->() const noexcept { return m_p; }
@@ -88,7 +100,11 @@ public:
     // Gives up ownership without releasing.
     T* detach() noexcept { return std::exchange(m_p, nullptr); }
     // Takes over a pointer whose reference the caller already holds.
-    static Ref adopt(T* p) noexcept { Ref r; r.m_p = p; return r; }
+    static Ref adopt(T* p) noexcept {
+        Ref r;
+        r.m_p = p;
+        return r;
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.m_p == b.m_p; }
     friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.m_p == nullptr; }
@@ -102,16 +118,24 @@ Ref<T> MakeRef(Args&&... args) {
     return Ref<T>(new T(std::forward<Args>(args)...));
 }
 
+// Observes an object without keeping it alive; Lock never brings back an object whose last strong
+// reference is gone. A WeakRef may be made from an object that no Ref holds yet.
 template <class T>
 class WeakRef {
 public:
     WeakRef() noexcept = default;
-    WeakRef(T* p) : m_p(p), m_control(p ? p->Control() : nullptr) { if (m_control) m_control->AddWeak(); }
+    WeakRef(T* p) : m_p(p), m_control(p ? p->Control() : nullptr) {
+        if (m_control) m_control->AddWeak();
+    }
     WeakRef(const Ref<T>& r) : WeakRef(r.get()) {}
-    WeakRef(const WeakRef& o) noexcept : m_p(o.m_p), m_control(o.m_control) { if (m_control) m_control->AddWeak(); }
+    WeakRef(const WeakRef& o) noexcept : m_p(o.m_p), m_control(o.m_control) {
+        if (m_control) m_control->AddWeak();
+    }
     WeakRef(WeakRef&& o) noexcept
         : m_p(std::exchange(o.m_p, nullptr)), m_control(std::exchange(o.m_control, nullptr)) {}
-    ~WeakRef() { if (m_control) m_control->ReleaseWeak(); }
+    ~WeakRef() {
+        if (m_control) m_control->ReleaseWeak();
+    }
     WeakRef& operator=(WeakRef o) noexcept {
         std::swap(m_p, o.m_p);
         std::swap(m_control, o.m_control);
@@ -131,3 +155,11 @@ private:
 };
 
 }  // namespace tarvix::core
+
+// Identity hash, so that Ref<T> can key unordered containers.
+template <class T>
+struct std::hash<tarvix::core::Ref<T>> {
+    std::size_t operator()(const tarvix::core::Ref<T>& ref) const noexcept {
+        return std::hash<T*>()(ref.get());
+    }
+};

@@ -1,0 +1,63 @@
+// Arrays: bounds, typed storage, Var reads and converting stores.
+#include "platform/core/Array.hpp"
+
+#include <gtest/gtest.h>
+
+#include "failure_kind.hpp"
+#include "platform/core/Vector2.hpp"
+
+namespace tarvix::core {
+namespace {
+
+TEST(Array, BoundsAreChecked) {
+    Ref<Array<int32_t>> array = MakeRef<Array<int32_t>>(3);
+    EXPECT_EQ(array->Length(), 3);
+    EXPECT_EQ((*array)[2], 0);
+    EXPECT_EQ(KindOf([&] { array->GetValue(3); }), ExceptionKind::IndexOutOfRange);
+    EXPECT_EQ(KindOf([&] { array->SetValue(-1, Var(1)); }), ExceptionKind::IndexOutOfRange);
+    EXPECT_EQ(KindOf([&] { (*array)[3] = 1; }), ExceptionKind::IndexOutOfRange);
+    EXPECT_EQ(KindOf([] { MakeRef<Array<int32_t>>(-1); }), ExceptionKind::ArgumentOutOfRange);
+    EXPECT_EQ(MakeRef<Array<bool>>(0)->Length(), 0);
+}
+
+TEST(Array, StoresConvertToTheElementType) {
+    Ref<Array<int32_t>> ints = MakeRef<Array<int32_t>>(3);
+    ints->SetValue(0, Var(2.0));
+    ints->SetValue(1, Var(2.5));
+    ints->SetValue(2, Var("7"));
+    EXPECT_EQ(ints->Items()[0], 2);
+    EXPECT_EQ(ints->Items()[1], 2);
+    EXPECT_EQ(ints->Items()[2], 7);
+    EXPECT_EQ(ints->GetValue(2).Kind(), VarKind::Int32);
+    EXPECT_EQ(KindOf([&] { ints->SetValue(0, Var("seven")); }), ExceptionKind::Format);
+    EXPECT_EQ(KindOf([&] { ints->SetValue(0, Var()); }), ExceptionKind::InvalidCast);
+    EXPECT_EQ(ints->Items()[0], 2);  // a failed store leaves the element
+
+    Ref<Array<Ref<ArrayBase>>> arrays = MakeRef<Array<Ref<ArrayBase>>>(2);
+    arrays->SetValue(0, Var(ints));
+    arrays->SetValue(1, Var());
+    EXPECT_EQ(arrays->Items()[0], ints);
+    EXPECT_EQ(arrays->GetValue(1).Kind(), VarKind::Null);
+    EXPECT_EQ(KindOf([&] { arrays->SetValue(0, Var(MakeRef<Object>())); }), ExceptionKind::InvalidCast);
+
+    Array<Vector2> points{Vector2(1, 2), Vector2(3, 4)};
+    Var boxed = points.GetValue(1);
+    EXPECT_EQ(boxed.GetType(), &TypeOf<Vector2>());
+    points.SetValue(0, boxed);
+    EXPECT_EQ(points[0], Vector2(3, 4));
+    EXPECT_EQ(KindOf([&] { points.SetValue(0, Var(1.0)); }), ExceptionKind::InvalidCast);
+}
+
+TEST(Array, EnumeratesItsElements) {
+    Ref<Array<std::string>> words = MakeRef<Array<std::string>>(std::initializer_list<std::string>{"a", "b"});
+    Ref<IEnumerator> enumerator = words->GetEnumerator();
+    std::string seen;
+    while (enumerator->MoveNext()) seen += enumerator->Current().Text();
+    EXPECT_EQ(seen, "ab");
+    EXPECT_TRUE(enumerator->Current().IsNull());
+    EXPECT_FALSE(enumerator->MoveNext());
+    EXPECT_EQ(words->RefCount(), 1);  // a finished enumerator lets go of the array
+}
+
+}  // namespace
+}  // namespace tarvix::core
