@@ -1,0 +1,260 @@
+// Bound calls against hand-written C API functions doing the same work, reported as ratios: an
+// instance method returning an object, a property two classes up the base chain, an overload chosen
+// by type, a static call, and a framework delegate invoking a script function. Each case also
+// counts the framework's heap allocations per call once warm (expected 0).
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "bridge/Bind.hpp"
+#include "bridge/DelegateBridge.hpp"
+#include "bridge/NativeEntries.hpp"
+#include "bridge/TarvixState.hpp"
+#include "bridge/TarvixValueType.hpp"
+#include "bridge/TypeTables.hpp"
+#include "platform/core/Delegate.hpp"
+#include "platform/core/Vector3.hpp"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+// Kept out of line so that the compiler does not pair the replaced new and delete with malloc/free.
+[[gnu::noinline]] void* allocate(std::size_t size) { return std::malloc(size ? size : 1); }
+[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
+
+}  // namespace
+
+// Counts the framework's heap allocations.
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+
+namespace tarvix::bench {
+
+using bridge::ClassBinder;
+
+class BenchBase : public core::Object {
+    TARVIX_OBJECT(BenchBase)
+public:
+    int32_t GetLevel() const { return level; }
+    void SetLevel(int32_t value) { level = value; }
+    int32_t level = 0;
+};
+class BenchMiddle : public BenchBase {
+    TARVIX_OBJECT(BenchMiddle)
+};
+class BenchUnit : public BenchMiddle {
+    TARVIX_OBJECT(BenchUnit)
+public:
+    BenchUnit* Step(int32_t steps, const core::Vector3& direction) {
+        position += direction.x * static_cast<float>(steps);
+        return this;
+    }
+    int32_t Pick(bool flag) const { return flag ? 1 : 0; }
+    int32_t Pick(int32_t value) const { return value + 1; }
+    static int32_t Twice(int32_t value) { return value * 2; }
+    float position = 0;
+};
+TARVIX_DEFINE_TYPE(BenchBase, "Bench.BenchBase", core::Object)
+TARVIX_DEFINE_TYPE(BenchMiddle, "Bench.BenchMiddle", BenchBase)
+TARVIX_DEFINE_TYPE(BenchUnit, "Bench.BenchUnit", BenchMiddle)
+
+// --- Hand-written counterparts: a full userdata holding the pointer, a plain metatable ------------
+
+BenchUnit* rawUnit(lua_State* L) { return *static_cast<BenchUnit**>(luaL_checkudata(L, 1, "RawUnit")); }
+
+int rawStep(lua_State* L) {
+    BenchUnit* unit = rawUnit(L);
+    const auto steps = static_cast<int32_t>(luaL_checkinteger(L, 2));
+    core::Vector3 direction;
+    if (bridge::luaS_checkVector3(L, 3, &direction.x, &direction.y, &direction.z) != 0)
+        return luaL_error(L, "Invalid vector3 argument at 3");
+    if (unit->Step(steps, direction) == unit) lua_pushvalue(L, 1);
+    return 1;
+}
+
+int rawPick(lua_State* L) {
+    BenchUnit* unit = rawUnit(L);
+    if (lua_type(L, 2) == LUA_TBOOLEAN)
+        lua_pushinteger(L, unit->Pick(lua_toboolean(L, 2) != 0));
+    else
+        lua_pushinteger(L, unit->Pick(static_cast<int32_t>(luaL_checkinteger(L, 2))));
+    return 1;
+}
+
+int rawIndex(lua_State* L) {
+    const char* key = luaL_checkstring(L, 2);
+    if (std::string_view(key) == "level") {
+        lua_pushinteger(L, rawUnit(L)->GetLevel());
+        return 1;
+    }
+    luaL_getmetatable(L, "RawUnitMethods");
+    lua_getfield(L, -1, key);
+    return 1;
+}
+
+int rawNewIndex(lua_State* L) {
+    if (std::string_view(luaL_checkstring(L, 2)) != "level") return luaL_error(L, "no such member");
+    rawUnit(L)->SetLevel(static_cast<int32_t>(luaL_checkinteger(L, 3)));
+    return 0;
+}
+
+int rawTwice(lua_State* L) {
+    lua_pushinteger(L, BenchUnit::Twice(static_cast<int32_t>(luaL_checkinteger(L, 1))));
+    return 1;
+}
+
+// --- The state with both forms --------------------------------------------------------------------
+
+class BenchState {
+public:
+    BenchState() : L(state->L()) {
+        bridge::TarvixValueType::reg(L);
+        state->openBridgeLib();
+        bridge::TypeTables::init(L);
+        ClassBinder<BenchBase>(L, "BenchBase").property<"level", &BenchBase::GetLevel, &BenchBase::SetLevel>().end();
+        ClassBinder<BenchMiddle>(L, "BenchMiddle").end();
+        ClassBinder<BenchUnit>(L, "BenchUnit")
+            .method<"Step", &BenchUnit::Step>()
+            .method<"Pick", bridge::overload<int32_t(bool) const>(&BenchUnit::Pick),
+                    bridge::overload<int32_t(int32_t) const>(&BenchUnit::Pick)>()
+            .staticMethod<"Twice", &BenchUnit::Twice>()
+            .end();
+        bridge::TarvixObject::pushObject(L, unit.get());
+        lua_setglobal(L, "unit");
+        registerRaw();
+        state->doString(R"(
+            local unit, raw, v = unit, rawUnit, Engine.Vector3(1, 0, 0)
+            local Twice, RawTwice = BenchUnit.Twice, RawTwice
+            loops = {
+                method = function(n) for i = 1, n do unit:Step(i, v) end end,
+                rawMethod = function(n) for i = 1, n do raw:Step(i, v) end end,
+                property = function(n) for i = 1, n do unit.level = unit.level + 1 end end,
+                rawProperty = function(n) for i = 1, n do raw.level = raw.level + 1 end end,
+                overload = function(n) for i = 1, n do unit:Pick(i) end end,
+                rawOverload = function(n) for i = 1, n do raw:Pick(i) end end,
+                static = function(n) for i = 1, n do Twice(i) end end,
+                rawStatic = function(n) for i = 1, n do RawTwice(i) end end,
+            }
+            function onFloat(x) last = x end
+        )");
+    }
+
+    // Runs loops[name](calls) under the error handler.
+    void runLoop(const char* name, int calls) {
+        const int handler = state->pushTry();
+        lua_getglobal(L, "loops");
+        lua_getfield(L, -1, name);
+        lua_remove(L, -2);
+        lua_pushinteger(L, calls);
+        if (lua_pcall(L, 1, 0, handler) != 0) throw std::runtime_error(std::string("loop failed: ") + name);
+        lua_settop(L, handler - 1);
+    }
+
+    core::Ref<bridge::TarvixState> state = core::MakeRef<bridge::TarvixState>();
+    lua_State* L;
+    core::Ref<BenchUnit> unit = core::MakeRef<BenchUnit>();
+
+private:
+    void registerRaw() {
+        const luaL_Reg methods[] = {{"Step", &rawStep}, {"Pick", &rawPick}, {nullptr, nullptr}};
+        const luaL_Reg meta[] = {{"__index", &rawIndex}, {"__newindex", &rawNewIndex}, {nullptr, nullptr}};
+        luaL_newmetatable(L, "RawUnitMethods");
+        luaL_register(L, nullptr, methods);
+        luaL_newmetatable(L, "RawUnit");
+        luaL_register(L, nullptr, meta);
+        lua_pop(L, 2);
+        *static_cast<BenchUnit**>(lua_newuserdata(L, sizeof(BenchUnit*))) = unit.get();
+        luaL_getmetatable(L, "RawUnit");
+        lua_setmetatable(L, -2);
+        lua_setglobal(L, "rawUnit");
+        lua_pushcfunction(L, &rawTwice);
+        lua_setglobal(L, "RawTwice");
+    }
+};
+
+BenchState& benchState() {
+    static BenchState state;
+    return state;
+}
+
+constexpr int kCallsPerRound = 1000;
+
+// Times `bound` and `raw` (each one round of kCallsPerRound calls) alternately; reports the bound
+// form's time per call, the ratio to the hand-written form, and allocations per bound call.
+template <class Bound, class Raw>
+void compare(benchmark::State& run, Bound bound, Raw raw) {
+    using Clock = std::chrono::steady_clock;
+    bound();
+    raw();
+    Clock::duration boundTime{}, rawTime{};
+    long allocations = 0;
+    for (auto _ : run) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        const auto start = Clock::now();
+        bound();
+        const auto middle = Clock::now();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        raw();
+        rawTime += Clock::now() - middle;
+        boundTime += middle - start;
+    }
+    const double calls = static_cast<double>(run.iterations()) * kCallsPerRound;
+    run.counters["bound_ns"] = std::chrono::duration<double, std::nano>(boundTime).count() / calls;
+    run.counters["raw_ns"] = std::chrono::duration<double, std::nano>(rawTime).count() / calls;
+    run.counters["ratio"] = static_cast<double>(boundTime.count()) / static_cast<double>(rawTime.count());
+    run.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
+}
+
+void loopPair(benchmark::State& run, const char* bound, const char* raw) {
+    BenchState& bench = benchState();
+    compare(run, [&] { bench.runLoop(bound, kCallsPerRound); }, [&] { bench.runLoop(raw, kCallsPerRound); });
+}
+
+void InstanceMethodReturningObject(benchmark::State& run) { loopPair(run, "method", "rawMethod"); }
+void PropertyTwoLevelsUp(benchmark::State& run) { loopPair(run, "property", "rawProperty"); }
+void OverloadByType(benchmark::State& run) { loopPair(run, "overload", "rawOverload"); }
+void StaticCall(benchmark::State& run) { loopPair(run, "static", "rawStatic"); }
+
+void DelegateInvokeWithFloat(benchmark::State& run) {
+    BenchState& bench = benchState();
+    lua_State* L = bench.L;
+    lua_getglobal(L, "onFloat");
+    core::Ref<core::Delegate<void(float)>> delegate;
+    bridge::DelegateBridge::checkDelegate(L, lua_gettop(L), delegate);
+    lua_getglobal(L, "onFloat");
+    const int function = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_settop(L, 0);
+    const auto bound = [&] {
+        for (int i = 0; i < kCallsPerRound; ++i) delegate->Invoke(0.5f);
+    };
+    const auto raw = [&] {
+        for (int i = 0; i < kCallsPerRound; ++i) {
+            const int handler = bench.state->pushTry();
+            lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+            lua_pushnumber(L, 0.5);
+            lua_pcall(L, 1, LUA_MULTRET, handler);
+            lua_settop(L, handler - 1);
+        }
+    };
+    compare(run, bound, raw);
+    luaL_unref(L, LUA_REGISTRYINDEX, function);
+}
+
+BENCHMARK(InstanceMethodReturningObject);
+BENCHMARK(PropertyTwoLevelsUp);
+BENCHMARK(OverloadByType);
+BENCHMARK(StaticCall);
+BENCHMARK(DelegateInvokeWithFloat);
+
+}  // namespace tarvix::bench

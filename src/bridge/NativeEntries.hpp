@@ -1,0 +1,58 @@
+// Native bridge entries: object userdata, value tables and string helpers over the C API.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <lua.hpp>
+
+namespace tarvix::bridge {
+
+// An object userdata carries only the id of its object in the state's object cache.
+// Ids are 64-bit and never reused; -1 means "no object".
+using ObjectId = int64_t;
+
+// Pushes a new userdata carrying `id` with the metatable registered under `metatableName`
+// (or "TarvixVarObject" when none is registered under that name). With `gco`, also records it
+// under the id in the weak userdata table held at registry reference `cacheRef`.
+void luaS_pushobject(lua_State* L, ObjectId id, const char* metatableName, bool gco, int cacheRef);
+// 1 with the userdata still cached for `id` pushed; 0 with the stack unchanged.
+int luaS_getcacheud(lua_State* L, ObjectId id, int cacheRef);
+// The id carried by an object userdata at `index`, or by the base object (raw "__base") of a
+// script class instance; -1 for any other value.
+ObjectId luaS_rawnetobj(lua_State* L, int index);
+// 1 when the value is a script class instance whose base object's class chain names
+// `typeName` (null: any script class instance); else 0.
+int luaS_subclassof(lua_State* L, int index, const char* typeName);
+// 1 when the value is a value table whose metatable's raw "__typename" equals `typeName`
+// (null: any value table); else 0.
+int luaS_checkluatype(lua_State* L, int index, const char* typeName);
+
+// 0 with the components in array order when the value is a value table of that type;
+// non-zero (and the outputs untouched) otherwise.
+int luaS_checkVector2(lua_State* L, int index, float* x, float* y);
+int luaS_checkVector3(lua_State* L, int index, float* x, float* y, float* z);
+int luaS_checkVector4(lua_State* L, int index, float* x, float* y, float* z, float* w);
+int luaS_checkQuaternion(lua_State* L, int index, float* x, float* y, float* z, float* w);
+int luaS_checkColor(lua_State* L, int index, float* r, float* g, float* b, float* a);
+
+// Push a value table {c1..cn} with the instance metatable of the type, published by the value-type
+// script as the global "Engine.<Type>.Instance" (no metatable while none is published).
+void luaS_pushVector2(lua_State* L, float x, float y);
+void luaS_pushVector3(lua_State* L, float x, float y, float z);
+void luaS_pushVector4(lua_State* L, float x, float y, float z, float w);
+void luaS_pushQuaternion(lua_State* L, float x, float y, float z, float w);
+void luaS_pushColor(lua_State* L, float r, float g, float b, float a);
+
+// Overwrites the components of the value table at `index` in place; a NaN component marks one the
+// value does not have and is not written.
+void luaS_setDataVec(lua_State* L, int index, float x, float y, float z, float w);
+
+// Raw length.
+size_t luaS_objlen(lua_State* L, int index);
+// Bytes of a string (numbers converted in place) and their count; null for other values.
+const char* luaS_tolstring32(lua_State* L, int index, int32_t* length);
+void luaS_pushlstring(lua_State* L, const char* bytes, int32_t length);
+// 0 with the compiled chunk pushed, or non-zero with the message.
+int luaLS_loadbuffer(lua_State* L, const char* bytes, size_t size, const char* chunkName);
+
+}  // namespace tarvix::bridge

@@ -1,0 +1,51 @@
+// TarvixState: the fast pushers of the common value kinds, looked up by exact type before any test.
+#include "bridge/LuaFunction.hpp"
+#include "bridge/LuaTable.hpp"
+#include "bridge/LuaThread.hpp"
+#include "bridge/TarvixObject.hpp"
+#include "bridge/TarvixState.hpp"
+#include "platform/core/Boxed.hpp"
+#include "platform/core/Color.hpp"
+#include "platform/core/Quaternion.hpp"
+#include "platform/core/Vector2.hpp"
+#include "platform/core/Vector3.hpp"
+#include "platform/core/Vector4.hpp"
+
+namespace tarvix::bridge {
+
+namespace {
+
+template <class T>
+void pushPrimitive(lua_State* L, const core::Var& value) {
+    TarvixObject::pushValue(L, value.Get<T>());
+}
+
+void pushHandle(lua_State* L, const core::Var& value) { static_cast<TarvixVar*>(value.AsObject())->push(L); }
+
+template <class T>
+void pushValueTable(lua_State* L, const core::Var& value) {
+    TarvixObject::pushValue(L, static_cast<core::Boxed<T>*>(value.AsObject())->Value());
+}
+
+template <class... T>
+void regPrimitives(TarvixState& state) {
+    (state.regPushVar(core::TypeOf<T>(), &pushPrimitive<T>), ...);
+}
+
+template <class... T>
+void regValueTables(TarvixState& state) {
+    (state.regPushVar(core::TypeOf<T>(), &pushValueTable<T>), ...);
+}
+
+}  // namespace
+
+void TarvixState::fillFastPushers() {
+    regPrimitives<float, double, int32_t, uint32_t, int16_t, uint16_t, int8_t, uint8_t, int64_t, uint64_t,
+                  std::string, bool>(*this);
+    for (const core::Type* handle :
+         {&LuaTable::StaticType(), &LuaFunction::StaticType(), &LuaThread::StaticType()})
+        regPushVar(*handle, &pushHandle);
+    regValueTables<core::Vector2, core::Vector3, core::Vector4, core::Quaternion, core::Color>(*this);
+}
+
+}  // namespace tarvix::bridge

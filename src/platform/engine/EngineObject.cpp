@@ -1,0 +1,78 @@
+#include "platform/engine/EngineObject.hpp"
+
+#include "platform/core/Exception.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/engine/Transform.hpp"
+#include "platform/engine/detail/DestroyQueue.hpp"
+#include "platform/engine/detail/EngineType.hpp"
+
+namespace tarvix::engine {
+
+const core::Type& EngineObject::StaticType() {
+    static const core::Type& type = detail::RegisterEngineType("Engine.Object", core::Object::StaticType());
+    return type;
+}
+
+std::string EngineObject::ToString() const { return m_name + " (" + GetType().FullName() + ")"; }
+
+namespace {
+
+// A Transform goes only with its scene object.
+void CheckDestroyable(const EngineObject& object) {
+    if (object.GetType().Is(Transform::StaticType())) {
+        throw core::Exception(
+            core::ExceptionKind::InvalidOperation,
+            "a Transform cannot be destroyed on its own; destroy its object " + object.Name());
+    }
+}
+
+}  // namespace
+
+void EngineObject::Destroy(EngineObject* object, float delaySeconds) {
+    if (!IsAlive(object)) return;
+    CheckDestroyable(*object);
+    double delay = delaySeconds > 0 ? delaySeconds : 0.0;
+    detail::DestroyQueue::Instance().Add(*object, Time::ScaledTimeExact() + delay);
+}
+
+void EngineObject::DestroyImmediate(EngineObject* object) {
+    if (!IsAlive(object)) return;
+    CheckDestroyable(*object);
+    core::Ref<EngineObject> keepAlive(object);
+    object->DestroyNow();
+}
+
+void EngineObject::DontDestroyOnLoad(EngineObject* object) {
+    if (!IsAlive(object)) return;
+    GameObject* owner = object->OwningGameObject();
+    if (!owner) {
+        throw core::Exception(core::ExceptionKind::Argument,
+                              "DontDestroyOnLoad needs a scene object or a component");
+    }
+    if (owner->GetTransform()->Parent()) {
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "DontDestroyOnLoad only works for root scene objects: " + owner->Name());
+    }
+    SceneManager::MakePersistent(*owner);
+}
+
+core::Ref<EngineObject> EngineObject::Instantiate(const EngineObject& original, Transform* parent,
+                                                  bool worldPositionStays) {
+    if (original.IsDestroyed()) {
+        throw core::Exception(core::ExceptionKind::Argument, "cannot instantiate a destroyed object");
+    }
+    if (parent && parent->IsDestroyed()) {
+        throw core::Exception(core::ExceptionKind::Argument, "cannot instantiate under a destroyed parent");
+    }
+    return original.CloneObject(parent, worldPositionStays);
+}
+
+void EngineObject::DestroyNow() { MarkDestroyed(); }
+
+core::Ref<EngineObject> EngineObject::CloneObject(Transform*, bool) const {
+    throw core::Exception(core::ExceptionKind::Argument, "cannot instantiate " + GetType().FullName());
+}
+
+}  // namespace tarvix::engine

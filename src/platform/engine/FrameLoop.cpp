@@ -1,0 +1,89 @@
+#include "platform/engine/FrameLoop.hpp"
+
+#include "platform/engine/Clock.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/engine/ScriptBehaviour.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/engine/detail/BehaviourList.hpp"
+#include "platform/engine/detail/CallbackGuard.hpp"
+#include "platform/engine/detail/DestroyQueue.hpp"
+#include "platform/engine/detail/InvokeScheduler.hpp"
+#include "platform/engine/detail/RoutineScheduler.hpp"
+
+namespace tarvix::engine {
+namespace {
+
+constexpr int32_t kDefaultFrameRate = 30;
+
+bool g_quitRequested = false;  // main thread only
+
+}  // namespace
+
+void FrameLoop::Step() {
+    Time::BeginFrame();
+    SceneManager::StepLoads();
+    detail::BehaviourList& behaviours = detail::BehaviourList::Instance();
+    behaviours.RunStarts();
+    behaviours.RunUpdates();
+    detail::RoutineScheduler::Instance().RunFramePhase(Time::FrameCount());
+    detail::InvokeScheduler::Instance().RunDue(Time::ScaledTimeExact());
+    behaviours.RunLateUpdates();
+    detail::RoutineScheduler::Instance().RunEndOfFramePhase();
+    detail::DestroyQueue::Instance().DestroyDue(Time::ScaledTimeExact());
+    behaviours.Compact();
+}
+
+int64_t FrameLoop::Run(int64_t maxFrames) {
+    Clock& clock = Time::GetClock();
+    double nextFrame = clock.Now();
+    int64_t frames = 0;
+    while (!g_quitRequested && (maxFrames < 0 || frames < maxFrames)) {
+        Step();
+        ++frames;
+        if (g_quitRequested) break;
+        int32_t rate = Time::TargetFrameRate();
+        nextFrame += 1.0 / (rate > 0 ? rate : kDefaultFrameRate);
+        double now = clock.Now();
+        if (nextFrame > now) {
+            clock.WaitUntil(nextFrame);
+        } else {
+            nextFrame = now;  // late: no burst of frames to catch up
+        }
+    }
+    SendApplicationQuit();
+    return frames;
+}
+
+void FrameLoop::RequestQuit() { g_quitRequested = true; }
+
+bool FrameLoop::QuitRequested() { return g_quitRequested; }
+
+void FrameLoop::SendApplicationPause(bool paused) {
+    detail::BehaviourList::Instance().ForEachAlive([paused](ScriptBehaviour& behaviour) {
+        detail::GuardedCall(&behaviour, "OnApplicationPause", [&] { behaviour.OnApplicationPause(paused); });
+    });
+}
+
+void FrameLoop::SendApplicationFocus(bool focused) {
+    detail::BehaviourList::Instance().ForEachAlive([focused](ScriptBehaviour& behaviour) {
+        detail::GuardedCall(&behaviour, "OnApplicationFocus", [&] { behaviour.OnApplicationFocus(focused); });
+    });
+}
+
+void FrameLoop::SendApplicationQuit() {
+    detail::BehaviourList::Instance().ForEachAlive([](ScriptBehaviour& behaviour) {
+        detail::GuardedCall(&behaviour, "OnApplicationQuit", [&] { behaviour.OnApplicationQuit(); });
+    });
+}
+
+void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
+    SceneManager::Reset();
+    detail::RoutineScheduler::Instance().Clear();
+    detail::InvokeScheduler::Instance().Clear();
+    detail::DestroyQueue::Instance().Clear();
+    detail::BehaviourList::Instance().Clear();
+    g_quitRequested = false;
+    Time::Reset(clock ? std::move(clock) : std::make_shared<SteadyClock>());
+}
+
+}  // namespace tarvix::engine

@@ -1,0 +1,281 @@
+#include "platform/engine/GameObject.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Exception.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/engine/Transform.hpp"
+#include "platform/engine/detail/CallbackGuard.hpp"
+#include "platform/engine/detail/EngineType.hpp"
+
+namespace tarvix::engine {
+namespace {
+
+const core::Type* FindTypeByName(std::string_view name) {
+    const core::TypeRegistry& registry = core::TypeRegistry::Instance();
+    const core::Type* type = registry.FindByFullName(name);
+    return type ? type : registry.FindByName(name);
+}
+
+Component* FindInChildren(const GameObject& object, const core::Type& type, bool includeInactive) {
+    if (!includeInactive && !object.ActiveInHierarchy()) return nullptr;
+    if (Component* own = object.GetComponent(type)) return own;
+    Transform* transform = object.GetTransform();
+    for (int32_t i = 0; i < transform->ChildCount(); ++i) {
+        if (Component* found =
+                FindInChildren(*transform->GetChild(i)->GetGameObject(), type, includeInactive)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* FindActiveByName(Transform& transform, std::string_view name) {
+    GameObject* object = transform.GetGameObject();
+    if (!object->ActiveInHierarchy()) return nullptr;
+    if (object->Name() == name) return object;
+    for (int32_t i = 0; i < transform.ChildCount(); ++i) {
+        if (GameObject* found = FindActiveByName(*transform.GetChild(i), name)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* FindActiveByPath(std::string_view path, const std::vector<core::Ref<GameObject>>& roots) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (const core::Ref<GameObject>& root : roots) {
+        if (!root->ActiveInHierarchy() || root->Name() != rootName) continue;
+        Transform* found = rest.empty() ? root->GetTransform() : root->GetTransform()->Find(rest);
+        if (found && found->GetGameObject()->ActiveInHierarchy()) return found->GetGameObject();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const core::Type& GameObject::StaticType() {
+    static const core::Type& type =
+        detail::RegisterEngineType("Engine.GameObject", EngineObject::StaticType());
+    return type;
+}
+
+GameObject::GameObject(std::string name) : EngineObject(std::move(name)) {
+    AddRef();  // the engine's reference, released when the object is destroyed
+    core::Ref<Transform> transform = core::MakeRef<Transform>();
+    m_transform = transform.get();
+    m_components.push_back(transform);
+    transform->m_gameObject = this;
+    m_scene = &SceneManager::GetActiveScene();
+    m_scene->m_roots.push_back(m_transform);
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int32_t layer) {
+    if (layer < 0 || layer > 31) {
+        throw core::Exception(core::ExceptionKind::ArgumentOutOfRange,
+                              "a layer must be in the range 0..31, not " + std::to_string(layer));
+    }
+    m_layer = layer;
+}
+
+void GameObject::SetActive(bool active) {
+    if (IsDestroyed() || m_activeSelf == active) return;
+    m_activeSelf = active;
+    Transform* parent = m_transform->Parent();
+    RefreshActiveInHierarchy(parent ? parent->GetGameObject()->m_activeInHierarchy : true);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+    bool active = m_activeSelf && parentActive;
+    if (active == m_activeInHierarchy || IsDestroyed()) return;
+    m_activeInHierarchy = active;
+    std::vector<core::Ref<Component>> components = m_components;
+    for (const core::Ref<Component>& component : components) {
+        if (component->m_gameObject != this) continue;
+        if (active) {
+            component->HandleObjectActivated();
+        } else {
+            component->HandleObjectDeactivated();
+        }
+        if (m_activeInHierarchy != active) return;  // a callback flipped this object again
+    }
+    std::vector<core::Ref<GameObject>> children;
+    for (Transform* child : m_transform->m_children) children.emplace_back(child->GetGameObject());
+    for (const core::Ref<GameObject>& child : children) {
+        if (child->m_transform && child->m_transform->Parent() == m_transform) {
+            child->RefreshActiveInHierarchy(m_activeInHierarchy);
+        }
+    }
+}
+
+core::Ref<Component> GameObject::AddComponent(const core::Type& type) {
+    core::Ref<Component> component = ComponentRegistry::Create(type);
+    if (!component) {
+        throw core::Exception(core::ExceptionKind::Argument,
+                              "no component type is registered as " + type.FullName());
+    }
+    AttachComponent(component.get());
+    return component;
+}
+
+core::Ref<Component> GameObject::AddComponent(std::string_view typeName) {
+    const core::Type* type = ComponentRegistry::FindType(typeName);
+    if (!type) {
+        throw core::Exception(core::ExceptionKind::Argument,
+                              "no component type is registered as " + std::string(typeName));
+    }
+    return AddComponent(*type);
+}
+
+void GameObject::AttachComponent(Component* component) {
+    if (IsDestroyed() || m_destroying) {
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "cannot add a component to the destroyed object " + Name());
+    }
+    if (component->m_gameObject || component->IsDestroyed()) {
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "the component already belongs to an object or was destroyed");
+    }
+    if (component->GetType().Is(Transform::StaticType())) {
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "a scene object has exactly one Transform: " + Name());
+    }
+    m_components.emplace_back(component);
+    component->m_gameObject = this;
+    component->HandleAttached();
+    if (m_activeInHierarchy && component->m_gameObject == this) component->HandleObjectActivated();
+}
+
+void GameObject::DetachComponent(Component* component) {
+    auto found = std::find(m_components.begin(), m_components.end(), core::Ref<Component>(component));
+    component->EngineObject::SetName(Name());
+    component->m_gameObject = nullptr;
+    component->MarkDestroyed();
+    if (found != m_components.end()) m_components.erase(found);
+}
+
+Component* GameObject::GetComponent(const core::Type& type) const {
+    for (const core::Ref<Component>& component : m_components) {
+        if (component->GetType().Is(type)) return component.get();
+    }
+    return nullptr;
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) const {
+    const core::Type* type = FindTypeByName(typeName);
+    return type ? GetComponent(*type) : nullptr;
+}
+
+std::vector<core::Ref<Component>> GameObject::GetComponents(const core::Type& type) const {
+    std::vector<core::Ref<Component>> found;
+    for (const core::Ref<Component>& component : m_components) {
+        if (component->GetType().Is(type)) found.push_back(component);
+    }
+    return found;
+}
+
+Component* GameObject::GetComponentInChildren(const core::Type& type, bool includeInactive) const {
+    if (IsDestroyed()) return nullptr;
+    return FindInChildren(*this, type, includeInactive);
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    for (Scene* scene : {&SceneManager::GetActiveScene(), &SceneManager::GetPersistentScene()}) {
+        if (nameOrPath.find('/') != std::string_view::npos) {
+            if (GameObject* found = FindActiveByPath(nameOrPath, scene->GetRootGameObjects())) return found;
+            continue;
+        }
+        for (const core::Ref<GameObject>& root : scene->GetRootGameObjects()) {
+            if (GameObject* found = FindActiveByName(*root->GetTransform(), nameOrPath)) return found;
+        }
+    }
+    return nullptr;
+}
+
+void GameObject::SetScene(Scene* scene) {
+    m_scene = scene;
+    for (Transform* child : m_transform->m_children) child->GetGameObject()->SetScene(scene);
+}
+
+void GameObject::DestroyNow() {
+    if (IsDestroyed() || m_destroying) return;
+    m_destroying = true;
+    core::Ref<GameObject> keepAlive(this);
+    std::vector<core::Ref<Component>> components = m_components;
+    for (const core::Ref<Component>& component : components) {
+        if (component->m_gameObject == this) component->BeginDestroying();
+    }
+    std::vector<core::Ref<GameObject>> children;
+    for (Transform* child : m_transform->m_children) children.emplace_back(child->GetGameObject());
+    for (const core::Ref<GameObject>& child : children) child->DestroyNow();
+    // Children added by the callbacks go too; one whose own destruction is under way (it destroyed
+    // this object from a callback) is cut loose and finishes on its own.
+    while (!m_transform->m_children.empty()) {
+        core::Ref<GameObject> child(m_transform->m_children.back()->GetGameObject());
+        if (child->m_destroying) {
+            child->m_transform->SetParent(nullptr, false);
+        } else {
+            child->DestroyNow();
+        }
+    }
+    m_transform->DetachFromParent();
+    for (const core::Ref<Component>& component : m_components) {
+        component->EngineObject::SetName(Name());
+        component->m_gameObject = nullptr;
+        component->MarkDestroyed();
+    }
+    m_components.clear();
+    m_transform = nullptr;
+    m_scene = nullptr;
+    m_activeInHierarchy = false;
+    MarkDestroyed();
+    Release();  // the engine's reference
+}
+
+core::Ref<GameObject> GameObject::CloneInactive(const GameObject& original) {
+    core::Ref<GameObject> copy = core::MakeRef<GameObject>(original.Name());
+    copy->SetActive(false);
+    try {
+        copy->m_layer = original.m_layer;
+        const Transform& from = *original.m_transform;
+        Transform& to = *copy->m_transform;
+        to.SetLocalPosition(from.LocalPosition());
+        to.SetLocalRotation(from.LocalRotation());
+        to.SetLocalScale(from.LocalScale());
+        for (size_t i = 1; i < original.m_components.size(); ++i) {
+            core::Ref<Component> component = original.m_components[i]->CloneComponent();
+            copy->AttachComponent(component.get());
+        }
+        for (Transform* child : from.m_children) {
+            core::Ref<GameObject> childCopy = CloneInactive(*child->GetGameObject());
+            childCopy->m_transform->SetParent(&to, false);
+            childCopy->m_activeSelf = child->GetGameObject()->m_activeSelf;
+        }
+    } catch (...) {
+        DestroyImmediate(copy.get());
+        throw;
+    }
+    return copy;
+}
+
+core::Ref<EngineObject> GameObject::CloneObject(Transform* parent, bool worldPositionStays) const {
+    core::Ref<GameObject> copy = CloneInactive(*this);
+    copy->SetName(Name() + "(Clone)");
+    Transform& to = *copy->m_transform;
+    if (!parent || worldPositionStays) {
+        to.SetPosition(m_transform->Position());
+        to.SetRotation(m_transform->Rotation());
+    }
+    if (parent && worldPositionStays) to.SetLocalScale(m_transform->LossyScale());
+    if (parent) to.SetParent(parent, worldPositionStays);
+    copy->SetActive(m_activeSelf);
+    return copy;
+}
+
+}  // namespace tarvix::engine

@@ -1,0 +1,102 @@
+// GameObject: a scene object, a named container of components with one Transform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Component.hpp"
+#include "platform/engine/EngineObject.hpp"
+
+namespace tarvix::engine {
+
+class Scene;
+
+// Create with core::MakeRef<GameObject>(name): the new object joins the active scene as a root, active,
+// and stays alive (held by the engine) until destroyed. Main thread only.
+class GameObject final : public EngineObject {
+    TARVIX_OBJECT(GameObject)
+
+public:
+    explicit GameObject(std::string name = "New Game Object");
+    ~GameObject() override;
+
+    int32_t Layer() const { return m_layer; }
+    // Fails with argument out of range outside 0..31.
+    void SetLayer(int32_t layer);
+
+    bool ActiveSelf() const { return m_activeSelf; }
+    // Active itself and every ancestor active.
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
+    // Activating runs Awake (first time) and OnEnable below; deactivating runs OnDisable and stops
+    // the routines of the behaviours below.
+    void SetActive(bool active);
+
+    Transform* GetTransform() const { return m_transform; }
+    Scene* GetScene() const { return m_scene; }
+
+    // Adds a component; its Awake and OnEnable run at once when this object is active.
+    template <class T>
+    core::Ref<T> AddComponent() {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
+        core::Ref<T> component = core::MakeRef<T>();
+        AttachComponent(component.get());
+        return component;
+    }
+    // By a registered component type (see ComponentRegistry), or by its full or short name.
+    core::Ref<Component> AddComponent(const core::Type& type);
+    core::Ref<Component> AddComponent(std::string_view typeName);
+
+    // First component that is an instance of `type` (is-a), or null.
+    Component* GetComponent(const core::Type& type) const;
+    Component* GetComponent(std::string_view typeName) const;
+    std::vector<core::Ref<Component>> GetComponents(const core::Type& type) const;
+    // This object first, then its descendants depth first; inactive objects only on request.
+    Component* GetComponentInChildren(const core::Type& type, bool includeInactive = false) const;
+
+    template <class T>
+    T* GetComponent() const {
+        return static_cast<T*>(GetComponent(T::StaticType()));
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return static_cast<T*>(GetComponentInChildren(T::StaticType(), includeInactive));
+    }
+
+    // Every live component, the Transform first.
+    const std::vector<core::Ref<Component>>& Components() const { return m_components; }
+
+    // First active object with this name, searching every scene root by root, depth first. A name with
+    // '/' is a path: its first segment names a root object, the rest is found through the Transform.
+    static GameObject* Find(std::string_view nameOrPath);
+
+private:
+    friend class Component;
+    friend class Transform;
+    friend class EngineObject;
+    friend class SceneManager;
+
+    void AttachComponent(Component* component);
+    void DetachComponent(Component* component);
+    void SetScene(Scene* scene);                       // this object and its descendants
+    void RefreshActiveInHierarchy(bool parentActive);  // runs the activation callbacks on change
+
+    // A copy of `original` and its descendants, inactive until the caller activates it.
+    static core::Ref<GameObject> CloneInactive(const GameObject& original);
+
+    void DestroyNow() override;
+    core::Ref<EngineObject> CloneObject(Transform* parent, bool worldPositionStays) const override;
+    GameObject* OwningGameObject() override { return this; }
+
+    int32_t m_layer = 0;                             // layer index 0..31
+    bool m_activeSelf = true;                        // own active flag
+    bool m_activeInHierarchy = true;                 // own flag and every ancestor's
+    bool m_destroying = false;                       // destruction callbacks have begun
+    Transform* m_transform = nullptr;                // always m_components[0] while alive
+    Scene* m_scene = nullptr;                        // scene of the root of this hierarchy
+    std::vector<core::Ref<Component>> m_components;  // in order of addition
+};
+
+}  // namespace tarvix::engine

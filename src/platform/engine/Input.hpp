@@ -1,0 +1,78 @@
+// Input: keys, mouse buttons and position, touches and the device orientation, as a driver sets them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Type.hpp"
+#include "platform/core/Vector2.hpp"
+#include "platform/core/Vector3.hpp"
+
+namespace tarvix::engine {
+
+// Key codes follow ASCII where a key has a character.
+enum class KeyCode : int32_t { None = 0, Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32 };
+TARVIX_DECLARE_TYPE(KeyCode);
+
+enum class TouchPhase : int32_t { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+TARVIX_DECLARE_TYPE(TouchPhase);
+
+enum class DeviceOrientation : int32_t {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+    FaceUp = 5,
+    FaceDown = 6,
+};
+TARVIX_DECLARE_TYPE(DeviceOrientation);
+
+struct Touch {
+    int32_t fingerId = 0;           // stable while the finger stays down
+    core::Vector2 position{};       // screen pixels, origin bottom left
+    core::Vector2 deltaPosition{};  // pixels moved since the last frame
+    TouchPhase phase = TouchPhase::Began;
+    int32_t tapCount = 1;
+};
+
+// What a driver sets counts from the next frame: a key set down between frames N and N+1, or during
+// frame N, reads as held from frame N+1 on and as gone down (GetKeyDown) in frame N+1 only. The same
+// holds for mouse buttons and the touch list. The mouse position and the device orientation change at
+// once. Main thread only.
+class Input {
+public:
+    Input() = delete;
+
+    static bool GetKey(KeyCode key) { return GetKey(static_cast<int32_t>(key)); }
+    static bool GetKeyDown(KeyCode key) { return GetKeyDown(static_cast<int32_t>(key)); }
+    static bool GetKeyUp(KeyCode key) { return GetKeyUp(static_cast<int32_t>(key)); }
+    static bool GetKey(int32_t keyCode);
+    static bool GetKeyDown(int32_t keyCode);
+    static bool GetKeyUp(int32_t keyCode);
+    static void SetKey(int32_t keyCode, bool held);
+
+    // Buttons 0 (primary), 1 (secondary), 2 (middle).
+    static bool GetMouseButton(int32_t button);
+    static bool GetMouseButtonDown(int32_t button);
+    static bool GetMouseButtonUp(int32_t button);
+    static void SetMouseButton(int32_t button, bool held);
+
+    // Screen pixels, origin bottom left, z 0.
+    static core::Vector3 MousePosition();
+    static void SetMousePosition(const core::Vector3& position);
+
+    static int32_t TouchCount();
+    // Fails with index out of range outside [0, TouchCount()).
+    static Touch GetTouch(int32_t index);
+    // The touches of the next frame, replacing the current ones from then on.
+    static void SetTouches(std::vector<Touch> touches);
+
+    static DeviceOrientation GetDeviceOrientation();
+    static void SetDeviceOrientation(DeviceOrientation orientation);
+
+    // Releases every key, button and touch at once (tests).
+    static void Reset();
+};
+
+}  // namespace tarvix::engine

@@ -1,0 +1,43 @@
+#include "platform/engine/Screen.hpp"
+
+#include <string>
+
+#include "platform/core/Exception.hpp"
+
+namespace tarvix::engine {
+
+TARVIX_DEFINE_ENUM(ScreenOrientation, "Engine.ScreenOrientation", {"Portrait", 1}, {"PortraitUpsideDown", 2},
+                   {"LandscapeLeft", 3}, {"LandscapeRight", 4}, {"AutoRotation", 5})
+
+namespace {
+
+struct ScreenState {
+    int32_t width = 1080;   // pixels
+    int32_t height = 1920;  // pixels
+    ScreenOrientation orientation = ScreenOrientation::Portrait;
+};
+
+ScreenState& State() {
+    static ScreenState state;
+    return state;
+}
+
+}  // namespace
+
+int32_t Screen::Width() { return State().width; }
+int32_t Screen::Height() { return State().height; }
+
+void Screen::SetSize(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) {
+        throw core::Exception(
+            core::ExceptionKind::ArgumentOutOfRange,
+            "screen size must be above zero, not " + std::to_string(width) + " x " + std::to_string(height));
+    }
+    State().width = width;
+    State().height = height;
+}
+
+ScreenOrientation Screen::Orientation() { return State().orientation; }
+void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+
+}  // namespace tarvix::engine
