@@ -6,6 +6,7 @@
 #include "CommandLine.hpp"
 #include "DemoDirector.hpp"
 #include "LogPump.hpp"
+#include "ScriptMode.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
@@ -35,6 +36,10 @@ void AddLogPump() {
 int main(int argc, char** argv) {
     using namespace tarvix;
     std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "script") {
+        engine::EngineLog::Subscribe(WriteToStandardError);
+        return app::RunScriptMode(std::span(args).subspan(1));
+    }
     app::Options options;
     try {
         options = app::ParseCommandLine(args);

@@ -3,11 +3,11 @@
 // by type, a static call, and a framework delegate invoking a script function. Each case also
 // counts the framework's heap allocations per call once warm (expected 0).
 #include <benchmark/benchmark.h>
-#include <lua.hpp>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <lua.hpp>
 #include <new>
 #include <string>
 
@@ -122,7 +122,9 @@ public:
         bridge::TarvixValueType::reg(L);
         state->openBridgeLib();
         bridge::TypeTables::init(L);
-        ClassBinder<BenchBase>(L, "BenchBase").property<"level", &BenchBase::GetLevel, &BenchBase::SetLevel>().end();
+        ClassBinder<BenchBase>(L, "BenchBase")
+            .property<"level", &BenchBase::GetLevel, &BenchBase::SetLevel>()
+            .end();
         ClassBinder<BenchMiddle>(L, "BenchMiddle").end();
         ClassBinder<BenchUnit>(L, "BenchUnit")
             .method<"Step", &BenchUnit::Step>()
@@ -218,7 +220,8 @@ void compare(benchmark::State& run, Bound bound, Raw raw) {
 
 void loopPair(benchmark::State& run, const char* bound, const char* raw) {
     BenchState& bench = benchState();
-    compare(run, [&] { bench.runLoop(bound, kCallsPerRound); }, [&] { bench.runLoop(raw, kCallsPerRound); });
+    compare(
+        run, [&] { bench.runLoop(bound, kCallsPerRound); }, [&] { bench.runLoop(raw, kCallsPerRound); });
 }
 
 void InstanceMethodReturningObject(benchmark::State& run) { loopPair(run, "method", "rawMethod"); }

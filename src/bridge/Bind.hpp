@@ -10,17 +10,17 @@
 // Every member becomes one lua_CFunction instantiated from its signature: parameters are read with
 // their kind's typed check (Marshal), T* object parameters may be nil, T& object parameters need a
 // live object, and non-const T& parameters are out values, not read but answered after the result.
-// Members listed as free functions take the self (T&, const T&, T* or T) first. A class with
-// several overloads of one name chooses by argument count, then by argument fit in declaration
-// order. Members of value types that return nothing write the changed value back into the script's
-// value. The same list also fills the type's member table once, for the reflection fallback.
+// Members listed as free functions take the self (T&, const T&, T* or T) first. A member with
+// several overloads chooses by argument count, then by argument fit in declaration order. Members of value
+// types that return nothing write the changed value back into the script's value. The same list also fills
+// the type's member table once, for the reflection fallback.
 #pragma once
 
 #include <lua.hpp>
-
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "bridge/DelegateBridge.hpp"
 #include "bridge/Marshal.hpp"
@@ -88,11 +88,13 @@ public:
     // A property from a getter and a setter (either may be nullptr: write-only or read-only).
     template <detail::FixedName Name, auto Getter, auto Setter = nullptr>
     ClassBinder& property() {
-        return accessors<Name, detail::CallMode::Instance, detail::CallMode::Instance, true, Getter, Setter>();
+        return accessors<Name, detail::CallMode::Instance, detail::CallMode::Instance, true, Getter,
+                         Setter>();
     }
     template <detail::FixedName Name, auto Getter, auto Setter = nullptr>
     ClassBinder& staticProperty() {
-        return accessors<Name, detail::CallMode::Static, detail::CallMode::StaticSetter, false, Getter, Setter>();
+        return accessors<Name, detail::CallMode::Static, detail::CallMode::StaticSetter, false, Getter,
+                         Setter>();
     }
 
     // A data member (V T::*) or a static variable (V*); const ones are read-only, delegate ones
@@ -102,11 +104,12 @@ public:
         using Access = detail::FieldAccess<T, Field>;
         constexpr bool readable = !Access::isDelegate;
         constexpr bool writable = !Access::readOnly;
-        TypeTables::addMember(m_L, Name.view(), readable ? &Access::get : nullptr, writable ? &Access::set : nullptr,
-                              !Access::isStatic);
+        TypeTables::addMember(m_L, Name.view(), readable ? &Access::get : nullptr,
+                              writable ? &Access::set : nullptr, !Access::isStatic);
         if constexpr (detail::ReflectField<T, Field>::possible)
             if (m_members)
-                m_members->Add(detail::ReflectField<T, Field>::info(std::string(Name.view()), readable, writable));
+                m_members->Add(
+                    detail::ReflectField<T, Field>::info(std::string(Name.view()), readable, writable));
         return *this;
     }
 
@@ -114,7 +117,8 @@ public:
     // A value type lists none to answer its default value.
     template <auto... Forms>
     ClassBinder& constructor() {
-        m_constructor = &detail::Constructor<T, detail::Call<T, Forms, detail::CallMode::Constructor>...>::call;
+        m_constructor =
+            &detail::Constructor<T, detail::Call<T, Forms, detail::CallMode::Constructor>...>::call;
         if (m_members) (reflect<"ctor", detail::CallMode::Constructor, Forms>(), ...);
         return *this;
     }
@@ -132,14 +136,15 @@ private:
     template <detail::FixedName Name, detail::CallMode Mode, bool Instance, auto... Overloads>
     ClassBinder& function() {
         static_assert(sizeof...(Overloads) >= 1, "a method needs at least one overload");
-        TypeTables::addMember(m_L, Name.view(), &detail::MemberFunction<Name, detail::Call<T, Overloads, Mode>...>::call,
+        TypeTables::addMember(m_L, Name.view(),
+                              &detail::MemberFunction<Name, detail::Call<T, Overloads, Mode>...>::call,
                               Instance);
         if (m_members) (reflect<Name, Mode, Overloads>(), ...);
         return *this;
     }
 
-    template <detail::FixedName Name, detail::CallMode GetMode, detail::CallMode SetMode, bool Instance, auto Getter,
-              auto Setter>
+    template <detail::FixedName Name, detail::CallMode GetMode, detail::CallMode SetMode, bool Instance,
+              auto Getter, auto Setter>
     ClassBinder& accessors() {
         LuaCSFunction getter = nullptr;
         LuaCSFunction setter = nullptr;
@@ -158,7 +163,8 @@ private:
         if constexpr (Reflect::possible) m_members->Add(Reflect::info(std::string(Name.view())));
     }
 
-    template <detail::FixedName Name, detail::CallMode GetMode, detail::CallMode SetMode, auto Getter, auto Setter>
+    template <detail::FixedName Name, detail::CallMode GetMode, detail::CallMode SetMode, auto Getter,
+              auto Setter>
     void reflectProperty() {
         core::MemberInfo member{.name = std::string(Name.view()),
                                 .kind = core::MemberKind::Property,
@@ -181,9 +187,9 @@ private:
     }
 
     lua_State* m_L;
-    LuaCSFunction m_constructor = nullptr;        // null: "Can't new this object"
-    const core::Type* m_base;                     // where the walk for registered bases starts
-    core::MemberTable* m_members = nullptr;       // null once the type's table was filled before
+    LuaCSFunction m_constructor = nullptr;   // null: "Can't new this object"
+    const core::Type* m_base;                // where the walk for registered bases starts
+    core::MemberTable* m_members = nullptr;  // null once the type's table was filled before
 };
 
 // An enumeration: a plain table of its members' integers under the dotted script name.

@@ -1,9 +1,8 @@
 // BindingAttributes: the order of the binder lists, the one binding mark read while the system runs.
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstdint>
+#include <lua.hpp>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -21,8 +20,8 @@ struct LuaBinderAttribute {
 // One binder list: its mark and the function that hands out its registration functions in the
 // order in which they must run.
 struct BinderList {
-    std::string_view name;                       // for logs and tests
-    LuaBinderAttribute binder;                   // its place among the lists
+    std::string_view name;      // for logs and tests
+    LuaBinderAttribute binder;  // its place among the lists
     std::vector<RegisterFunction> (*GetBindList)();
 };
 

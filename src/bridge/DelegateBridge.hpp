@@ -45,9 +45,11 @@ public:
     // the entry of a newer handle; forgets the reference in the delegate map once its handle is gone.
     static void removeDelgate(lua_State* L, int reference);
 
-    // A delegate of type D whose body is the adapter for D's signature bound to the handle.
-    template <class D>
-    static core::Ref<D> delegateCast(const core::Ref<LuaDelegate>& handle);
+    // The delegate of type D for the script function at `pos`: the one kept in its handle's `d`
+    // while it lives, else a new one whose body is `body` bound to the handle, kept in `d`. The
+    // cast failure when the function already serves another delegate type.
+    template <class D, class Body>
+    static core::Ref<D> functionDelegate(lua_State* L, int pos, Body body);
 
     // The member's new value after the operation: the delegate itself, the member combined with
     // it, or the member with it removed (null once nothing is left). The member's delegate object is
@@ -55,12 +57,11 @@ public:
     template <class D>
     static core::Ref<D> apply(const core::Ref<D>& member, DelegateOp op, const core::Ref<D>& delegate);
 
+private:
     // Claims the handle's function for delegates of `type` (the cast failure when it already serves
     // another delegate type) and answers the delegate kept in its `d`, or null.
     static core::Ref<core::Object> servedDelegate(lua_State* L, const LuaDelegate& handle,
                                                   const core::Type& type);
-
-private:
     // The object carried by the userdata at `pos`, which must be a `type`; null when it carries none.
     static core::Object* userdataDelegate(lua_State* L, int pos, const core::Type& type);
 };
@@ -88,20 +89,19 @@ DelegateOp DelegateBridge::checkDelegate(lua_State* L, int pos, core::Ref<D>& ou
         default:
             break;
     }
-    core::Ref<LuaDelegate> handle;
-    checkType(L, lua_gettop(L), handle);
-    if (core::Ref<core::Object> cached = servedDelegate(L, *handle, D::StaticType())) {
-        out = static_cast<D*>(cached.get());
-        return op;
-    }
-    out = delegateCast<D>(handle);
-    handle->d = out.get();
+    out = functionDelegate<D>(L, lua_gettop(L), &LuaDelegation::Adapter<D>::invoke);
     return op;
 }
 
-template <class D>
-core::Ref<D> DelegateBridge::delegateCast(const core::Ref<LuaDelegate>& handle) {
-    return D::Bind(handle, &LuaDelegation::Adapter<D>::invoke);
+template <class D, class Body>
+core::Ref<D> DelegateBridge::functionDelegate(lua_State* L, int pos, Body body) {
+    core::Ref<LuaDelegate> handle;
+    checkType(L, pos, handle);
+    core::Ref<D> delegate(static_cast<D*>(servedDelegate(L, *handle, D::StaticType()).get()));
+    if (delegate) return delegate;
+    delegate = D::Bind(handle, body);
+    handle->d = delegate.get();
+    return delegate;
 }
 
 template <class D>

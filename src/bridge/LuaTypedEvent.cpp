@@ -5,7 +5,6 @@
 
 #include "bridge/DelegateBridge.hpp"
 #include "bridge/Logger.hpp"
-#include "bridge/LuaDLL.hpp"
 #include "bridge/LuaDelegation.hpp"
 #include "bridge/Marshal.hpp"
 #include "bridge/TarvixObject.hpp"
@@ -69,13 +68,7 @@ typename LuaTypedEvent<T>::Event& LuaTypedEvent<T>::checkEvent(lua_State* L) {
 
 template <class T>
 bool LuaTypedEvent<T>::checkType(lua_State* L, int pos, core::Ref<Listener>& out) {
-    LuaDLL::luaL_checktype(L, pos, LUA_TFUNCTION);
-    core::Ref<LuaDelegate> handle;
-    DelegateBridge::checkType(L, pos, handle);
-    out = static_cast<Listener*>(DelegateBridge::servedDelegate(L, *handle, Listener::StaticType()).get());
-    if (out) return true;
-    out = Listener::Bind(handle, &listen);
-    handle->d = out.get();
+    out = DelegateBridge::functionDelegate<Listener>(L, pos, &listen);
     return true;
 }
 

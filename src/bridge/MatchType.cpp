@@ -29,14 +29,16 @@ bool isTextArray(const core::Type& type) {
 
 bool fitsTable(lua_State* L, int pos, const core::Type& type) {
     if (&type == &LuaTable::StaticType() || type.Kind() == core::TypeKind::Array) return true;
-    if (type.Kind() == core::TypeKind::ValueRecord) return luaS_checkluatype(L, pos, type.Name().c_str()) != 0;
+    if (type.Kind() == core::TypeKind::ValueRecord)
+        return luaS_checkluatype(L, pos, type.Name().c_str()) != 0;
     return luaS_subclassof(L, pos, type.Name().c_str()) == 1;
 }
 
 bool fitsUserdata(lua_State* L, int pos, const core::Type& type) {
     core::Object* object = TarvixObject::checkObj(L, pos);
     if (!object)
-        throw core::Exception(core::ExceptionKind::NullReference, "arg " + std::to_string(pos) + " carries no object");
+        throw core::Exception(core::ExceptionKind::NullReference,
+                              "arg " + std::to_string(pos) + " carries no object");
     return object->GetType().Is(type);
 }
 
@@ -47,20 +49,30 @@ bool matchType(lua_State* L, int pos, int luaType, const core::Type& type) {
     if (&type == &core::Type::StaticType() && TarvixObject::isTypeTable(L, pos)) return true;
     if (isTextArray(type)) return luaType == LUA_TSTRING || luaType == LUA_TUSERDATA;
     switch (luaType) {
-        case LUA_TNIL: return !type.IsValueKind();
-        case LUA_TBOOLEAN: return &type == &core::TypeOf<bool>();
-        case LUA_TNUMBER: return isNumeric(type);
-        case LUA_TSTRING: return &type == &core::TypeOf<std::string>();
-        case LUA_TTABLE: return fitsTable(L, pos, type);
+        case LUA_TNIL:
+            return !type.IsValueKind();
+        case LUA_TBOOLEAN:
+            return &type == &core::TypeOf<bool>();
+        case LUA_TNUMBER:
+            return isNumeric(type);
+        case LUA_TSTRING:
+            return &type == &core::TypeOf<std::string>();
+        case LUA_TTABLE:
+            return fitsTable(L, pos, type);
         case LUA_TFUNCTION:
             return &type == &LuaFunction::StaticType() || type.Base() == &core::DelegateBase::StaticType();
-        case LUA_TUSERDATA: return fitsUserdata(L, pos, type);
-        case LUA_TTHREAD: return &type == &LuaThread::StaticType();
-        default: return false;
+        case LUA_TUSERDATA:
+            return fitsUserdata(L, pos, type);
+        case LUA_TTHREAD:
+            return &type == &LuaThread::StaticType();
+        default:
+            return false;
     }
 }
 
-bool matchType(lua_State* L, int pos, const core::Type& type) { return matchType(L, pos, lua_type(L, pos), type); }
+bool matchType(lua_State* L, int pos, const core::Type& type) {
+    return matchType(L, pos, lua_type(L, pos), type);
+}
 
 bool matchType(lua_State* L, int total, int first, std::span<const core::Type* const> types) {
     if (total - first + 1 != static_cast<int>(types.size())) return false;

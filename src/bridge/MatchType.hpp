@@ -1,13 +1,12 @@
 // MatchType: whether script arguments fit framework parameter types, for choosing among overloads.
 #pragma once
 
-#include <lua.hpp>
-
 #include <array>
+#include <lua.hpp>
 #include <span>
 
-#include "bridge/Marshal.hpp"
 #include "bridge/LuaOut.hpp"
+#include "bridge/Marshal.hpp"
 #include "platform/core/Members.hpp"
 #include "platform/core/Type.hpp"
 
@@ -22,8 +21,9 @@ bool matchType(lua_State* L, int pos, const core::Type& type);
 bool matchType(lua_State* L, int total, int first, std::span<const core::Type* const> types);
 bool matchType(lua_State* L, int total, int first, std::span<const core::ParameterInfo> parameters);
 template <class... Types>
-    requires(sizeof...(Types) >= 1 && sizeof...(Types) <= 10 && (std::is_same_v<Types, core::Type> && ...))
-bool matchType(lua_State* L, int total, int first, const Types&... types) {
+requires(sizeof...(Types) >= 1 && sizeof...(Types) <= 10 &&
+         (std::is_same_v<Types, core::Type> && ...)) bool matchType(lua_State* L, int total, int first,
+                                                                    const Types&... types) {
     const std::array<const core::Type*, sizeof...(Types)> list{&types...};
     return matchType(L, total, first, std::span<const core::Type* const>(list));
 }

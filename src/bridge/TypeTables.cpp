@@ -21,8 +21,8 @@ constexpr const char* kBaseObjectKey = "__luabaseobject";
 constexpr std::string_view kStaticSuffix = "_s";
 
 struct Metamethod {
-    const char* key;        // metatable field
-    LuaCSFunction function; // behind the check closure
+    const char* key;         // metatable field
+    LuaCSFunction function;  // behind the check closure
 };
 
 constexpr Metamethod kOperatorMetamethods[] = {
@@ -49,7 +49,8 @@ void rawSetField(lua_State* L, int table, const char* key) {
 
 TarvixState& stateOf(lua_State* L) {
     TarvixState* state = TarvixState::get(L);
-    if (!state) throw core::Exception(core::ExceptionKind::InvalidOperation, "no TarvixState owns this lua state");
+    if (!state)
+        throw core::Exception(core::ExceptionKind::InvalidOperation, "no TarvixState owns this lua state");
     return *state;
 }
 
@@ -98,7 +99,8 @@ void TypeTables::newTypeTable(lua_State* L, std::string_view dottedName) {
     size_t start = 0;
     while (start <= dottedName.size()) {
         const size_t dot = dottedName.find('.', start);
-        const std::string_view part = dottedName.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        const std::string_view part =
+            dottedName.substr(start, dot == std::string_view::npos ? dot : dot - start);
         pushName(L, part);
         lua_rawget(L, -2);
         if (lua_isnil(L, -1)) {
@@ -109,9 +111,9 @@ void TypeTables::newTypeTable(lua_State* L, std::string_view dottedName) {
             lua_rawset(L, -4);
         } else if (!lua_istable(L, -1)) {
             lua_settop(L, top);
-            throw core::Exception(core::ExceptionKind::InvalidOperation,
-                                  "can't register " + std::string(dottedName) + ": " + std::string(part) +
-                                      " is not a table");
+            throw core::Exception(
+                core::ExceptionKind::InvalidOperation,
+                "can't register " + std::string(dottedName) + ": " + std::string(part) + " is not a table");
         }
         lua_remove(L, -2);
         if (dot == std::string_view::npos) break;
@@ -163,7 +165,8 @@ void TypeTables::addMember(lua_State* L, int32_t value, std::string_view name) {
     lua_rawset(L, -3);
 }
 
-void TypeTables::reg(lua_State* L, std::string_view name, LuaCSFunction function, std::string_view dottedName) {
+void TypeTables::reg(lua_State* L, std::string_view name, LuaCSFunction function,
+                     std::string_view dottedName) {
     const int top = lua_gettop(L);
     newTypeTable(L, dottedName);
     pushName(L, name);

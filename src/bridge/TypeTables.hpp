@@ -1,9 +1,8 @@
 // TypeTables: the class, static and instance tables that make framework types visible to scripts.
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstdint>
+#include <lua.hpp>
 #include <string_view>
 
 #include "bridge/LuaDLL.hpp"

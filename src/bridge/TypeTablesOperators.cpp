@@ -23,8 +23,10 @@ core::Var requireValue(lua_State* L) {
 int32_t hashOf(const core::Var& value) {
     if (core::Object* object = value.AsObject()) return object->GetHashCode();
     switch (value.Kind()) {
-        case core::VarKind::Boolean: return value.Get<bool>() ? 1 : 0;
-        case core::VarKind::String: return static_cast<int32_t>(std::hash<std::string>()(value.Text()));
+        case core::VarKind::Boolean:
+            return value.Get<bool>() ? 1 : 0;
+        case core::VarKind::String:
+            return static_cast<int32_t>(std::hash<std::string>()(value.Text()));
         default: {
             const double number = core::Convert::To<double>(value);
             uint64_t bits = 0;
@@ -63,7 +65,8 @@ int TypeTables::getOpFunction(lua_State* L, const char* member, const char* fail
         lua_rawget(L, -2);
         lua_remove(L, -2);
         if (!lua_istable(L, -1))
-            throw core::Exception(core::ExceptionKind::InvalidOperation, std::string("No ") + failName + " operator");
+            throw core::Exception(core::ExceptionKind::InvalidOperation,
+                                  std::string("No ") + failName + " operator");
     }
     lua_remove(L, -2);
     return handler;

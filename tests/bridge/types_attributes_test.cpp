@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
-
 #include <vector>
 
 #include "bridge/BindingAttributes.hpp"

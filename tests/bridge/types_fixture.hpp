@@ -3,8 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
+#include <lua.hpp>
 #include <string>
 
 #include "bridge/TarvixObject.hpp"
@@ -34,8 +34,8 @@ protected:
         TarvixValueType::reg(L);
         state->openBridgeLib();
         TypeTables::init(L);
-        for (auto* registration : {&regSceneUnit, &regFieldActor, &regHeroActor, &regMonsterActor, &regActorState,
-                                   &regRect, &regListInt, &regUpdateProbe, &regSliderEvent})
+        for (auto* registration : {&regSceneUnit, &regFieldActor, &regHeroActor, &regMonsterActor,
+                                   &regActorState, &regRect, &regListInt, &regUpdateProbe, &regSliderEvent})
             registration(L);
         EXPECT_EQ(lua_gettop(L), 0) << "registration left values on the stack";
     }
@@ -48,8 +48,9 @@ protected:
 
     std::string run(const std::string& snippet) {
         const int top = lua_gettop(L);
-        core::Var result = state->doString("local ok, r = pcall(function() " + snippet +
-                                           "\nend) if ok then return tostring(r) end return 'error: ' .. tostring(r)");
+        core::Var result =
+            state->doString("local ok, r = pcall(function() " + snippet +
+                            "\nend) if ok then return tostring(r) end return 'error: ' .. tostring(r)");
         EXPECT_EQ(lua_gettop(L), top) << "stack height changed by: " << snippet;
         return result.IsNull() ? "(no result)" : result.Text();
     }
@@ -61,7 +62,8 @@ protected:
             const std::string result = run(c.snippet);
             const std::string expected = c.expected;
             if (expected.starts_with("error: "))
-                EXPECT_TRUE(result.starts_with("error: ") && result.find(expected.substr(7)) != std::string::npos)
+                EXPECT_TRUE(result.starts_with("error: ") &&
+                            result.find(expected.substr(7)) != std::string::npos)
                     << c.snippet << "\n  gave: " << result << "\n  expected: " << expected;
             else
                 EXPECT_EQ(result, expected) << c.snippet;

@@ -15,8 +15,8 @@ namespace tarvix::bridge::testing {
 namespace {
 
 struct MatchCase {
-    const char* value;        // script expression
-    const core::Type& type;   // parameter type
+    const char* value;       // script expression
+    const core::Type& type;  // parameter type
     bool fits;
 };
 

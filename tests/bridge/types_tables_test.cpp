@@ -69,8 +69,8 @@ TEST_F(TypeTablesTest, MembersAreFoundAlongTheBaseChain) {
     hero->objId = 42;
     hero->speed = 3;
     expectCases({
-        {"return hero:GetObjId()", "42"},                      // two tables up
-        {"return hero.objId", "42"},                           // a property two tables up
+        {"return hero:GetObjId()", "42"},  // two tables up
+        {"return hero.objId", "42"},       // a property two tables up
         {"hero.objId = 7 return hero:GetObjId()", "7"},
         {"return hero.speed", "3"},                            // the actor's field
         {"return hero:ToString() == tostring(hero)", "true"},  // the base object table
@@ -184,7 +184,8 @@ TEST_F(TypeTablesTest, UnlinkEndsTheUserdatasLink) {
     auto unit = scene->AddComponent<SceneUnit>();
     setGlobal("unit", unit.get());
     const size_t linked = state->objectCache()->size();
-    expectCases({{"local u = unit unit = nil u:Unlink() return u:GetObjId()", "error: arg 1 expect self, but get null"}});
+    expectCases({{"local u = unit unit = nil u:Unlink() return u:GetObjId()",
+                  "error: arg 1 expect self, but get null"}});
     EXPECT_EQ(state->objectCache()->size(), linked - 1);
     collect();
     EXPECT_EQ(state->objectCache()->size(), linked - 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/LuaOut.hpp"
+#include "platform/core/List.hpp"
 #include "platform/core/Rect.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "types_fixture.hpp"
@@ -34,18 +35,22 @@ TEST_F(WrapperActorTest, OutParametersComeBackAfterTheResult) {
     actor->monsterDistance = 2.5f;
     expectCases({
         {"return select('#', actor:FindFieldMonster())", "2"},
-        {"local found, distance = actor:FindFieldMonster() return tostring(found) .. ' ' .. distance", "true 2.5"},
+        {"local found, distance = actor:FindFieldMonster() return tostring(found) .. ' ' .. distance",
+         "true 2.5"},
     });
     actor->monsterDistance = -1;
-    EXPECT_EQ(run("local found, distance = actor:FindFieldMonster() return tostring(found) .. ' ' .. distance"),
-              "false 0");
+    EXPECT_EQ(
+        run("local found, distance = actor:FindFieldMonster() return tostring(found) .. ' ' .. distance"),
+        "false 0");
 }
 
 TEST_F(WrapperActorTest, OverloadsOfDistinctCountsAreChosenByCount) {
     expectCases({
-        {"actor:SetFieldDestination(Engine.Vector3(1, 2, 3)) return tostring(actor:GetFieldDestination().z)", "3"},
+        {"actor:SetFieldDestination(Engine.Vector3(1, 2, 3)) return tostring(actor:GetFieldDestination().z)",
+         "3"},
         {"actor:SetFieldDestination(4, 5, 6) return tostring(actor:GetFieldDestination().x)", "4"},
-        {"actor:SetFieldDestination(4, 5)", "error: No matched override function SetFieldDestination to call"},
+        {"actor:SetFieldDestination(4, 5)",
+         "error: No matched override function SetFieldDestination to call"},
         {"actor:SetFieldDestination('a', 5, 6)", "error: arg 2 expect number, got string"},
     });
 }
@@ -61,9 +66,12 @@ TEST_F(WrapperActorTest, OverloadsOfOneCountAreChosenByType) {
 TEST_F(WrapperActorTest, OutPositionsTakeTheMarkerOrNilButNotANumber) {
     hero->destination = {3, 4, 0};
     expectCases({
-        {"local near, d = actor:Nearer(hero, out) return tostring(rawequal(near, hero)) .. ' ' .. d", "true 5"},
-        {"local near, d = actor:Nearer(hero, nil) return tostring(rawequal(near, hero)) .. ' ' .. d", "true 5"},
-        {"local near, d = actor:Nearer(Engine.Vector3(0, 0, 20), out) return tostring(near) .. ' ' .. d", "false 20"},
+        {"local near, d = actor:Nearer(hero, out) return tostring(rawequal(near, hero)) .. ' ' .. d",
+         "true 5"},
+        {"local near, d = actor:Nearer(hero, nil) return tostring(rawequal(near, hero)) .. ' ' .. d",
+         "true 5"},
+        {"local near, d = actor:Nearer(Engine.Vector3(0, 0, 20), out) return tostring(near) .. ' ' .. d",
+         "false 20"},
         {"actor:Nearer(hero, 5)", "error: No matched override function Nearer to call"},
         {"actor:Nearer(nil, out)", "error: No matched override function Nearer to call"},
     });
@@ -90,6 +98,24 @@ TEST_F(WrapperActorTest, EnumerationsAndHandlesCrossAsArguments) {
     EXPECT_EQ(run("actor:SetCallBack(nil)"), "nil");
     EXPECT_FALSE(actor->callback);
     EXPECT_EQ(actor->GetState(), ActorState::Atk);
+}
+
+TEST_F(WrapperActorTest, DelegateParametersStandForScriptFunctions) {
+    EXPECT_EQ(run("function arrive(id) arrived = id end actor:SetArriveCallBack(arrive)"), "nil");
+    ASSERT_TRUE(actor->onArrive);
+    actor->onArrive->Invoke(17);
+    EXPECT_EQ(run("return arrived"), "17");
+    expectCases({
+        {"actor:SetArriveCallBack(nil) return 'cleared'", "cleared"},
+        {"actor:SetArriveCallBack(5)", "error: expect valid Delegate"},
+    });
+    EXPECT_FALSE(actor->onArrive);
+    // While the actor holds its delegate, the function serves no other delegate type.
+    auto list = core::MakeRef<core::List<int32_t>>(std::initializer_list<int32_t>{1});
+    setGlobal("list", list.get());
+    expectCases(
+        {{"function either(v) return true end actor:SetArriveCallBack(either) return list:Exists(either)",
+          "error: Unable to cast object of type"}});
 }
 
 TEST_F(WrapperActorTest, SelfMustBeALiveInstanceOfTheClass) {

@@ -81,7 +81,8 @@ TEST_F(WrapperListTest, AFailingComparisonLeavesTheListAndReportsTheFailure) {
     expectCases({{"list:Sort(function(a, b) error('no order') end)", "error: expect number, got no value"}});
     EXPECT_EQ(items(), before);
     bool reported = false;
-    for (const std::string& text : logged(Logger::Level::Error)) reported |= text.find("no order") != std::string::npos;
+    for (const std::string& text : logged(Logger::Level::Error))
+        reported |= text.find("no order") != std::string::npos;
     EXPECT_TRUE(reported) << "the script error goes to the error handler";
     expectCases({{"list:Sort(function(a, b) return 'later' end)", "error: expect number, got string"}});
     EXPECT_EQ(items(), before);

@@ -12,7 +12,8 @@ using WrapperRectTest = TypesFixture;
 TEST_F(WrapperRectTest, ConstructorForms) {
     expectCases({
         {"local r = Engine.Rect() return r.x .. ' ' .. r.width", "0 0"},
-        {"local r = Engine.Rect(1, 2, 3, 4) return r.x .. ' ' .. r.y .. ' ' .. r.width .. ' ' .. r.height", "1 2 3 4"},
+        {"local r = Engine.Rect(1, 2, 3, 4) return r.x .. ' ' .. r.y .. ' ' .. r.width .. ' ' .. r.height",
+         "1 2 3 4"},
         {"local r = Engine.Rect(Engine.Vector2(1, 2), Engine.Vector2(3, 4)) return r.height", "4"},
         {"local a = Engine.Rect(1, 2, 3, 4) local b = Engine.Rect(a) a.x = 9 return b.x", "1"},
         {"return Engine.Rect(1, 2, 3)", "error: New object failed."},
@@ -24,9 +25,11 @@ TEST_F(WrapperRectTest, MembersReturningNothingWriteBack) {
     expectCases({
         {"local r = Engine.Rect(1, 2, 3, 4) r.width = 10 return r.width", "10"},
         {"local r = Engine.Rect(1, 2, 3, 4) r.xMax = 10 return r.width", "9"},
-        {"local r = Engine.Rect(1, 2, 3, 4) local same = r r:Set(5, 6, 7, 8) return same.x .. ' ' .. same.height",
+        {"local r = Engine.Rect(1, 2, 3, 4) local same = r r:Set(5, 6, 7, 8) return same.x .. ' ' .. "
+         "same.height",
          "5 8"},
-        {"local r = Engine.Rect(0, 0, 2, 2) local inside = r:Contains(Engine.Vector2(1, 1)) return tostring(inside) "
+        {"local r = Engine.Rect(0, 0, 2, 2) local inside = r:Contains(Engine.Vector2(1, 1)) return "
+         "tostring(inside) "
          ".. ' ' .. r.width",
          "true 2"},
         {"return Engine.Rect(0, 0, 2, 2):Overlaps(Engine.Rect(1, 1, 2, 2))", "true"},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Boxed.hpp"
-#include "platform/core/Members.hpp"
 #include "platform/core/List.hpp"
+#include "platform/core/Members.hpp"
 #include "platform/core/Rect.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "types_fixture.hpp"

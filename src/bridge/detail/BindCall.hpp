@@ -1,9 +1,8 @@
 // BindCall: one overload of a bound member: its overload test and its call under the result convention.
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstddef>
+#include <lua.hpp>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -29,11 +28,13 @@ struct DropFirst<TypeList<First, Rest...>> {
 };
 
 template <auto F, CallMode Mode>
-constexpr bool kSelfIsParameter = Mode == CallMode::Instance && std::is_void_v<typename Signature<decltype(F)>::Class>;
+constexpr bool kSelfIsParameter =
+    (Mode == CallMode::Instance) && std::is_void_v<typename Signature<decltype(F)>::Class>;
 
 template <auto F, CallMode Mode>
-using ScriptParams = typename std::conditional_t<kSelfIsParameter<F, Mode>, DropFirst<typename Signature<decltype(F)>::Params>,
-                                                 std::type_identity<typename Signature<decltype(F)>::Params>>::type;
+using ScriptParams =
+    typename std::conditional_t<kSelfIsParameter<F, Mode>, DropFirst<typename Signature<decltype(F)>::Params>,
+                                std::type_identity<typename Signature<decltype(F)>::Params>>::type;
 
 // The self argument as the free function's first parameter wants it.
 template <class First, class S>
@@ -65,7 +66,9 @@ struct Call<T, F, Mode, TypeList<A...>> {
     // Stack values a script passes: the self or class table, then one per parameter, out ones included.
     static constexpr int positionCount = static_cast<int>(sizeof...(A)) + first - 1;
 
-    static bool match(lua_State* L, int n) { return n == positionCount && matchFrom(L, std::index_sequence_for<A...>{}); }
+    static bool match(lua_State* L, int n) {
+        return n == positionCount && matchFrom(L, std::index_sequence_for<A...>{});
+    }
 
     // Reads, calls and answers; failures propagate to the caller's guard.
     static int invoke(lua_State* L) { return invokeWith(L, std::index_sequence_for<A...>{}); }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <lua.hpp>
-
 #include <type_traits>
 
 #include "bridge/DelegateBridge.hpp"

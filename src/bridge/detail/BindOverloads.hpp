@@ -1,9 +1,8 @@
 // BindOverloads: one script function per member name, choosing among its overloads.
 #pragma once
 
-#include <lua.hpp>
-
 #include <array>
+#include <lua.hpp>
 #include <string>
 #include <type_traits>
 
@@ -20,16 +19,18 @@ namespace tarvix::bridge::detail {
 template <class... Calls>
 struct OverloadSet {
     struct Entry {
-        int count;                          // stack values the overload takes
-        bool unique;                        // no other overload takes as many
-        bool (*match)(lua_State*, int n);   // count and argument test
+        int count;                         // stack values the overload takes
+        bool unique;                       // no other overload takes as many
+        bool (*match)(lua_State*, int n);  // count and argument test
         LuaCSFunction invoke;
     };
 
     static constexpr std::array<Entry, sizeof...(Calls)> entries = [] {
-        std::array<Entry, sizeof...(Calls)> list{Entry{Calls::positionCount, true, &Calls::match, &Calls::invoke}...};
+        std::array<Entry, sizeof...(Calls)> list{
+            Entry{Calls::positionCount, true, &Calls::match, &Calls::invoke}...};
         for (size_t i = 1; i < list.size(); ++i)  // stable insertion sort by count
-            for (size_t j = i; j > 0 && list[j - 1].count > list[j].count; --j) std::swap(list[j - 1], list[j]);
+            for (size_t j = i; j > 0 && list[j - 1].count > list[j].count; --j)
+                std::swap(list[j - 1], list[j]);
         for (size_t i = 0; i + 1 < list.size(); ++i)
             if (list[i].count == list[i + 1].count) list[i].unique = list[i + 1].unique = false;
         return list;
@@ -51,8 +52,10 @@ struct MemberFunction {
             if constexpr (sizeof...(Calls) == 1) {
                 return (Calls::invoke(L), ...);
             } else {
-                if (LuaCSFunction overload = OverloadSet<Calls...>::select(L, lua_gettop(L))) return overload(L);
-                return TarvixObject::error(L, "No matched override function " + std::string(Name.view()) + " to call");
+                if (LuaCSFunction overload = OverloadSet<Calls...>::select(L, lua_gettop(L)))
+                    return overload(L);
+                return TarvixObject::error(
+                    L, "No matched override function " + std::string(Name.view()) + " to call");
             }
         });
     }

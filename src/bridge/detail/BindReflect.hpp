@@ -18,16 +18,19 @@ namespace tarvix::bridge::detail {
 
 // A value of V has a run-time type and converts from and to Var.
 template <class V>
-concept Reflectable = kIsObjectClass<V> || !std::is_void_v<typename core::detail::RefElement<V>::type> ||
-                      requires { TarvixTypeOf(core::TypeTag<V>{}); };
+concept Reflectable =
+    kIsObjectClass<V> || !std::is_void_v<typename core::detail::RefElement<V>::type> || requires {
+    TarvixTypeOf(core::TypeTag<V>{});
+};
 
 template <class A>
 constexpr bool kReflectableParam = Reflectable<typename Param<A>::Value>;
 
 template <class R>
-using ResultValue = std::conditional_t<std::is_pointer_v<std::remove_cvref_t<R>>,
-                                       core::Ref<std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<R>>>>,
-                                       std::remove_cvref_t<R>>;
+using ResultValue =
+    std::conditional_t<std::is_pointer_v<std::remove_cvref_t<R>>,
+                       core::Ref<std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<R>>>>,
+                       std::remove_cvref_t<R>>;
 
 template <class R>
 const core::Type* resultType() {
@@ -40,7 +43,8 @@ const core::Type* resultType() {
 template <class R>
 core::Var toVar(const R& value) {
     if constexpr (std::is_pointer_v<std::remove_cvref_t<R>>)
-        return core::Var(static_cast<core::Object*>(const_cast<std::remove_cv_t<std::remove_pointer_t<R>>*>(value)));
+        return core::Var(
+            static_cast<core::Object*>(const_cast<std::remove_cv_t<std::remove_pointer_t<R>>*>(value)));
     else
         return core::Convert::ToVar(value);
 }
@@ -66,7 +70,8 @@ typename Param<A>::Storage fromVar(const core::Var& value) {
     } else {
         auto converted = core::Convert::FromVar<typename Param<A>::Value>(value);
         if constexpr (paramKindOf<A>() == ParamKind::RequiredObject)
-            if (!converted) throw core::Exception(core::ExceptionKind::NullReference, "a required object is null");
+            if (!converted)
+                throw core::Exception(core::ExceptionKind::NullReference, "a required object is null");
         return converted;
     }
 }
@@ -80,17 +85,17 @@ struct Reflect<T, F, Mode, TypeList<A...>> {
     using Result = typename Sig::Result;
     using Arguments = std::tuple<typename Param<A>::Storage...>;
 
-    static constexpr bool possible = (kReflectableParam<A> && ...) && (std::is_void_v<Result> || Reflectable<ResultValue<Result>>);
+    static constexpr bool possible =
+        (kReflectableParam<A> && ...) && (std::is_void_v<Result> || Reflectable<ResultValue<Result>>);
 
     static core::MemberInfo info(std::string name) {
-        core::MemberInfo member{.name = std::move(name),
-                                .kind = Mode == CallMode::Constructor ? core::MemberKind::Constructor
-                                                                      : core::MemberKind::Method,
-                                .isStatic = Mode != CallMode::Instance,
-                                .type = resultType<Result>(),
-                                .parameters = {core::ParameterInfo{.name = {},
-                                                                   .type = &core::TypeOf<typename Param<A>::Value>(),
-                                                                   .out = Param<A>::isOut}...}};
+        core::MemberInfo member{
+            .name = std::move(name),
+            .kind = Mode == CallMode::Constructor ? core::MemberKind::Constructor : core::MemberKind::Method,
+            .isStatic = Mode != CallMode::Instance,
+            .type = resultType<Result>(),
+            .parameters = {core::ParameterInfo{
+                .name = {}, .type = &core::TypeOf<typename Param<A>::Value>(), .out = Param<A>::isOut}...}};
         member.invoke = &invoke;
         return member;
     }
@@ -118,8 +123,9 @@ private:
                 (void)self;
                 return F(Param<A>::pass(std::get<I>(values))...);
             } else if constexpr (kSelfIsParameter<F, Mode>) {
-                return F(selfArgument<typename DropFirst<typename Sig::Params>::first>(reflectedSelf<T>(self)),
-                         Param<A>::pass(std::get<I>(values))...);
+                return F(
+                    selfArgument<typename DropFirst<typename Sig::Params>::first>(reflectedSelf<T>(self)),
+                    Param<A>::pass(std::get<I>(values))...);
             } else {
                 return (reflectedSelf<T>(self).*F)(Param<A>::pass(std::get<I>(values))...);
             }

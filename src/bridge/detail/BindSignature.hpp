@@ -2,13 +2,12 @@
 #pragma once
 
 #include <lua.hpp>
-
 #include <string>
 #include <type_traits>
 
 #include "bridge/DelegateBridge.hpp"
-#include "bridge/MatchType.hpp"
 #include "bridge/Marshal.hpp"
+#include "bridge/MatchType.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/engine/EngineObject.hpp"

@@ -59,18 +59,18 @@ void WeakControl::ReleaseWeak() noexcept {
 
 const Object* WeakControl::Lock() noexcept {
     std::lock_guard guard(m_lock);
-    if (m_object && m_object->TryAddRef()) return m_object;
+    const Object* object = m_object.load(std::memory_order_relaxed);
+    if (object && object->TryAddRef()) return object;
     return nullptr;
 }
 
-bool WeakControl::Expired() noexcept {
-    std::lock_guard guard(m_lock);
-    return !m_object || m_object->RefCount() == 0;
-}
+// Lock-free: an object whose last release is under way reads as alive until it is detached,
+// which no caller can tell apart from the release happening a moment later.
+bool WeakControl::Expired() noexcept { return m_object.load(std::memory_order_acquire) == nullptr; }
 
 void WeakControl::Detach() noexcept {
     std::lock_guard guard(m_lock);
-    m_object = nullptr;
+    m_object.store(nullptr, std::memory_order_release);
 }
 
 }  // namespace tarvix::core

@@ -64,7 +64,7 @@ private:
     void Detach() noexcept;  // called by the object's last release, before it is deleted
 
     std::mutex m_lock;               // guards m_object against a concurrent final release
-    const Object* m_object;          // null once the object is deleted
+    std::atomic<const Object*> m_object;  // null once the object is deleted; written under m_lock
     std::atomic<int32_t> m_weak{1};  // weak references plus one held by the live object
 };
 

@@ -1,0 +1,178 @@
+// ScriptMode: the command line, the loader of the script's folder, the boot and the frame steps.
+#include "ScriptMode.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "CommandLine.hpp"
+#include "bridge/TarvixSvr.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/engine/Clock.hpp"
+#include "platform/engine/EngineLog.hpp"
+#include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/SettingsStore.hpp"
+#include "platform/engine/Time.hpp"
+
+namespace tarvix::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kFrameRate = 60;
+
+struct ScriptOptions {
+    fs::path file;                  // the main file
+    int64_t maxFrames = -1;         // --frames N; -1 steps until the script quits
+    std::optional<double> frameTime;  // --dt SECONDS: every frame advances the clock by exactly this
+};
+
+template <class Number>
+Number parseNumber(std::string_view option, std::string_view text, bool (*valid)(Number)) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    auto [stop, failure] = std::from_chars(text.data(), end, value);
+    if (text.empty() || failure != std::errc() || stop != end || !valid(value))
+        throw CommandLineError(std::string(option) + " does not take '" + std::string(text) + "'");
+    return value;
+}
+
+ScriptOptions parseScriptOptions(std::span<const std::string_view> args) {
+    ScriptOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--frames" || arg == "--dt") {
+            if (i + 1 >= args.size()) throw CommandLineError(std::string(arg) + " needs a value");
+            const std::string_view value = args[++i];
+            if (arg == "--frames")
+                options.maxFrames = parseNumber<int64_t>(arg, value, [](int64_t n) { return n >= 1; });
+            else
+                options.frameTime = parseNumber<double>(arg, value, [](double s) { return std::isfinite(s) && s > 0; });
+        } else if (arg.starts_with("--") || !options.file.empty()) {
+            throw CommandLineError("unknown argument '" + std::string(arg) + "'");
+        } else {
+            options.file = fs::path(arg);
+        }
+    }
+    if (options.file.empty()) throw CommandLineError("script needs a FILE.lua");
+    std::error_code failure;
+    if (!fs::is_regular_file(options.file, failure))
+        throw CommandLineError("script needs an existing file, not '" + options.file.string() + "'");
+    return options;
+}
+
+std::optional<std::vector<uint8_t>> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// "a.b" names folder/a/b.lua. Names with an empty segment or a path separator name nothing, so no
+// module is read from outside the folder.
+std::optional<fs::path> moduleFile(const fs::path& folder, std::string_view name) {
+    fs::path file = folder;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t dot = std::min(name.find('.', start), name.size());
+        const std::string_view segment = name.substr(start, dot - start);
+        if (segment.empty() || segment.find_first_of("/\\") != std::string_view::npos) return std::nullopt;
+        file /= std::string(segment);
+        start = dot + 1;
+    }
+    file += ".lua";
+    return file;
+}
+
+// The main file by the name it was given, every other script from the main file's folder.
+void installLoader(const fs::path& mainFile) {
+    const std::string mainName = mainFile.string();
+    const fs::path folder = mainFile.parent_path();
+    bridge::TarvixState::loaderDelegate = [mainName, folder](const std::string& name, std::string& absoluteName) {
+        std::optional<fs::path> file = name == mainName ? fs::path(mainName) : moduleFile(folder, name);
+        if (!file) return std::optional<std::vector<uint8_t>>();
+        std::optional<std::vector<uint8_t>> bytes = readFile(*file);
+        if (bytes) absoluteName = fs::absolute(*file).string();
+        return bytes;
+    };
+}
+
+void stepFrames(const ScriptOptions& options, engine::ManualClock* clock) {
+    if (!clock) {
+        engine::FrameLoop::Run(options.maxFrames);
+        return;
+    }
+    for (int64_t frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
+        clock->Advance(*options.frameTime);
+        engine::FrameLoop::Step();
+        if (engine::FrameLoop::QuitRequested()) break;
+    }
+    engine::FrameLoop::SendApplicationQuit();
+}
+
+int runScript(const ScriptOptions& options) {
+    std::shared_ptr<engine::ManualClock> clock;
+    if (options.frameTime) clock = std::make_shared<engine::ManualClock>();
+    engine::FrameLoop::Reset(clock);
+    installLoader(options.file);
+    int status = 0;
+    {
+        bridge::TarvixSvr server;
+        bridge::StartStatus started = bridge::StartStatus::Done;
+        const bool booted = server.init(nullptr, nullptr, bridge::LSF_EXTLIB);
+        if (booted) server.start(options.file.string(), &started);
+        if (booted && started == bridge::StartStatus::Done) {
+            bridge::TarvixSvr::luaState()->startTick();
+            stepFrames(options, clock.get());
+        } else {
+            status = kScriptFailed;
+        }
+        engine::Application::NotifyQuitting();
+        engine::SettingsStore::SaveShared();
+        engine::EngineLog::DispatchPending();
+    }
+    bridge::TarvixState::loaderDelegate = nullptr;
+    engine::FrameLoop::Reset();
+    return status;
+}
+
+}  // namespace
+
+int RunScriptMode(std::span<const std::string_view> args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << ScriptUsageText();
+        return 0;
+    }
+    ScriptOptions options;
+    try {
+        options = parseScriptOptions(args);
+    } catch (const CommandLineError& failure) {
+        std::cerr << "tarvix script: " << failure.what() << "\nTry 'tarvix script --help'.\n";
+        return kScriptBadCommandLine;
+    }
+    engine::Application::SetRoot(engine::Application::DefaultRoot());
+    engine::Time::SetTargetFrameRate(kFrameRate);
+    return runScript(options);
+}
+
+std::string ScriptUsageText() {
+    return "Usage: tarvix script FILE.lua [--frames N] [--dt SECONDS]\n"
+           "Boots the script bridge, runs FILE.lua as the main file and its global \"main\", then steps\n"
+           "frames until the script quits the application or N frames have run.\n"
+           "\n"
+           "  --frames N    stop after N frames at the latest\n"
+           "  --dt SECONDS  advance the clock by exactly SECONDS per frame, without waiting\n"
+           "\n"
+           "require \"a.b\" reads a/b.lua from the folder of FILE.lua. Exit status: 0 after the run,\n"
+           "1 when the file does not compile, fails while its main chunk runs or its \"main\" fails,\n"
+           "2 for a bad command line.\n";
+}
+
+}  // namespace tarvix::app

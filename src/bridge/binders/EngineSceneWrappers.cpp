@@ -1,0 +1,188 @@
+// EngineSceneWrappers: scene objects, components, transforms, routines and waits for scripts.
+#include <string>
+
+#include "bridge/binders/EngineWrappers.hpp"
+#include "platform/core/Exception.hpp"
+#include "platform/engine/Coroutine.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/ScriptBehaviour.hpp"
+#include "platform/engine/Transform.hpp"
+#include "platform/engine/WaitForEndOfFrame.hpp"
+#include "platform/engine/WaitForSeconds.hpp"
+#include "platform/engine/WaitForSecondsRealtime.hpp"
+
+namespace tarvix::bridge {
+
+namespace {
+
+using core::Vector3;
+using engine::Component;
+using engine::EngineObject;
+using engine::GameObject;
+using engine::ScriptBehaviour;
+using engine::Transform;
+
+const core::Type& requireType(const core::Type* type) {
+    if (!type) throw core::Exception(core::ExceptionKind::NullReference, "type is null");
+    return *type;
+}
+
+void destroy(EngineObject& object) { EngineObject::Destroy(&object); }
+void destroyAfter(EngineObject& object, float delay) { EngineObject::Destroy(&object, delay); }
+void destroyImmediate(EngineObject& object) { EngineObject::DestroyImmediate(&object); }
+void dontDestroyOnLoad(EngineObject& object) { EngineObject::DontDestroyOnLoad(&object); }
+core::Ref<EngineObject> instantiate(const EngineObject& original) { return EngineObject::Instantiate(original); }
+core::Ref<EngineObject> instantiateUnder(const EngineObject& original, Transform* parent) {
+    return EngineObject::Instantiate(original, parent);
+}
+core::Ref<EngineObject> instantiateKeeping(const EngineObject& original, Transform* parent, bool worldStays) {
+    return EngineObject::Instantiate(original, parent, worldStays);
+}
+
+core::Ref<GameObject> newNamedGameObject(const std::string& name) { return core::MakeRef<GameObject>(name); }
+core::Ref<Component> addComponentOfType(GameObject& object, const core::Type* type) {
+    return object.AddComponent(requireType(type));
+}
+core::Ref<Component> addComponentNamed(GameObject& object, const std::string& name) {
+    return object.AddComponent(name);
+}
+Component* componentOfType(const GameObject& object, const core::Type* type) {
+    return object.GetComponent(requireType(type));
+}
+Component* componentNamed(const GameObject& object, const std::string& name) { return object.GetComponent(name); }
+Component* componentInChildren(const GameObject& object, const core::Type* type) {
+    return object.GetComponentInChildren(requireType(type));
+}
+GameObject* find(const std::string& nameOrPath) { return GameObject::Find(nameOrPath); }
+
+Component* siblingOfType(const Component& component, const core::Type* type) {
+    return component.GetComponent(requireType(type));
+}
+Component* siblingNamed(const Component& component, const std::string& name) {
+    return component.GetGameObject()->GetComponent(name);
+}
+Component* siblingInChildren(const Component& component, const core::Type* type) {
+    return component.GetComponentInChildren(requireType(type));
+}
+
+void invoke(ScriptBehaviour& behaviour, const std::string& method, float delay) { behaviour.Invoke(method, delay); }
+void invokeRepeating(ScriptBehaviour& behaviour, const std::string& method, float delay, float repeat) {
+    behaviour.InvokeRepeating(method, delay, repeat);
+}
+void cancelInvoke(ScriptBehaviour& behaviour) { behaviour.CancelInvoke(); }
+void cancelInvokeNamed(ScriptBehaviour& behaviour, const std::string& method) { behaviour.CancelInvoke(method); }
+bool isInvoking(const ScriptBehaviour& behaviour) { return behaviour.IsInvoking(); }
+bool isInvokingNamed(const ScriptBehaviour& behaviour, const std::string& method) {
+    return behaviour.IsInvoking(method);
+}
+
+void setParent(Transform& transform, Transform* parent) { transform.SetParent(parent); }
+Transform* findChild(const Transform& transform, const std::string& path) { return transform.Find(path); }
+void lookAt(Transform& transform, const Vector3& target) { transform.LookAt(target); }
+
+}  // namespace
+
+void regEngineObject(lua_State* L) {
+    ClassBinder<EngineObject>(L, "Engine.Object")
+        .staticMethod<"Destroy", &destroy, &destroyAfter>()
+        .staticMethod<"DestroyImmediate", &destroyImmediate>()
+        .staticMethod<"DontDestroyOnLoad", &dontDestroyOnLoad>()
+        .staticMethod<"Instantiate", &instantiate, &instantiateUnder, &instantiateKeeping>()
+        .property<"name", &EngineObject::Name, &EngineObject::SetName>()
+        .end();
+}
+
+void regGameObject(lua_State* L) {
+    ClassBinder<GameObject>(L, "Engine.GameObject")
+        .method<"SetActive", &GameObject::SetActive>()
+        .method<"AddComponent", &addComponentOfType, &addComponentNamed>()
+        .method<"GetComponent", &componentOfType, &componentNamed>()
+        .method<"GetComponentInChildren", &componentInChildren>()
+        .staticMethod<"Find", &find>()
+        .property<"activeSelf", &GameObject::ActiveSelf>()
+        .property<"activeInHierarchy", &GameObject::ActiveInHierarchy>()
+        .property<"layer", &GameObject::Layer, &GameObject::SetLayer>()
+        .property<"transform", &GameObject::GetTransform>()
+        .constructor<&construct<GameObject>, &newNamedGameObject>()
+        .end();
+}
+
+void regComponent(lua_State* L) {
+    ClassBinder<Component>(L, "Engine.Component")
+        .method<"GetComponent", &siblingOfType, &siblingNamed>()
+        .method<"GetComponentInChildren", &siblingInChildren>()
+        .property<"gameObject", &Component::GetGameObject>()
+        .property<"transform", &Component::GetTransform>()
+        .end();
+}
+
+void regBehaviour(lua_State* L) {
+    ClassBinder<engine::Behaviour>(L, "Engine.Behaviour")
+        .property<"enabled", &engine::Behaviour::Enabled, &engine::Behaviour::SetEnabled>()
+        .property<"isActiveAndEnabled", &engine::Behaviour::IsActiveAndEnabled>()
+        .end();
+}
+
+void regScriptBehaviour(lua_State* L) {
+    ClassBinder<ScriptBehaviour>(L, "Engine.ScriptBehaviour")
+        .method<"StopCoroutine", overload<void(engine::Coroutine*)>(&ScriptBehaviour::StopCoroutine)>()
+        .method<"StopAllCoroutines", &ScriptBehaviour::StopAllCoroutines>()
+        .method<"Invoke", &invoke>()
+        .method<"InvokeRepeating", &invokeRepeating>()
+        .method<"CancelInvoke", &cancelInvoke, &cancelInvokeNamed>()
+        .method<"IsInvoking", &isInvoking, &isInvokingNamed>()
+        .end();
+}
+
+void regTransform(lua_State* L) {
+    ClassBinder<Transform>(L, "Engine.Transform")
+        .method<"SetParent", &setParent, &Transform::SetParent>()
+        .method<"GetChild", &Transform::GetChild>()
+        .method<"Find", &findChild>()
+        .method<"IsChildOf", &Transform::IsChildOf>()
+        .method<"GetSiblingIndex", &Transform::GetSiblingIndex>()
+        .method<"SetSiblingIndex", &Transform::SetSiblingIndex>()
+        .method<"TransformPoint", &Transform::TransformPoint>()
+        .method<"InverseTransformPoint", &Transform::InverseTransformPoint>()
+        .method<"TransformDirection", &Transform::TransformDirection>()
+        .method<"LookAt", &lookAt, &Transform::LookAt>()
+        .property<"parent", &Transform::Parent, &setParent>()
+        .property<"root", &Transform::Root>()
+        .property<"childCount", &Transform::ChildCount>()
+        .property<"position", &Transform::Position, &Transform::SetPosition>()
+        .property<"localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition>()
+        .property<"rotation", &Transform::Rotation, &Transform::SetRotation>()
+        .property<"localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation>()
+        .property<"eulerAngles", &Transform::EulerAngles, &Transform::SetEulerAngles>()
+        .property<"localEulerAngles", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles>()
+        .property<"localScale", &Transform::LocalScale, &Transform::SetLocalScale>()
+        .property<"lossyScale", &Transform::LossyScale>()
+        .property<"forward", &Transform::Forward>()
+        .property<"right", &Transform::Right>()
+        .property<"up", &Transform::Up>()
+        .end();
+}
+
+void regCoroutine(lua_State* L) {
+    ClassBinder<engine::Coroutine>(L, "Engine.Coroutine").property<"isFinished", &engine::Coroutine::IsFinished>().end();
+}
+
+void regWaitForSeconds(lua_State* L) {
+    ClassBinder<engine::WaitForSeconds>(L, "Engine.WaitForSeconds")
+        .constructor<&construct<engine::WaitForSeconds, float>>()
+        .end();
+}
+
+void regWaitForSecondsRealtime(lua_State* L) {
+    ClassBinder<engine::WaitForSecondsRealtime>(L, "Engine.WaitForSecondsRealtime")
+        .constructor<&construct<engine::WaitForSecondsRealtime, float>>()
+        .end();
+}
+
+void regWaitForEndOfFrame(lua_State* L) {
+    ClassBinder<engine::WaitForEndOfFrame>(L, "Engine.WaitForEndOfFrame")
+        .constructor<&construct<engine::WaitForEndOfFrame>>()
+        .end();
+}
+
+}  // namespace tarvix::bridge

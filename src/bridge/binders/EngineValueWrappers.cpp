@@ -1,0 +1,71 @@
+// EngineValueWrappers: the engine's value types for scripts.
+#include "bridge/binders/EngineWrappers.hpp"
+#include "platform/core/Color.hpp"
+#include "platform/core/Color32.hpp"
+#include "platform/core/Quaternion.hpp"
+#include "platform/core/Rect.hpp"
+#include "platform/core/Vector2.hpp"
+#include "platform/core/Vector3.hpp"
+#include "platform/core/Vector4.hpp"
+
+namespace tarvix::bridge {
+
+namespace {
+
+using core::Rect;
+
+float xMax(const Rect& rect) { return rect.XMax(); }
+float yMax(const Rect& rect) { return rect.YMax(); }
+bool rectContains(const Rect& rect, core::Vector2 point) { return rect.Contains(point); }
+
+}  // namespace
+
+void regVector2(lua_State* L) {
+    ClassBinder<core::Vector2>(L, "Engine.Vector2").constructor<&construct<core::Vector2, float, float>>().end();
+}
+
+void regVector3(lua_State* L) {
+    ClassBinder<core::Vector3>(L, "Engine.Vector3").constructor<&construct<core::Vector3, float, float, float>>().end();
+}
+
+void regVector4(lua_State* L) {
+    ClassBinder<core::Vector4>(L, "Engine.Vector4")
+        .constructor<&construct<core::Vector4, float, float, float, float>>()
+        .end();
+}
+
+void regQuaternion(lua_State* L) {
+    ClassBinder<core::Quaternion>(L, "Engine.Quaternion")
+        .constructor<&construct<core::Quaternion, float, float, float, float>>()
+        .end();
+}
+
+void regColor(lua_State* L) {
+    ClassBinder<core::Color>(L, "Engine.Color").constructor<&construct<core::Color, float, float, float, float>>().end();
+}
+
+void regColor32(lua_State* L) {
+    using core::Color32;
+    ClassBinder<Color32>(L, "Engine.Color32")
+        .field<"r", &Color32::r>()
+        .field<"g", &Color32::g>()
+        .field<"b", &Color32::b>()
+        .field<"a", &Color32::a>()
+        .constructor<&construct<Color32, uint8_t, uint8_t, uint8_t, uint8_t>>()
+        .end();
+}
+
+void regRect(lua_State* L) {
+    ClassBinder<Rect>(L, "Engine.Rect")
+        .method<"Contains", &rectContains>()
+        .field<"x", &Rect::x>()
+        .field<"y", &Rect::y>()
+        .field<"width", &Rect::width>()
+        .field<"height", &Rect::height>()
+        .property<"xMax", &xMax>()
+        .property<"yMax", &yMax>()
+        .constructor<&construct<Rect, float, float, float, float>>()
+        .end();
+}
+
+}  // namespace tarvix::bridge

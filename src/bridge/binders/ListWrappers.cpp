@@ -1,0 +1,311 @@
+// ListWrappers: the list members the generic list lacks, as free functions over it, and the three
+// registrations made from one declaration.
+#include "bridge/binders/ListWrappers.hpp"
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "bridge/Bind.hpp"
+#include "bridge/LuaTable.hpp"
+#include "platform/core/Array.hpp"
+#include "platform/core/Comparer.hpp"
+#include "platform/core/Delegate.hpp"
+#include "platform/core/Exception.hpp"
+#include "platform/core/List.hpp"
+
+namespace tarvix::bridge {
+
+namespace detail {
+
+// A constructor or range argument: the elements of a list or an array of E.
+template <class E>
+struct ListCollection {
+    std::vector<E> items;
+};
+
+}  // namespace detail
+
+// A userdata carrying a list or an array of E; nothing else fits.
+template <class E>
+struct Marshal<detail::ListCollection<E>> {
+    static detail::ListCollection<E> check(lua_State* L, int pos) {
+        core::Object* object = TarvixObject::checkObj(L, pos);
+        if (auto* list = dynamic_cast<core::List<E>*>(object)) return {list->Items()};
+        if (auto* array = dynamic_cast<core::Array<E>*>(object)) return {{array->begin(), array->end()}};
+        throw core::Exception(core::ExceptionKind::InvalidCast,
+                              "arg " + std::to_string(pos) + " is no collection of " + core::TypeOf<E>().Name());
+    }
+    static bool match(lua_State* L, int pos) {
+        core::Object* object = lua_type(L, pos) == LUA_TUSERDATA ? TarvixObject::checkObj(L, pos) : nullptr;
+        return dynamic_cast<core::List<E>*>(object) || dynamic_cast<core::Array<E>*>(object);
+    }
+};
+
+namespace {
+
+template <class E>
+struct ListMembers {
+    using List = core::List<E>;
+    using Collection = detail::ListCollection<E>;
+    using Predicate = core::Delegate<bool(E)>;
+    using Action = core::Delegate<void(E)>;
+    using Comparison = core::Delegate<int32_t(E, E)>;
+    using Comparer = core::Comparer<E>;
+
+    // Numbers and texts have a default order; handles have none.
+    static constexpr bool kOrdered = !std::is_same_v<E, core::Ref<LuaTable>>;
+
+    static void checkRange(const List& list, int32_t index, int32_t count) {
+        if (index < 0 || count < 0 || index > list.Count() - count)
+            throw core::Exception(core::ExceptionKind::ArgumentOutOfRange, "index and count do not denote a range");
+    }
+
+    template <class D>
+    static const D& required(const core::Ref<D>& delegate, const char* name) {
+        if (!delegate) throw core::Exception(core::ExceptionKind::Argument, std::string(name) + " is null");
+        return *delegate;
+    }
+
+    static int32_t compare(const Comparer* comparer, const E& a, const E& b) {
+        if (comparer) return comparer->Compare(a, b);
+        if constexpr (kOrdered)
+            return Comparer::Default()->Compare(a, b);
+        else
+            throw core::Exception(core::ExceptionKind::InvalidOperation, "Failed to compare two elements in the array.");
+    }
+
+    static void replaceAll(List& list, const std::vector<E>& items) {
+        list.Clear();
+        for (const E& item : items) list.Add(item);
+    }
+
+    static core::Ref<List> withCapacity(int32_t capacity) {
+        if (capacity < 0) throw core::Exception(core::ExceptionKind::ArgumentOutOfRange, "capacity is negative");
+        return core::MakeRef<List>();
+    }
+    static core::Ref<List> fromCollection(Collection collection) {
+        auto list = core::MakeRef<List>();
+        addRange(*list, std::move(collection));
+        return list;
+    }
+
+    static void addRange(List& list, Collection collection) {
+        for (E& item : collection.items) list.Add(std::move(item));
+    }
+    static void insertRange(List& list, int32_t index, Collection collection) {
+        checkRange(list, index, 0);
+        std::vector<E> items = list.Items();
+        items.insert(items.begin() + index, collection.items.begin(), collection.items.end());
+        replaceAll(list, items);
+    }
+
+    static int32_t binarySearchIn(const List& list, int32_t index, int32_t count, E value, Comparer* comparer) {
+        checkRange(list, index, count);
+        int32_t low = index, high = index + count - 1;
+        while (low <= high) {
+            const int32_t middle = low + (high - low) / 2;
+            const int32_t order = compare(comparer, list[middle], value);
+            if (order == 0) return middle;
+            if (order < 0)
+                low = middle + 1;
+            else
+                high = middle - 1;
+        }
+        return ~low;
+    }
+    static int32_t binarySearch(const List& list, E value) { return binarySearchIn(list, 0, list.Count(), value, nullptr); }
+    static int32_t binarySearchWith(const List& list, E value, Comparer* comparer) {
+        return binarySearchIn(list, 0, list.Count(), value, comparer);
+    }
+
+    // Index of the first (or, `backward`, the last) element of [start, start + count) that fits.
+    template <class Fits>
+    static int32_t search(const List& list, int32_t start, int32_t count, bool backward, const Fits& fits) {
+        checkRange(list, start, count);
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t index = backward ? start + count - 1 - i : start + i;
+            if (fits(list[index])) return index;
+        }
+        return -1;
+    }
+    static auto fitting(const core::Ref<Predicate>& match) {
+        const Predicate& predicate = required(match, "match");
+        return [&predicate](const E& item) { return predicate.Invoke(item); };
+    }
+    static auto equalTo(const E& value) {
+        return [&value](const E& item) {
+            if constexpr (kOrdered)
+                return item == value;
+            else
+                return item == value || (item && item->Equals(value.get()));
+        };
+    }
+    // The range that a backward search from `start` over `count` elements covers.
+    static int32_t backwardStart(int32_t start, int32_t count) { return start - count + 1; }
+
+    static bool exists(const List& list, core::Ref<Predicate> match) { return findIndex(list, match) >= 0; }
+    static E find(const List& list, core::Ref<Predicate> match) {
+        const int32_t index = findIndex(list, match);
+        return index < 0 ? E{} : list[index];
+    }
+    static E findLast(const List& list, core::Ref<Predicate> match) {
+        const int32_t index = findLastIndex(list, match);
+        return index < 0 ? E{} : list[index];
+    }
+    static core::Ref<List> findAll(const List& list, core::Ref<Predicate> match) {
+        auto fits = fitting(match);
+        auto found = core::MakeRef<List>();
+        for (const E& item : list.Items())
+            if (fits(item)) found->Add(item);
+        return found;
+    }
+    static int32_t findIndex(const List& list, core::Ref<Predicate> match) {
+        return search(list, 0, list.Count(), false, fitting(match));
+    }
+    static int32_t findIndexFrom(const List& list, int32_t start, core::Ref<Predicate> match) {
+        return search(list, start, list.Count() - start, false, fitting(match));
+    }
+    static int32_t findIndexIn(const List& list, int32_t start, int32_t count, core::Ref<Predicate> match) {
+        return search(list, start, count, false, fitting(match));
+    }
+    static int32_t findLastIndex(const List& list, core::Ref<Predicate> match) {
+        return search(list, 0, list.Count(), true, fitting(match));
+    }
+    static int32_t findLastIndexFrom(const List& list, int32_t start, core::Ref<Predicate> match) {
+        return search(list, 0, start + 1, true, fitting(match));
+    }
+    static int32_t findLastIndexIn(const List& list, int32_t start, int32_t count, core::Ref<Predicate> match) {
+        return search(list, backwardStart(start, count), count, true, fitting(match));
+    }
+    static bool trueForAll(const List& list, core::Ref<Predicate> match) {
+        auto fits = fitting(match);
+        return std::all_of(list.begin(), list.end(), fits);
+    }
+    static void forEach(const List& list, core::Ref<Action> action) {
+        const Action& run = required(action, "action");
+        for (const E& item : std::vector<E>(list.Items())) run.Invoke(item);
+    }
+
+    static int32_t indexOfFrom(const List& list, E value, int32_t index) {
+        return search(list, index, list.Count() - index, false, equalTo(value));
+    }
+    static int32_t indexOfIn(const List& list, E value, int32_t index, int32_t count) {
+        return search(list, index, count, false, equalTo(value));
+    }
+    static int32_t lastIndexOf(const List& list, E value) {
+        return search(list, 0, list.Count(), true, equalTo(value));
+    }
+    static int32_t lastIndexOfFrom(const List& list, E value, int32_t index) {
+        return search(list, 0, index + 1, true, equalTo(value));
+    }
+    static int32_t lastIndexOfIn(const List& list, E value, int32_t index, int32_t count) {
+        return search(list, backwardStart(index, count), count, true, equalTo(value));
+    }
+
+    static core::Ref<List> getRange(const List& list, int32_t index, int32_t count) {
+        checkRange(list, index, count);
+        auto range = core::MakeRef<List>();
+        for (int32_t i = index; i < index + count; ++i) range->Add(list[i]);
+        return range;
+    }
+    static int32_t removeAll(List& list, core::Ref<Predicate> match) {
+        auto fits = fitting(match);
+        std::vector<E> kept;
+        for (const E& item : std::vector<E>(list.Items()))
+            if (!fits(item)) kept.push_back(item);
+        const int32_t removed = list.Count() - static_cast<int32_t>(kept.size());
+        replaceAll(list, kept);
+        return removed;
+    }
+    static void removeRange(List& list, int32_t index, int32_t count) {
+        checkRange(list, index, count);
+        std::vector<E> items = list.Items();
+        items.erase(items.begin() + index, items.begin() + index + count);
+        replaceAll(list, items);
+    }
+    static void reverseRange(List& list, int32_t index, int32_t count) {
+        checkRange(list, index, count);
+        std::vector<E> items = list.Items();
+        std::reverse(items.begin() + index, items.begin() + index + count);
+        replaceAll(list, items);
+    }
+    static void reverse(List& list) { reverseRange(list, 0, list.Count()); }
+
+    // Stable and safe with inconsistent comparisons; a failing one leaves the list as it was.
+    static void sortRange(List& list, int32_t index, int32_t count, Comparer* comparer) {
+        checkRange(list, index, count);
+        std::vector<E> items = list.Items();
+        std::vector<E> range(items.begin() + index, items.begin() + index + count);
+        core::detail::SortItems(range, [comparer](const E& a, const E& b) { return compare(comparer, a, b); });
+        std::copy(range.begin(), range.end(), items.begin() + index);
+        replaceAll(list, items);
+    }
+    static void sort(List& list) { sortRange(list, 0, list.Count(), nullptr); }
+    static void sortWith(List& list, Comparer* comparer) { sortRange(list, 0, list.Count(), comparer); }
+    static void sortBy(List& list, core::Ref<Comparison> comparison) {
+        const Comparison& order = required(comparison, "comparison");
+        list.Sort(Comparer([&order](const E& a, const E& b) { return order.Invoke(a, b); }));
+    }
+
+    static core::Ref<core::Array<E>> toArray(const List& list) {
+        auto array = core::MakeRef<core::Array<E>>(list.Count());
+        for (int32_t i = 0; i < list.Count(); ++i) (*array)[i] = list[i];
+        return array;
+    }
+    // The generic list keeps no spare room of its own, so its capacity is its count.
+    static int32_t capacity(const List& list) { return list.Count(); }
+    static void setCapacity(List& list, int32_t capacity) {
+        if (capacity < list.Count())
+            throw core::Exception(core::ExceptionKind::ArgumentOutOfRange, "capacity was less than the current size");
+    }
+    static void trimExcess(List&) {}
+
+    static E getItem(const List& list, int32_t index) { return list[index]; }
+    static void setItem(List& list, int32_t index, E value) { list.Set(index, std::move(value)); }
+
+    static void reg(lua_State* L, std::string_view scriptName) {
+        ClassBinder<List>(L, scriptName)
+            .template method<"Add", &List::Add>()
+            .template method<"AddRange", &addRange>()
+            .template method<"BinarySearch", &binarySearch, &binarySearchWith, &binarySearchIn>()
+            .template method<"Clear", &List::Clear>()
+            .template method<"Contains", &List::Contains>()
+            .template method<"Exists", &exists>()
+            .template method<"Find", &find>()
+            .template method<"FindAll", &findAll>()
+            .template method<"FindIndex", &findIndex, &findIndexFrom, &findIndexIn>()
+            .template method<"FindLast", &findLast>()
+            .template method<"FindLastIndex", &findLastIndex, &findLastIndexFrom, &findLastIndexIn>()
+            .template method<"ForEach", &forEach>()
+            .template method<"GetRange", &getRange>()
+            .template method<"IndexOf", &List::IndexOf, &indexOfFrom, &indexOfIn>()
+            .template method<"Insert", &List::Insert>()
+            .template method<"InsertRange", &insertRange>()
+            .template method<"LastIndexOf", &lastIndexOf, &lastIndexOfFrom, &lastIndexOfIn>()
+            .template method<"Remove", &List::Remove>()
+            .template method<"RemoveAll", &removeAll>()
+            .template method<"RemoveAt", &List::RemoveAt>()
+            .template method<"RemoveRange", &removeRange>()
+            .template method<"Reverse", &reverse, &reverseRange>()
+            .template method<"Sort", &sort, &sortWith, &sortBy, &sortRange>()
+            .template method<"ToArray", &toArray>()
+            .template method<"TrimExcess", &trimExcess>()
+            .template method<"TrueForAll", &trueForAll>()
+            .template method<"getItem", &getItem>()
+            .template method<"setItem", &setItem>()
+            .template property<"Capacity", &capacity, &setCapacity>()
+            .template property<"Count", &List::Count>()
+            .template constructor<&construct<List>, &withCapacity, &fromCollection>()
+            .end();
+    }
+};
+
+}  // namespace
+
+void regListInt(lua_State* L) { ListMembers<int32_t>::reg(L, "ListInt"); }
+void regListString(lua_State* L) { ListMembers<std::string>::reg(L, "ListString"); }
+void regListData(lua_State* L) { ListMembers<core::Ref<LuaTable>>::reg(L, "ListData"); }
+
+}  // namespace tarvix::bridge

@@ -1,0 +1,74 @@
+// Script classes derived from framework classes with Tarvix.Class.
+#include <gtest/gtest.h>
+
+#include "library_fixture.hpp"
+
+namespace tarvix::bridge::testing {
+namespace {
+
+class LibraryClassTest : public LibraryFixture {
+protected:
+    void SetUp() override {
+        LibraryFixture::SetUp();
+        state->doString(R"(
+            Doubling = Tarvix.Class(Counter, { label = 'doubling' }, {
+                shared = 7,
+                ctor = function(self, class, start, extra)
+                    self.count = start * 2
+                    ctorArgs = tostring(class == Doubling) .. ',' .. tostring(extra)
+                end,
+                Triple = function(self) return self.count * 3 end,
+            })
+            Plain = Tarvix.Class(Counter)
+        )");
+    }
+};
+
+TEST_F(LibraryClassTest, InstancesWrapABaseObjectMadeByTheBaseConstructor) {
+    expectCases({
+        {"return Doubling(3).count", "6"},
+        {"Doubling(3, 'x') return ctorArgs", "true,x"},
+        {"return Plain(3).count", "3"},
+        {"return Doubling(2):Add(1)", "5"},
+        {"return Doubling(2):Triple()", "12"},
+        {"return Doubling(1).__base:Kind()", "counter"},
+        {"return Counter.CountOf(Doubling(4))", "8"},
+        {"return Tarvix.IsNull(Doubling(1))", "false"},
+    });
+}
+
+TEST_F(LibraryClassTest, ClassTablesKeepTheirOwnAndTheBaseStatics) {
+    expectCases({
+        {"return Doubling.label", "doubling"},
+        {"return Doubling.Twice(21)", "42"},
+        {"return Plain.Twice(2)", "4"},
+    });
+}
+
+TEST_F(LibraryClassTest, InstancesShareTheInstanceTable) {
+    expectCases({
+        {"local a, b = Doubling(1), Doubling(2) return a.shared + b.shared", "14"},
+        {"local a = Doubling(1) a.shared = 9 return Doubling(1).shared", "7"},
+    });
+}
+
+TEST_F(LibraryClassTest, WritesGoToTheBaseObjectOrStayOnTheInstance) {
+    expectCases({
+        {"local a = Doubling(1) a.Name = 'n' return a.__base.Name", "n"},
+        // A read-only property refuses the write, so the value is kept on the instance.
+        {"local a = Doubling(1) a.Id = 9 return a.Id .. ',' .. a.__base.Id", "9,42"},
+        // A key the base object lacks is reported and not kept.
+        {"local a = Plain(1) a.unknown = 1 return a.unknown", "nil"},
+    });
+    const std::vector<std::string> notices = logged(Logger::Level::Debug);
+    EXPECT_NE(std::find(notices.begin(), notices.end(), "can't find member unknown"), notices.end());
+}
+
+TEST_F(LibraryClassTest, BaseWithoutConstructorFails) {
+    expectCases({
+        {"return Tarvix.Class(FieldActor)()", "error: Can't new this object"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
