@@ -1,5 +1,5 @@
-# The two entry points: `make demo` runs the client on its bundled sample data,
-# `make test` builds both presets and runs every test in each.
+# The two entry points: `make demo` runs the client on its bundled sample data, then the bridge on
+# its sample script; `make test` builds both presets and runs every test in each.
 JOBS ?= $(shell nproc)
 
 .PHONY: deps demo test build-release build-asan clean
@@ -17,6 +17,7 @@ build-asan: deps
 
 demo: build-release
 	./build/release/app/tarvix --data sample/data
+	./build/release/app/tarvix script sample/scripts/demo.lua --dt 0.02 --frames 600
 
 test: build-release build-asan
 	ctest --preset release

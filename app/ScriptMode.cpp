@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 constexpr int32_t kFrameRate = 60;
 
 struct ScriptOptions {
-    fs::path file;                  // the main file
-    int64_t maxFrames = -1;         // --frames N; -1 steps until the script quits
+    fs::path file;                    // the main file
+    int64_t maxFrames = -1;           // --frames N; -1 steps until the script quits
     std::optional<double> frameTime;  // --dt SECONDS: every frame advances the clock by exactly this
 };
 
@@ -55,7 +55,8 @@ ScriptOptions parseScriptOptions(std::span<const std::string_view> args) {
             if (arg == "--frames")
                 options.maxFrames = parseNumber<int64_t>(arg, value, [](int64_t n) { return n >= 1; });
             else
-                options.frameTime = parseNumber<double>(arg, value, [](double s) { return std::isfinite(s) && s > 0; });
+                options.frameTime =
+                    parseNumber<double>(arg, value, [](double s) { return std::isfinite(s) && s > 0; });
         } else if (arg.starts_with("--") || !options.file.empty()) {
             throw CommandLineError("unknown argument '" + std::string(arg) + "'");
         } else {
@@ -95,7 +96,8 @@ std::optional<fs::path> moduleFile(const fs::path& folder, std::string_view name
 void installLoader(const fs::path& mainFile) {
     const std::string mainName = mainFile.string();
     const fs::path folder = mainFile.parent_path();
-    bridge::TarvixState::loaderDelegate = [mainName, folder](const std::string& name, std::string& absoluteName) {
+    bridge::TarvixState::loaderDelegate = [mainName, folder](const std::string& name,
+                                                             std::string& absoluteName) {
         std::optional<fs::path> file = name == mainName ? fs::path(mainName) : moduleFile(folder, name);
         if (!file) return std::optional<std::vector<uint8_t>>();
         std::optional<std::vector<uint8_t>> bytes = readFile(*file);

@@ -10,12 +10,19 @@
 // Every member becomes one lua_CFunction instantiated from its signature: parameters are read with
 // their kind's typed check (Marshal), T* object parameters may be nil, T& object parameters need a
 // live object, and non-const T& parameters are out values, not read but answered after the result.
+// A member listed as byReference<F, Positions...> passes the T& parameters at those positions
+// (0-based, not counting a free function's self) by reference instead: read like any argument and
+// answered after the result too, with the out values in parameter order:
+//       .method<"Heal", byReference<&Actor::Heal, 0>>()       // bool Heal(float& health, float& overflow)
+// A last parameter std::span<const E> takes the arguments from its position to the top, each read
+// as an E (E = char16_t: the characters of one string); a member with one has no other overloads.
 // Members listed as free functions take the self (T&, const T&, T* or T) first. A member with
 // several overloads chooses by argument count, then by argument fit in declaration order. Members of value
 // types that return nothing write the changed value back into the script's value. The same list also fills
-// the type's member table once, for the reflection fallback.
+// the type's member table once, for the reflection fallback (members with a parameter list excepted).
 #pragma once
 
+#include <cstddef>
 #include <lua.hpp>
 #include <string>
 #include <string_view>
@@ -43,6 +50,12 @@ auto construct(Args... args) {
     else
         return T{std::move(args)...};
 }
+
+// A member function whose non-const T& parameters at `Positions` are by-reference (see above).
+template <auto F, size_t... Positions>
+struct ByReference {};
+template <auto F, size_t... Positions>
+inline constexpr ByReference<F, Positions...> byReference{};
 
 // Names one of several overloads of a member function: overload<void(float, float)>(&Actor::Move).
 template <class Signature, class C>

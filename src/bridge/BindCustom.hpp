@@ -26,9 +26,9 @@ public:
     };
 
     struct Slot {
-        std::string_view name;        // script name
-        Kind kind;                    // what the registration makes
-        RegisterFunction reg;         // null while the slot is empty
+        std::string_view name;  // script name
+        Kind kind;              // what the registration makes
+        RegisterFunction reg;   // null while the slot is empty
     };
 
     BindCustom() = delete;

@@ -19,7 +19,8 @@ int32_t progressAt(size_t n, size_t count) {
 
 }  // namespace
 
-BindRoutine::BindRoutine(lua_State* L, std::span<const BinderList> lists, Progress progress, Completion complete)
+BindRoutine::BindRoutine(lua_State* L, std::span<const BinderList> lists, Progress progress,
+                         Completion complete)
     : m_l(L), m_lists(lists), m_progress(std::move(progress)), m_complete(std::move(complete)) {}
 
 void BindRoutine::report(int32_t percent) const {
@@ -48,13 +49,15 @@ bool BindRoutine::MoveNext() {
     if (!m_started) {
         m_started = true;
         report(0);
-        if (!attempt("binder lists failed: ", [this] { m_functions = collectBindLists(m_lists); })) return false;
+        if (!attempt("binder lists failed: ", [this] { m_functions = collectBindLists(m_lists); }))
+            return false;
         report(2);
     }
     while (m_next < m_functions.size()) {
         const size_t n = m_next++;
         const RegisterFunction function = m_functions[n];
-        const std::string what = "binder " + std::to_string(n) + " (" + std::string(binderName(function)) + ") failed: ";
+        const std::string what =
+            "binder " + std::to_string(n) + " (" + std::string(binderName(function)) + ") failed: ";
         if (!attempt(what, [this, function] { function(m_l); })) return false;
         if (!m_progress) continue;
         const int32_t percent = progressAt(n, m_functions.size());

@@ -1,12 +1,12 @@
 // BindRoutine: the frame-stepped run of every binder list's registration functions, with progress.
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstdint>
 #include <functional>
+#include <lua.hpp>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bridge/BindingAttributes.hpp"
 #include "platform/core/Enumerable.hpp"
@@ -41,16 +41,16 @@ private:
     template <class Step>
     bool attempt(const std::string& what, Step&& step);
 
-    lua_State* m_l;                       // the state the lists register into
-    std::span<const BinderList> m_lists;  // the binder lists, in any order
-    Progress m_progress;                  // may be empty
-    Completion m_complete;                // runs after the last function
+    lua_State* m_l;                             // the state the lists register into
+    std::span<const BinderList> m_lists;        // the binder lists, in any order
+    Progress m_progress;                        // may be empty
+    Completion m_complete;                      // runs after the last function
     std::vector<RegisterFunction> m_functions;  // collected at the first step
-    size_t m_next = 0;                    // index of the next function to run
-    int32_t m_last = 2;                   // last progress reported
-    bool m_started = false;               // the first step has run
-    bool m_finished = false;              // ended, by completing or failing
-    std::string m_failure;                // what failed, as logged
+    size_t m_next = 0;                          // index of the next function to run
+    int32_t m_last = 2;                         // last progress reported
+    bool m_started = false;                     // the first step has run
+    bool m_finished = false;                    // ended, by completing or failing
+    std::string m_failure;                      // what failed, as logged
 };
 
 }  // namespace tarvix::bridge

@@ -16,18 +16,22 @@ const char* const members = R"lua(
 local getmetatable, rawget, type, tostring, error = getmetatable, rawget, type, tostring, error
 -- The first raw entry for the key on the metatable chain (following raw "__parent"); reads take only
 -- methods and properties and pass over other entries. Nil, after a notice, when none is found.
-local function lookup(self, key, anyEntry)
-    local meta = getmetatable(self)
-    while meta ~= nil do
-        local entry = rawget(meta, key)
-        local kind = type(entry)
-        if entry ~= nil and (anyEntry or kind == "function" or kind == "table") then return entry end
-        meta = rawget(meta, "__parent")
+-- The walk is a tail call, not a loop: a loop here becomes a trace of its own that keeps the JIT from
+-- compiling any code that reads or writes a member.
+local function find(meta, key, anyEntry)
+    if meta == nil then
+        print("can't find member " .. tostring(key))
+        return nil
     end
-    print("can't find member " .. tostring(key))
+    local entry = rawget(meta, key)
+    if entry ~= nil then
+        local kind = type(entry)
+        if anyEntry or kind == "function" or kind == "table" then return entry end
+    end
+    return find(rawget(meta, "__parent"), key, anyEntry)
 end
 local function write(self, key, value)
-    local entry = lookup(self, key, true)
+    local entry = find(getmetatable(self), key, true)
     if entry == nil then return end
     if type(entry) ~= "table" then
         error("method " .. tostring(key) .. " can't be assigned", 2)
@@ -39,7 +43,7 @@ local function write(self, key, value)
     setter(self, value)
 end
 local function read(self, key)
-    local entry = lookup(self, key, false)
+    local entry = find(getmetatable(self), key, false)
     if type(entry) ~= "table" then return entry end
     local getter = rawget(entry, 1)
     if getter == nil then

@@ -64,17 +64,17 @@ private:
         return true;
     }
 
-    core::Ref<LuaFunction> m_function;       // the function the thread runs
-    core::Ref<LuaThreadWrapper> m_thread;    // made at the first step
-    core::Ref<core::IEnumerator> m_inner;    // a yielded framework routine being driven, or null
-    std::vector<core::Var> m_pending;        // values for the next resume
-    core::Var m_current;                     // this step's wait
+    core::Ref<LuaFunction> m_function;     // the function the thread runs
+    core::Ref<LuaThreadWrapper> m_thread;  // made at the first step
+    core::Ref<core::IEnumerator> m_inner;  // a yielded framework routine being driven, or null
+    std::vector<core::Var> m_pending;      // values for the next resume
+    core::Var m_current;                   // this step's wait
 };
 
 }  // namespace
 
 core::Ref<engine::Coroutine> CoroutineExtension::StartScriptRoutine(engine::ScriptBehaviour& component,
-                                                                   core::Ref<LuaFunction> function) {
+                                                                    core::Ref<LuaFunction> function) {
     return component.StartCoroutine(ScriptRoutine(std::move(function)));
 }
 

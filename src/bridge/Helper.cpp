@@ -2,12 +2,10 @@
 #include "bridge/Helper.hpp"
 
 #include <lua.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bridge/EmbeddedLua.hpp"
 #include "bridge/HelperArrays.hpp"
 #include "bridge/LuaClassObject.hpp"
 #include "bridge/LuaFunction.hpp"
@@ -16,6 +14,7 @@
 #include "bridge/MatchType.hpp"
 #include "bridge/TarvixObject.hpp"
 #include "bridge/TypeTables.hpp"
+#include "bridge/detail/EmbeddedChunk.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Enumerable.hpp"
@@ -39,7 +38,9 @@ constexpr const char* classChunkName = "TarvixClass";
 
 const core::Type& requireType(std::string_view name) {
     const core::Type* type = TarvixObject::FindType(name);
-    if (!type) throw core::Exception(core::ExceptionKind::Argument, "Can't find " + std::string(name) + " to create");
+    if (!type)
+        throw core::Exception(core::ExceptionKind::Argument,
+                              "Can't find " + std::string(name) + " to create");
     return *type;
 }
 
@@ -71,24 +72,23 @@ int construct(lua_State* L, const core::Type& type) {
     return TarvixObject::ok(L);
 }
 
-// The iterator's step, a plain function: the enumerator is its upvalue. A failure is raised once no
-// C++ value is left to unwind.
+// The iterator's step, a plain function: the enumerator is its upvalue. A failure is raised once the
+// guarded step has returned, with nothing of C++ left to unwind.
 int iterStep(lua_State* L) {
-    bool failed = false;
-    try {
+    const int count = TarvixObject::guard(L, [L] {
         auto* enumerator = dynamic_cast<core::IEnumerator*>(TarvixObject::checkObj(L, lua_upvalueindex(1)));
-        if (!enumerator) return 0;
-        if (enumerator->MoveNext()) {
-            TarvixObject::pushVar(L, enumerator->Current());
-            return 1;
+        if (!enumerator) return TarvixObject::ok(L);
+        if (!enumerator->MoveNext()) {
+            enumerator->Dispose();
+            return TarvixObject::ok(L);
         }
-        enumerator->Dispose();
-        return 0;
-    } catch (const std::exception& failure) {
-        lua_pushstring(L, failure.what());
-        failed = true;
-    }
-    return failed ? lua_error(L) : 0;
+        TarvixObject::pushVar(L, enumerator->Current());
+        return TarvixObject::ok(L, 1);
+    });
+    const int flag = lua_gettop(L) - count + 1;
+    if (!lua_toboolean(L, flag)) return lua_error(L);
+    lua_remove(L, flag);
+    return count - 1;
 }
 
 int pushOut(lua_State* L) {
@@ -103,16 +103,6 @@ int pushVersion(lua_State* L) {
     return TarvixObject::ok(L, 1);
 }
 
-// Runs the class-builder chunk and leaves the function it returns on top.
-void pushClassBuilder(lua_State* L) {
-    const std::string_view text = EmbeddedLua(classChunkName);
-    if (luaL_loadbuffer(L, text.data(), text.size(), classChunkName) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-        std::string message = LuaDLL::lua_totext(L, -1);
-        lua_pop(L, 1);
-        throw core::Exception(core::ExceptionKind::InvalidOperation, std::string(classChunkName) + ": " + message);
-    }
-}
-
 }  // namespace
 
 LuaOut& Helper::luaOut() {
@@ -123,15 +113,20 @@ LuaOut& Helper::luaOut() {
 void Helper::reg(lua_State* L) {
     luaOut();
     TypeTables::getTypeTable(L, "Tarvix");
-    for (auto [name, function] : {std::pair{"CreateAction", &CreateAction}, {"CreateClass", &CreateClass},
-                                  {"GetClass", &GetClass}, {"iter", &iter}, {"ToString", &ToString},
-                                  {"As", &As}, {"IsNull", &IsNull}, {"MakeArray", &MakeArray},
+    for (auto [name, function] : {std::pair{"CreateAction", &CreateAction},
+                                  {"CreateClass", &CreateClass},
+                                  {"GetClass", &GetClass},
+                                  {"iter", &iter},
+                                  {"ToString", &ToString},
+                                  {"As", &As},
+                                  {"IsNull", &IsNull},
+                                  {"MakeArray", &MakeArray},
                                   {"ToBytes", &ToBytes}})
         TypeTables::addMember(L, name, function, false);
     TypeTables::addMember(L, "out", &pushOut, nullptr, false);
     TypeTables::addMember(L, "version", &pushVersion, nullptr, false);
     lua_pushliteral(L, "Class");
-    pushClassBuilder(L);
+    detail::runEmbeddedChunk(L, classChunkName, 1);
     lua_rawset(L, -4);
     TypeTables::createTypeMetatable(L, Helper::StaticType());
 }
@@ -160,7 +155,8 @@ int Helper::GetClass(lua_State* L) {
 int Helper::iter(lua_State* L) {
     return TarvixObject::guard(L, [L] {
         auto* enumerable = dynamic_cast<core::IEnumerable*>(TarvixObject::checkObj(L, 1));
-        if (!enumerable) throw core::Exception(core::ExceptionKind::Argument, "passed in object isn't enumerable");
+        if (!enumerable)
+            throw core::Exception(core::ExceptionKind::Argument, "passed in object isn't enumerable");
         core::Ref<core::IEnumerator> enumerator = enumerable->GetEnumerator();
         TarvixObject::pushObject(L, enumerator.get());
         lua_pushcclosure(L, &iterStep, 1);
@@ -205,7 +201,8 @@ int Helper::IsNull(lua_State* L) {
             isNull = true;
         } else if (type == LUA_TUSERDATA || TarvixObject::isLuaClass(L, 1)) {
             core::Object* object = TarvixObject::checkObj(L, 1);
-            if (!object) throw core::Exception(core::ExceptionKind::NullReference, "the userdata carries no object");
+            if (!object)
+                throw core::Exception(core::ExceptionKind::NullReference, "the userdata carries no object");
             if (auto* engineObject = dynamic_cast<engine::EngineObject*>(object))
                 isNull = !engine::EngineObject::IsAlive(engineObject);
             else

@@ -1,9 +1,8 @@
 // Helper: the bridge's own script library, the class table `Tarvix`.
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstdint>
+#include <lua.hpp>
 
 #include "platform/core/Object.hpp"
 #include "platform/core/Type.hpp"

@@ -17,8 +17,9 @@ namespace {
 template <class... Elements>
 core::Ref<core::ArrayBase> makeOneOf(const core::Type& elementType, int32_t length) {
     core::Ref<core::ArrayBase> array;
-    ((&core::TypeOf<Elements>() == &elementType && !array ? void(array = core::MakeRef<core::Array<Elements>>(length))
-                                                          : void()),
+    ((&core::TypeOf<Elements>() == &elementType && !array
+          ? void(array = core::MakeRef<core::Array<Elements>>(length))
+          : void()),
      ...);
     return array;
 }
@@ -27,11 +28,12 @@ core::Ref<core::ArrayBase> makeOneOf(const core::Type& elementType, int32_t leng
 
 core::Ref<core::ArrayBase> HelperArrays::make(const core::Type& elementType, int32_t length) {
     core::Ref<core::ArrayBase> array =
-        makeOneOf<bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t, float,
-                  double, std::string, core::Vector2, core::Vector3, core::Vector4, core::Quaternion, core::Color,
-                  core::Ref<core::Object>>(elementType, length);
+        makeOneOf<bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
+                  float, double, std::string, core::Vector2, core::Vector3, core::Vector4, core::Quaternion,
+                  core::Color, core::Ref<core::Object>>(elementType, length);
     if (!array)
-        throw core::Exception(core::ExceptionKind::Argument, "Can't make an array of " + elementType.FullName());
+        throw core::Exception(core::ExceptionKind::Argument,
+                              "Can't make an array of " + elementType.FullName());
     return array;
 }
 

@@ -1,9 +1,8 @@
 // LuaCSFunctionObject: a framework function held as an object, callable from scripts.
 #pragma once
 
-#include <lua.hpp>
-
 #include <functional>
+#include <lua.hpp>
 
 #include "platform/core/Object.hpp"
 #include "platform/core/Type.hpp"

@@ -1,14 +1,13 @@
 // LuaCoroutine: the yield routine, `Engine.Yieldk` and the `uCoroutine` chunk.
 #include "bridge/LuaCoroutine.hpp"
 
-#include <string>
-#include <string_view>
-
-#include "bridge/EmbeddedLua.hpp"
 #include "bridge/LuaFunction.hpp"
 #include "bridge/Marshal.hpp"
 #include "bridge/TarvixObject.hpp"
+#include "bridge/TarvixState.hpp"
+#include "bridge/TarvixSvrComponent.hpp"
 #include "bridge/TypeTables.hpp"
+#include "bridge/detail/EmbeddedChunk.hpp"
 #include "platform/core/Enumerable.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
@@ -43,9 +42,9 @@ public:
     }
 
 private:
-    core::Ref<core::Object> m_wait;       // what the first step waits for; null: one frame
-    core::Ref<LuaFunction> m_callback;    // called after the wait; null once called
-    bool m_waited = false;                // the wait has been handed to the engine
+    core::Ref<core::Object> m_wait;     // what the first step waits for; null: one frame
+    core::Ref<LuaFunction> m_callback;  // called after the wait; null once called
+    bool m_waited = false;              // the wait has been handed to the engine
 };
 
 bool isMainThread(lua_State* L) {
@@ -61,12 +60,14 @@ core::WeakRef<engine::ScriptBehaviour> LuaCoroutine::mb;
 void LuaCoroutine::reg(lua_State* L, engine::ScriptBehaviour* component) {
     mb = core::WeakRef<engine::ScriptBehaviour>(component);
     TypeTables::reg(L, "Yieldk", &Yieldk, "Engine");
-    const std::string_view text = EmbeddedLua(chunkName);
-    if (luaL_loadbuffer(L, text.data(), text.size(), chunkName) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
-        std::string message = LuaDLL::lua_totext(L, -1);
-        lua_pop(L, 1);
-        throw core::Exception(core::ExceptionKind::InvalidOperation, std::string(chunkName) + ": " + message);
-    }
+    detail::runEmbeddedChunk(L, chunkName, 0);
+}
+
+void LuaCoroutine::open(lua_State* L) {
+    TarvixState* state = TarvixState::get(L);
+    if (!state)
+        throw core::Exception(core::ExceptionKind::InvalidOperation, "no TarvixState owns this lua state");
+    reg(L, state->proxyComponent());
 }
 
 int LuaCoroutine::Yieldk(lua_State* L) {
@@ -76,7 +77,8 @@ int LuaCoroutine::Yieldk(lua_State* L) {
         core::Ref<LuaFunction> callback = Marshal<core::Ref<LuaFunction>>::check(L, 2);
         core::Ref<engine::ScriptBehaviour> component = mb.Lock();
         if (!component)
-            throw core::Exception(core::ExceptionKind::InvalidOperation, "no component runs the yields any more");
+            throw core::Exception(core::ExceptionKind::InvalidOperation,
+                                  "no component runs the yields any more");
         component->StartCoroutine(core::MakeRef<YieldRoutine>(std::move(wait), std::move(callback)));
         return TarvixObject::ok(L);
     });

@@ -18,6 +18,8 @@ public:
     // `mb` := the component on which yields start their routines (a state's proxy component);
     // registers `Engine.Yieldk` and runs the chunk that makes `uCoroutine` and `Engine.Yield`.
     static void reg(lua_State* L, engine::ScriptBehaviour* component);
+    // reg with the proxy component of the state owning `L` (the opener of the state's seams).
+    static void open(lua_State* L);
 
     // `Engine.Yieldk(y, fn)` (check closure): from a script thread, starts on `mb` a routine that
     // waits for y (nil: one frame; an engine wait; a framework routine, run and waited for), then

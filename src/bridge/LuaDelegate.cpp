@@ -1,24 +1,18 @@
 // LuaDelegate: a function handle whose release also clears its "__LuaDelegate" entry.
 #include "bridge/LuaDelegate.hpp"
 
+#include "bridge/DelegateBridge.hpp"
+
 namespace tarvix::bridge {
 
 TARVIX_DEFINE_TYPE(LuaDelegate, "Tarvix.LuaDelegate", LuaFunction)
 
 LuaDelegate::LuaDelegate(lua_State* L, int reference) : LuaFunction(L, reference, &LuaDelegate::unref) {}
 
+// Clears the function's "__LuaDelegate" entry only while it still names this reference: a newer
+// handle for the same function may have taken the entry over before this late release ran.
 void LuaDelegate::unref(lua_State* L, int r) {
-    lua_getfield(L, LUA_GLOBALSINDEX, "__LuaDelegate");
-    if (lua_istable(L, -1)) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, r);
-        if (lua_isnil(L, -1)) {
-            lua_pop(L, 1);
-        } else {
-            lua_pushnil(L);
-            lua_rawset(L, -3);
-        }
-    }
-    lua_pop(L, 1);
+    DelegateBridge::removeDelgate(L, r);
     TarvixVar::unref(L, r);
 }
 

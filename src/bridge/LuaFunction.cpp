@@ -29,11 +29,15 @@ bool LuaFunction::pcall(int nArgs, int errfunc) {
     return protectedCall(L, nArgs, errfunc);
 }
 
+// The registry slot of a held reference keeps its value, so the value is tested once per handle.
 void LuaFunction::pushFunction(lua_State* L) const {
-    push(L);
-    if (lua_isfunction(L, -1)) return;
-    lua_pop(L, 1);
-    throw core::Exception(core::ExceptionKind::InvalidOperation, "Call invalid function.");
+    lua_rawgeti(L, LUA_REGISTRYINDEX, Ref());
+    if (m_heldFunction) return;
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        throw core::Exception(core::ExceptionKind::InvalidOperation, "Call invalid function.");
+    }
+    m_heldFunction = true;
 }
 
 bool LuaFunction::protectedCall(lua_State* L, int nArgs, int errfunc) {
@@ -64,7 +68,8 @@ core::Var LuaFunction::call(const core::Var& self, std::span<const core::Var> ar
 }
 
 // One liveness and owner check for the whole call; the function goes below its arguments as they are
-// pushed, and the guard drops the handler (and anything a failure half-way left) at the end.
+// pushed, and the guard drops the handler (and anything a failure half-way left) at the end. A single
+// result, the common case, is read in place.
 core::Var LuaFunction::callWith(const core::Var* self, std::span<const core::Var> args) {
     TarvixState& owner = liveState();
     lua_State* L = owner.L();
@@ -75,6 +80,7 @@ core::Var LuaFunction::callWith(const core::Var* self, std::span<const core::Var
     for (const core::Var& arg : args) TarvixObject::pushVar(L, arg);
     const int nArgs = static_cast<int>(args.size()) + (self ? 1 : 0);
     if (!protectedCall(L, nArgs, errfunc)) return {};
+    if (lua_gettop(L) == errfunc + 1) return TarvixObject::checkVar(L, -1);
     return owner.topObjects(errfunc);
 }
 

@@ -38,10 +38,13 @@ protected:
 
 private:
     core::Var callWith(const core::Var* self, std::span<const core::Var> args);
-    // Pushes the referenced value; "Call invalid function." (with nothing pushed) for a non-function.
+    // Pushes the referenced value of a handle known to hold one; "Call invalid function." (with
+    // nothing pushed) for a non-function.
     void pushFunction(lua_State* L) const;
     // Runs the function and the `nArgs` arguments above it; a failure pops the handler's value.
     static bool protectedCall(lua_State* L, int nArgs, int errfunc);
+
+    mutable bool m_heldFunction = false;  // the referenced value was found to be a function (owner thread)
 };
 
 }  // namespace tarvix::bridge

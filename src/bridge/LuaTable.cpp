@@ -38,23 +38,19 @@ lua_State* LuaTable::pushSelf() const {
 }
 
 core::Var LuaTable::get(std::string_view path, bool wholekey, bool rawget) const {
-    requireValue();
-    return state()->getValue(Ref(), path, wholekey, rawget);
+    return liveState().getValue(Ref(), path, wholekey, rawget);
 }
 
 void LuaTable::set(std::string_view path, const core::Var& value, bool wholekey, bool rawset) {
-    requireValue();
-    state()->setValue(Ref(), path, value, wholekey, rawset);
+    liveState().setValue(Ref(), path, value, wholekey, rawset);
 }
 
 core::Var LuaTable::get(int64_t index) const {
-    requireValue();
-    return state()->getValue(Ref(), index, false);
+    return liveState().getValue(Ref(), index, false);
 }
 
 void LuaTable::set(int64_t index, const core::Var& value) {
-    requireValue();
-    state()->setValue(Ref(), index, value, false);
+    liveState().setValue(Ref(), index, value, false);
 }
 
 core::Var LuaTable::invoke(std::string_view func, std::span<const core::Var> args) {

@@ -34,6 +34,7 @@ LuaThreadWrapper::LuaThreadWrapper(const LuaFunction& function)
 bool LuaThreadWrapper::Resume(core::Var& result, std::span<const core::Var> args) {
     result = nullptr;
     if (!_thread) return false;
+    L();  // the owner-thread and open-state checks, before the thread is touched
     const int status = lua_status(_thread);
     if (status != 0 && status != LUA_YIELD) {
         Logger::LogError("thread: wrong status ?= " + std::to_string(status));
@@ -54,7 +55,8 @@ bool LuaThreadWrapper::Resume(core::Var& result, std::span<const core::Var> args
         result = TopObjects(lua_gettop(_thread));
         return true;
     }
-    Logger::LogError("wrong result ?= " + std::to_string(outcome) + " err: " + LuaDLL::lua_totext(_thread, -1));
+    Logger::LogError("wrong result ?= " + std::to_string(outcome) +
+                     " err: " + LuaDLL::lua_totext(_thread, -1));
     return false;
 }
 

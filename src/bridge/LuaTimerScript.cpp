@@ -62,7 +62,8 @@ int add(lua_State* L) {
                 const int32_t delay = checkInt(L, 1);
                 const int32_t cycle = checkInt(L, 2);
                 auto callback = DelegateBridge::functionDelegate<TimerDelegate<bool>>(L, 3, &repeatingBody);
-                return answerSerial(L, timers.add(L, delay, cycle, [callback](int32_t sn) { return fire(callback, sn); }));
+                return answerSerial(
+                    L, timers.add(L, delay, cycle, [callback](int32_t sn) { return fire(callback, sn); }));
             }
             default:
                 return TarvixObject::error(L, "Argument error");

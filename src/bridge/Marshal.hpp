@@ -105,13 +105,10 @@ template <> struct Marshal<uint64_t> : detail::NumberMarshal<uint64_t> {};
 template <> struct Marshal<float> : detail::NumberMarshal<float> {};
 template <> struct Marshal<double> : detail::NumberMarshal<double> {};
 
-// A number also fits a boolean parameter (and then fails the boolean read).
+// Only a boolean fits, as only a boolean passes the read (nil included, it fails).
 template <>
 struct Marshal<bool> : detail::OverloadMarshal<bool> {
-    static bool match(lua_State* L, int pos) {
-        const int type = lua_type(L, pos);
-        return type == LUA_TBOOLEAN || type == LUA_TNUMBER;
-    }
+    static bool match(lua_State* L, int pos) { return lua_type(L, pos) == LUA_TBOOLEAN; }
 };
 
 // Non-text values read as the empty text; nil fits, as for every reference kind.

@@ -28,14 +28,11 @@ requires(sizeof...(Types) >= 1 && sizeof...(Types) <= 10 &&
     return matchType(L, total, first, std::span<const core::Type* const>(list));
 }
 
-// The typed form the bindings use: the parameter kind's own match (Marshal<T>), with booleans taking
-// only booleans.
+// The typed form the bindings use: the parameter kind's own match (Marshal<T>), which agrees with the
+// kind's check.
 template <class T>
 bool matchArgument(lua_State* L, int pos) {
-    if constexpr (std::is_same_v<T, bool>)
-        return lua_type(L, pos) == LUA_TBOOLEAN;
-    else
-        return Marshal<T>::match(L, pos);
+    return Marshal<T>::match(L, pos);
 }
 
 // An out position: nil or a userdata carrying the LuaOut marker.

@@ -140,7 +140,7 @@ void pushImportedTable(lua_State* L, const std::string& name) {
         size_t dot = name.find('.', start);
         std::string element = name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         lua_pushlstring(L, element.data(), element.size());
-        lua_rawget(L, -2);
+        lua_gettable(L, -2);
         lua_remove(L, -2);
         if (!lua_istable(L, -1))
             throw core::Exception("LuaException", "expect " + element + " is type table");
@@ -158,13 +158,13 @@ void copyToGlobals(lua_State* L) {
         std::string key = LuaDLL::lua_totext(L, -1);  // converts the copy, not the walk's key
         lua_pop(L, 1);
         lua_pushlstring(L, key.data(), key.size());
-        lua_rawget(L, LUA_GLOBALSINDEX);
+        lua_gettable(L, LUA_GLOBALSINDEX);
         bool exists = !lua_isnil(L, -1);
         lua_pop(L, 1);
         if (exists) throw core::Exception("LuaException", key + " had existed, import can't overload it.");
         lua_pushlstring(L, key.data(), key.size());
         lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_GLOBALSINDEX);
+        lua_settable(L, LUA_GLOBALSINDEX);
         lua_pop(L, 1);
     }
 }

@@ -1,6 +1,7 @@
 // TarvixState: one script VM with its boot chunks, error handler, owner thread and release queue.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -172,7 +173,7 @@ private:
     [[noreturn]] static void failAccess(const char* failure);
 
     lua_State* m_l = nullptr;          // native state; null after Close
-    std::thread::id m_mainThread;      // owner thread
+    std::atomic<std::thread::id> m_mainThread;  // owner thread; read from any thread
     std::string m_name;                // "main" for the main state
     std::mutex m_refQueueLock;         // guards m_refQueue only
     std::deque<UnrefPair> m_refQueue;  // references waiting for release

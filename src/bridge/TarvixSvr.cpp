@@ -10,8 +10,8 @@
 #include "bridge/LuaTimer.hpp"
 #include "bridge/LuaTimerScript.hpp"
 #include "bridge/TarvixSvrComponent.hpp"
-#include "bridge/TarvixVarObject.hpp"
 #include "bridge/TarvixValueType.hpp"
+#include "bridge/TarvixVarObject.hpp"
 #include "bridge/TypeTables.hpp"
 #include "platform/core/Exception.hpp"
 
@@ -54,7 +54,8 @@ void installBridgeLibraries() {
 
 TarvixSvr::TarvixSvr(bool /*profiler*/) {
     if (processMainState())
-        throw core::Exception(core::ExceptionKind::InvalidOperation, "a bridge server already holds the main state");
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "a bridge server already holds the main state");
     m_state = core::MakeRef<MainState>();
     m_state->setName("main");
     processMainState() = m_state;
@@ -62,14 +63,17 @@ TarvixSvr::TarvixSvr(bool /*profiler*/) {
 }
 
 TarvixSvr::~TarvixSvr() {
-    TarvixState::hooks() = savedHooks();
     processMainState() = nullptr;
+    m_binding = nullptr;
+    m_state = nullptr;  // closes the state, which deletes its timers through the seams
+    TarvixState::hooks() = savedHooks();
 }
 
 MainState* TarvixSvr::luaState() { return processMainState().get(); }
 
 bool TarvixSvr::init(ProgressCallback progress, CompleteCallback complete, int32_t flag) {
-    if (m_binding) throw core::Exception(core::ExceptionKind::InvalidOperation, "the bridge server is initialised once");
+    if (m_binding)
+        throw core::Exception(core::ExceptionKind::InvalidOperation, "the bridge server is initialised once");
     lua_State* L = m_state->L();
     TypeTables::init(L);
     MainState* state = m_state.get();

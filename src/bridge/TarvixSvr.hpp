@@ -1,10 +1,9 @@
 // TarvixSvr: brings the process's main script state into service: binding, libraries, main file.
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstdint>
 #include <functional>
+#include <lua.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -73,8 +72,8 @@ public:
 private:
     static void openExtLib(lua_State* L);
 
-    core::Ref<MainState> m_state;       // the main state this server made
-    core::Ref<BindRoutine> m_binding;   // the binding started by init, once started
+    core::Ref<MainState> m_state;      // the main state this server made
+    core::Ref<BindRoutine> m_binding;  // the binding started by init, once started
 };
 
 }  // namespace tarvix::bridge

@@ -1,6 +1,8 @@
 // TarvixVar: registry reference held for the framework, released through the state's queue.
 #include "bridge/TarvixVar.hpp"
 
+#include "bridge/LuaDLL.hpp"
+#include "bridge/LuaStackGuard.hpp"
 #include "platform/core/Exception.hpp"
 
 namespace tarvix::bridge {
@@ -49,15 +51,27 @@ void TarvixVar::Dispose() {
 
 void TarvixVar::unref(lua_State* L, int r) { luaL_unref(L, LUA_REGISTRYINDEX, r); }
 
+namespace {
+
+// Protected step of Equals: "__eq" may run script code, whose failure must not escape unprotected.
+int equalPair(lua_State* L) {
+    lua_pushboolean(L, lua_equal(L, 1, 2));
+    return 1;
+}
+
+}  // namespace
+
 bool TarvixVar::Equals(const TarvixVar& x, const TarvixVar& y) {
     lua_State* L = x.L();
     y.requireValue();
     if (x.state() != y.state()) return false;
+    LuaStackGuard restore(L);
+    lua_pushcfunction(L, equalPair);
     x.push(L);
     y.push(L);
-    const bool equal = lua_equal(L, -1, -2) != 0;
-    lua_pop(L, 2);
-    return equal;
+    if (lua_pcall(L, 2, 1, 0) != 0)
+        throw core::Exception(core::ExceptionKind::InvalidOperation, LuaDLL::lua_totext(L, -1));
+    return lua_toboolean(L, -1) != 0;
 }
 
 bool TarvixVar::Equals(const core::Object* other) const {

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "bridge/LuaClassObject.hpp"
 #include "bridge/LuaCSFunctionObject.hpp"
+#include "bridge/LuaClassObject.hpp"
 #include "bridge/ObjectCache.hpp"
 #include "bridge/TarvixObject.hpp"
 #include "bridge/TarvixState.hpp"
@@ -26,7 +26,7 @@ using NameMap = std::unordered_map<std::string, TarvixVarObject::MemberList>;
 // The member tables of every type looked up so far, shared by all states. Built once per type and
 // never changed afterwards, so a found list stays valid without the lock.
 struct MemberCache {
-    std::mutex lock;                                                      // guards `types`
+    std::mutex lock;                                                        // guards `types`
     std::unordered_map<const core::Type*, std::unique_ptr<NameMap>> types;  // type → name → overloads
 };
 
@@ -73,11 +73,13 @@ int answer(lua_State* L, const core::Var& value) {
 void pushMethod(lua_State* L, core::Object& self, const TarvixVarObject::MemberList& overloads) {
     auto wrapper = std::make_shared<const TarvixVarObject::MethodWrapper>(
         TarvixVarObject::MethodWrapper{.self = core::Ref<core::Object>(&self), .mis = overloads});
-    auto function = core::MakeRef<LuaCSFunctionObject>([wrapper](lua_State* state) { return wrapper->invoke(state); });
+    auto function =
+        core::MakeRef<LuaCSFunctionObject>([wrapper](lua_State* state) { return wrapper->invoke(state); });
     TarvixObject::pushObject(L, function.get());
 }
 
-void registerMetatable(lua_State* L, const char* name, std::initializer_list<std::pair<const char*, LuaCSFunction>> checked) {
+void registerMetatable(lua_State* L, const char* name,
+                       std::initializer_list<std::pair<const char*, LuaCSFunction>> checked) {
     lua_newtable(L);
     TarvixState* state = TarvixState::get(L);
     for (auto [field, function] : checked) {
@@ -94,6 +96,26 @@ core::Var memberValue(lua_State* L, const core::Type* type) {
     return type ? TarvixObject::checkVar(L, 3, *type) : TarvixObject::checkVar(L, 3);
 }
 
+// The object at 1 handed, under the result convention, to the handler of its key's kind: a number
+// (as a 32-bit integer), a string, or any other value.
+template <class OnInteger, class OnText, class OnOther>
+int byKey(lua_State* L, OnInteger&& onInteger, OnText&& onText, OnOther&& onOther) {
+    return TarvixObject::guard(L, [&] {
+        core::Object& self = *TarvixObject::checkSelf(L);
+        switch (lua_type(L, 2)) {
+            case LUA_TNUMBER: {
+                int32_t index = 0;
+                TarvixObject::checkType(L, 2, index);
+                return onInteger(self, index);
+            }
+            case LUA_TSTRING:
+                return onText(self, LuaDLL::lua_totext(L, 2));
+            default:
+                return onOther(self);
+        }
+    });
+}
+
 }  // namespace
 
 void TarvixVarObject::init(lua_State* L) {
@@ -107,7 +129,8 @@ const core::Type& TarvixVarObject::getType(const core::Object& o) {
     return o.GetType();
 }
 
-const TarvixVarObject::MemberList& TarvixVarObject::GetCacheMembers(const core::Type& type, std::string_view key) {
+const TarvixVarObject::MemberList& TarvixVarObject::GetCacheMembers(const core::Type& type,
+                                                                    std::string_view key) {
     static const MemberList none;
     MemberCache& cache = memberCache();
     const NameMap* members = nullptr;
@@ -125,39 +148,26 @@ const TarvixVarObject::MemberList& TarvixVarObject::GetCacheMembers(const core::
 }
 
 int TarvixVarObject::luaIndex(lua_State* L) {
-    return TarvixObject::guard(L, [L] {
-        core::Object& self = *TarvixObject::checkSelf(L);
-        switch (lua_type(L, 2)) {
-            case LUA_TNUMBER: {
-                int32_t index = 0;
-                TarvixObject::checkType(L, 2, index);
-                return indexInt(L, self, index);
-            }
-            case LUA_TSTRING: return indexString(L, self, LuaDLL::lua_totext(L, 2));
-            default: return indexObject(L, self, TarvixObject::checkObj(L, 2));
-        }
-    });
+    return byKey(
+        L, [L](core::Object& self, int32_t index) { return indexInt(L, self, index); },
+        [L](core::Object& self, const std::string& key) { return indexString(L, self, key); },
+        [L](core::Object& self) { return indexObject(L, self, TarvixObject::checkObj(L, 2)); });
 }
 
 int TarvixVarObject::luaNewIndex(lua_State* L) {
-    return TarvixObject::guard(L, [L] {
-        core::Object& self = *TarvixObject::checkSelf(L);
-        switch (lua_type(L, 2)) {
-            case LUA_TNUMBER: {
-                int32_t index = 0;
-                TarvixObject::checkType(L, 2, index);
-                return newindexInt(L, self, index);
-            }
-            case LUA_TSTRING: return newindexString(L, self, LuaDLL::lua_totext(L, 2));
-            default: return newindexObject(L, self, TarvixObject::checkVar(L, 2), TarvixObject::checkVar(L, 3));
-        }
-    });
+    return byKey(
+        L, [L](core::Object& self, int32_t index) { return newindexInt(L, self, index); },
+        [L](core::Object& self, const std::string& key) { return newindexString(L, self, key); },
+        [L](core::Object& self) {
+            return newindexObject(L, self, TarvixObject::checkVar(L, 2), TarvixObject::checkVar(L, 3));
+        });
 }
 
 int TarvixVarObject::methodWrapper(lua_State* L) {
     return TarvixObject::guard(L, [L] {
         auto* function = dynamic_cast<LuaCSFunctionObject*>(TarvixObject::checkObj(L, 1));
-        if (!function) throw core::Exception(core::ExceptionKind::NullReference, "expect function, but get null");
+        if (!function)
+            throw core::Exception(core::ExceptionKind::NullReference, "expect function, but get null");
         return function->Invoke(L);
     });
 }
@@ -174,12 +184,14 @@ int TarvixVarObject::indexString(lua_State* L, core::Object& self, const std::st
         case core::MemberKind::Field:
         case core::MemberKind::Property:
             if (!member.get)
-                throw core::Exception(core::ExceptionKind::InvalidOperation, "property " + key + " is write only");
+                throw core::Exception(core::ExceptionKind::InvalidOperation,
+                                      "property " + key + " is write only");
             return answer(L, member.get(&self));
         case core::MemberKind::Method:
             pushMethod(L, self, members);
             return TarvixObject::ok(L, 1);
-        default: return TarvixObject::ok(L);
+        default:
+            return TarvixObject::ok(L);
     }
 }
 
@@ -205,15 +217,19 @@ int TarvixVarObject::newindexString(lua_State* L, core::Object& self, const std:
     if (members.empty()) failMissing(key);
     const core::MemberInfo& member = *members.front();
     switch (member.kind) {
-        case core::MemberKind::Event: return TarvixObject::error(L, "Event can't set");
-        case core::MemberKind::Method: return TarvixObject::error(L, "Method can't set");
+        case core::MemberKind::Event:
+            return TarvixObject::error(L, "Event can't set");
+        case core::MemberKind::Method:
+            return TarvixObject::error(L, "Method can't set");
         case core::MemberKind::Field:
         case core::MemberKind::Property:
             if (!member.set)
-                throw core::Exception(core::ExceptionKind::InvalidOperation, "property " + key + " is read only");
+                throw core::Exception(core::ExceptionKind::InvalidOperation,
+                                      "property " + key + " is read only");
             member.set(&self, memberValue(L, member.type));
             return TarvixObject::ok(L);
-        default: return TarvixObject::ok(L);
+        default:
+            return TarvixObject::ok(L);
     }
 }
 
@@ -226,7 +242,8 @@ int TarvixVarObject::newindexInt(lua_State* L, core::Object& self, int32_t index
     return TarvixObject::ok(L);
 }
 
-int TarvixVarObject::newindexObject(lua_State* L, core::Object& self, const core::Var& key, const core::Var& value) {
+int TarvixVarObject::newindexObject(lua_State* L, core::Object& self, const core::Var& key,
+                                    const core::Var& value) {
     if (auto* dictionary = dynamic_cast<core::DictionaryBase*>(&self))
         dictionary->SetValue(key, TarvixObject::changeType(value, dictionary->ValueType()));
     return TarvixObject::ok(L);

@@ -33,7 +33,8 @@ float toSingle(double value) {
 core::Var defaultOf(const core::Type& type) {
     if (&type == &core::TypeOf<std::string>()) return core::Var(std::string());
     if (type.Kind() == core::TypeKind::Enumeration) return core::Var::Enum(type, 0);
-    if (type.Kind() == core::TypeKind::Primitive) return core::Convert::ChangeType(core::Var(int32_t{0}), type);
+    if (type.Kind() == core::TypeKind::Primitive)
+        return core::Convert::ChangeType(core::Var(int32_t{0}), type);
     return nullptr;
 }
 
@@ -49,9 +50,12 @@ bool TarvixVarObject::MethodWrapper::matchType(lua_State* L, int pos, const core
     switch (luaType) {
         case LUA_TTABLE:
             return &t == &LuaTable::StaticType() || luaS_checkluatype(L, pos, t.Name().c_str()) == 1;
-        case LUA_TUSERDATA: return true;
-        case LUA_TFUNCTION: return &t == &LuaFunction::StaticType() || t.Kind() == core::TypeKind::Delegate;
-        default: return &t == &core::Object::StaticType();
+        case LUA_TUSERDATA:
+            return true;
+        case LUA_TFUNCTION:
+            return &t == &LuaFunction::StaticType() || t.Kind() == core::TypeKind::Delegate;
+        default:
+            return &t == &core::Object::StaticType();
     }
 }
 
@@ -84,11 +88,13 @@ core::Var TarvixVarObject::MethodWrapper::checkVar(lua_State* L, int p, const co
     return TarvixObject::checkVar(L, p);
 }
 
-std::vector<core::Var> TarvixVarObject::MethodWrapper::checkArgs(lua_State* L, int from, const core::MemberInfo& m) {
+std::vector<core::Var> TarvixVarObject::MethodWrapper::checkArgs(lua_State* L, int from,
+                                                                 const core::MemberInfo& m) {
     std::vector<core::Var> args(m.parameters.size());
     const int top = lua_gettop(L);
     int pos = from + (m.isStatic ? 1 : 2);
-    for (size_t i = 0; i < args.size() && pos <= top; ++i, ++pos) args[i] = checkVar(L, pos, *m.parameters[i].type);
+    for (size_t i = 0; i < args.size() && pos <= top; ++i, ++pos)
+        args[i] = checkVar(L, pos, *m.parameters[i].type);
     for (size_t i = 0; i < args.size(); ++i)
         if (args[i].IsNull()) args[i] = defaultOf(*m.parameters[i].type);
     return args;
@@ -114,7 +120,8 @@ int TarvixVarObject::MethodWrapper::forceInvoke(lua_State* L, const core::Member
 int TarvixVarObject::MethodWrapper::invoke(lua_State* L) const {
     if (mis.empty()) throw core::Exception(core::ExceptionKind::InvalidOperation, "no method to call");
     for (const core::MemberInfo* member : mis)
-        if (member->kind == core::MemberKind::Method && matchType(L, kFrom, *member)) return forceInvoke(L, *member);
+        if (member->kind == core::MemberKind::Method && matchType(L, kFrom, *member))
+            return forceInvoke(L, *member);
     return forceInvoke(L, *mis.front());
 }
 

@@ -133,6 +133,15 @@ TEST_F(DelegateCheckTest, TheReleaseOfAnOlderHandleKeepsTheEntryOfANewerOne) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(DelegateCheckTest, AQueuedLateReleaseKeepsTheEntryOfANewerHandle) {
+    int older = handleOf("f")->Ref();
+    core::Ref<LuaDelegate> newer = handleOf("f");
+    ASSERT_NE(newer->Ref(), older);
+    state->checkRef();  // runs the older handle's queued release
+    EXPECT_EQ(functionEntry("f"), newer->Ref());
+    EXPECT_EQ(handleOf("f").get(), newer.get());
+}
+
 TEST_F(DelegateCheckTest, ExtractFunctionLeavesTheFunctionOnTop) {
     state->doString("combine, remove = {'+=', f}, {'-=', g}");
     struct Case {

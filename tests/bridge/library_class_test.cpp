@@ -13,9 +13,9 @@ protected:
         state->doString(R"(
             Doubling = Tarvix.Class(Counter, { label = 'doubling' }, {
                 shared = 7,
-                ctor = function(self, class, start, extra)
+                ctor = function(self, class, start)
                     self.count = start * 2
-                    ctorArgs = tostring(class == Doubling) .. ',' .. tostring(extra)
+                    ctorArgs = tostring(class == Doubling) .. ',' .. tostring(start)
                 end,
                 Triple = function(self) return self.count * 3 end,
             })
@@ -27,7 +27,8 @@ protected:
 TEST_F(LibraryClassTest, InstancesWrapABaseObjectMadeByTheBaseConstructor) {
     expectCases({
         {"return Doubling(3).count", "6"},
-        {"Doubling(3, 'x') return ctorArgs", "true,x"},
+        {"Doubling(3) return ctorArgs", "true,3"},
+        {"return Doubling(3, 4)", "error: New object failed."},
         {"return Plain(3).count", "3"},
         {"return Doubling(2):Add(1)", "5"},
         {"return Doubling(2):Triple()", "12"},

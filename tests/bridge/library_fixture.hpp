@@ -16,7 +16,7 @@ public:
     BridgeLibrarySeams() : m_saved(TarvixState::hooks()) {
         TarvixStateHooks& hooks = TarvixState::hooks();
         hooks.openReflection = &TarvixVarObject::init;
-        hooks.openThreads = [](lua_State* L) { LuaCoroutine::reg(L, TarvixState::get(L)->proxyComponent()); };
+        hooks.openThreads = &LuaCoroutine::open;
         hooks.openBridgeLibrary = &Helper::reg;
     }
     ~BridgeLibrarySeams() { TarvixState::hooks() = m_saved; }

@@ -62,13 +62,14 @@ TEST_F(LibraryTarvixTest, BytesAndTexts) {
 
 TEST_F(LibraryTarvixTest, MakeArrayConvertsEveryElement) {
     expectCases({
-        {"local a = Tarvix.MakeArray('System.Int32', {1, 2.0, '3'}) return a.Length .. ':' .. a[1] + a[2] + a[3]",
+        {"local a = Tarvix.MakeArray('System.Int32', {1, 2.0, '3'}) return a.Length .. ':' .. a[1] + a[2] + "
+         "a[3]",
          "3:6"},
         {"local a = Tarvix.MakeArray('System.String', {'x', 7}) return tostring(a) .. ' ' .. a[2]",
          "Array<String> 7"},
         {"return Tarvix.MakeArray('System.Double', {}).Length", "0"},
         {"return Tarvix.MakeArray('System.Int32', 5)", "error: arg 2 expect table, got number"},
-        {"return Tarvix.MakeArray('System.Int32', {'x'})", "error: "},
+        {"return Tarvix.MakeArray('System.Int32', {'x'})", "error: 'x' is not a valid Int32"},
         {"return Tarvix.MakeArray('Tests.Counter', {})", "error: Can't make an array of Tests.Counter"},
     });
 }
@@ -92,7 +93,8 @@ TEST_F(LibraryTarvixTest, AsChangesTheClassAnObjectShows) {
         {"return Tarvix.As(counter, {})", "error: No matched type of param 2"},
         {"return Tarvix.As(1, Counter)", "error: No matched type of param 1"},
         // Any class table is accepted; the members of the wrong class then refuse the object.
-        {"return Tarvix.As(counter, FieldActor):GetFieldDestination()", "error: "},
+        {"return Tarvix.As(counter, FieldActor):GetFieldDestination()",
+         "error: Unable to cast object of type 'Tests.LoudCounter' to type 'Tests.FieldActor'"},
     });
 }
 
@@ -103,13 +105,17 @@ TEST_F(LibraryTarvixTest, IterWalksAnEnumerableToItsEnd) {
         {"local s = 0 for v in Tarvix.iter(numbers) do s = s * 10 + v end return s", "358"},
         {"return select('#', Tarvix.iter(empty)())", "0"},
         {"return Tarvix.iter({})", "error: passed in object isn't enumerable"},
-        {"return Tarvix.iter(Tarvix.CreateClass('Tests.Counter', 1))", "error: passed in object isn't enumerable"},
+        // A list changed under its enumerator fails the next step, raised as a script error.
+        {"for v in Tarvix.iter(numbers) do numbers:Add(v) end", "error: InvalidOperation"},
+        {"return Tarvix.iter(Tarvix.CreateClass('Tests.Counter', 1))",
+         "error: passed in object isn't enumerable"},
     });
 }
 
 TEST_F(LibraryTarvixTest, CreateActionCallsTheFunctionEachTimeItRuns) {
-    state->doString("calls = 0 action = Tarvix.CreateAction(function() calls = calls + 1 end)"
-                    " missing = Tarvix.CreateAction(nil)");
+    state->doString(
+        "calls = 0 action = Tarvix.CreateAction(function() calls = calls + 1 end)"
+        " missing = Tarvix.CreateAction(nil)");
     auto actionOf = [this](const char* name) {
         lua_getglobal(L, name);
         auto* action = dynamic_cast<core::Delegate<void()>*>(TarvixObject::checkObj(L, -1));

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
+#include <lua.hpp>
 #include <memory>
 #include <string>
 
@@ -83,7 +83,8 @@ protected:
 
     // waitSeconds(s): an engine wait of s scaled seconds.
     static int waitSeconds(lua_State* L) {
-        TarvixObject::pushObject(L, core::MakeRef<engine::WaitForSeconds>(static_cast<float>(lua_tonumber(L, 1))).get());
+        TarvixObject::pushObject(
+            L, core::MakeRef<engine::WaitForSeconds>(static_cast<float>(lua_tonumber(L, 1))).get());
         return 1;
     }
 

@@ -29,7 +29,8 @@ TEST_F(ThreadsYieldTest, YieldWithNothingResumesOnTheNextFrame) {
 }
 
 TEST_F(ThreadsYieldTest, YieldOnAWaitResumesAfterItsSeconds) {
-    state->doString("done = false uCoroutine.create(function() uCoroutine.yield(waitSeconds(1)) done = true end)");
+    state->doString(
+        "done = false uCoroutine.create(function() uCoroutine.yield(waitSeconds(1)) done = true end)");
     frames(3, 0.25);
     EXPECT_EQ(value("done"), "false");
     frames(2, 0.25);
@@ -66,9 +67,11 @@ TEST_F(ThreadsYieldTest, YieldOnAFrameworkRoutineRunsItToItsEnd) {
 
 TEST_F(ThreadsYieldTest, TheMainThreadCannotYield) {
     EXPECT_NE(scriptError("uCoroutine.yield()").find("Can not yield in main thread"), std::string::npos);
-    EXPECT_NE(scriptError("Engine.Yieldk(nil, function() end)").find("should put Yield call into lua coroutine."),
+    EXPECT_NE(
+        scriptError("Engine.Yieldk(nil, function() end)").find("should put Yield call into lua coroutine."),
+        std::string::npos);
+    EXPECT_NE(scriptError("coroutine.wrap(function() Engine.Yieldk(nil, 5) end)()").find("arg 2"),
               std::string::npos);
-    EXPECT_NE(scriptError("coroutine.wrap(function() Engine.Yieldk(nil, 5) end)()").find("arg 2"), std::string::npos);
 }
 
 TEST_F(ThreadsYieldTest, AFailureAfterTheResumeIsLoggedWithItsTraceback) {

@@ -4,6 +4,7 @@
 #include "bridge/LuaFunction.hpp"
 #include "bridge/LuaOut.hpp"
 #include "bridge/LuaTable.hpp"
+#include "bridge/Marshal.hpp"
 #include "bridge/MatchType.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Delegate.hpp"
@@ -89,6 +90,30 @@ TEST_F(MatchTypeTest, OneValueAgainstOneType) {
         {"0", LuaOut::StaticType(), false},
     };
     for (const MatchCase& c : cases) EXPECT_EQ(fits(c), c.fits) << c.value << " for " << c.type.FullName();
+}
+
+// The bindings' typed match of a kind agrees with matchType, and whatever it accepts passes the
+// kind's check: overloads of one count never choose a form whose reading then fails.
+template <class T>
+void expectTypedMatchAgrees(lua_State* L, const char* value) {
+    const bool fits = Marshal<T>::match(L, 1);
+    EXPECT_EQ(fits, matchType(L, 1, core::TypeOf<T>())) << value << " for " << core::TypeOf<T>().FullName();
+    if (fits) {
+        EXPECT_NO_THROW(Marshal<T>::check(L, 1)) << value << " for " << core::TypeOf<T>().FullName();
+    }
+}
+
+TEST_F(MatchTypeTest, TypedMatchAgreesWithMatchTypeAndTheCheck) {
+    for (const char* value : {"5", "2.5", "true", "false", "nil", "'x'", "{}", "actor"}) {
+        state->doString(std::string("value = ") + value);
+        lua_getglobal(L, "value");
+        expectTypedMatchAgrees<bool>(L, value);
+        expectTypedMatchAgrees<int32_t>(L, value);
+        expectTypedMatchAgrees<float>(L, value);
+        expectTypedMatchAgrees<ActorState>(L, value);
+        expectTypedMatchAgrees<std::string>(L, value);
+        lua_settop(L, 0);
+    }
 }
 
 TEST_F(MatchTypeTest, AUserdataWithoutObjectFailsTheCall) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "bridge/LuaDelegate.hpp"
 #include "bridge/LuaFunction.hpp"
@@ -158,10 +159,30 @@ TEST_F(HandlesTest, DisposedHandlesRefuseWithAClearError) {
 
 TEST_F(HandlesTest, HandleOutlivingItsStateIsHarmless) {
     core::Ref<LuaFunction> one = function("one");
+    core::Ref<LuaTable> table = state->getTable("t");
     state = nullptr;
     EXPECT_EQ(one->state(), nullptr);
     EXPECT_THROW(one->call(), core::Exception);
+    for (const auto& use : std::vector<std::function<void()>>{
+             [&] { table->get("a"); }, [&] { table->set("a", core::Var(1.0)); },
+             [&] { table->get(int64_t{1}); }, [&] { table->set(int64_t{1}, core::Var(1.0)); }}) {
+        try {
+            use();
+            ADD_FAILURE() << "a table of a closed state answered";
+        } catch (const core::Exception& failure) {
+            EXPECT_EQ(failure.Message(), "TarvixState had been destroyed, can't used yet");
+        }
+    }
     one->Dispose();
+    table->Dispose();
+}
+
+TEST_F(HandlesTest, AFailingEqualityMetamethodIsAFrameworkFailure) {
+    state->doString("local mt = {__eq = function() error('no compare') end} a = setmetatable({}, mt) b = setmetatable({}, mt)");
+    core::Ref<LuaTable> a = state->getTable("a");
+    core::Ref<LuaTable> b = state->getTable("b");
+    EXPECT_THROW(static_cast<void>(*a == *b), core::Exception);
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(HandlesTest, HandlesCompareByScriptValue) {

@@ -77,6 +77,39 @@ TEST_F(WrapperActorTest, OutPositionsTakeTheMarkerOrNilButNotANumber) {
     });
 }
 
+TEST_F(WrapperActorTest, ByReferenceValuesArePassedAndComeBackWithTheOuts) {
+    hero->health = 60;
+    expectCases({
+        // the result, then the by-reference health, then the out overflow
+        {"local full, health, overflow = actor:Heal(95, out) "
+         "return tostring(full) .. ' ' .. health .. ' ' .. overflow",
+         "true 100 5"},
+        {"local full, health, overflow = actor:Heal(50, nil) "
+         "return tostring(full) .. ' ' .. health .. ' ' .. overflow",
+         "false 60 0"},
+        {"return select('#', actor:Heal(50, out))", "3"},
+        {"local full, overflow = actor:Heal(hero, out) return tostring(full) .. ' ' .. overflow", "false 0"},
+        {"actor:Heal('95', out)", "error: No matched override function Heal to call"},
+        {"actor:Heal(95, 5)", "error: No matched override function Heal to call"},
+        {"actor:Heal(out)", "error: No matched override function Heal to call"},
+    });
+    EXPECT_EQ(hero->health, 70);
+}
+
+TEST_F(WrapperActorTest, TrailingParameterListsTakeTheRemainingArguments) {
+    expectCases({
+        {"return actor:Tag('a')", "a"},
+        {"return actor:Tag('a', 1)", "a:1"},
+        {"return actor:Tag('a', 1, 2, 3)", "a:1:2:3"},
+        {"return actor:Tag('a', 1, 'x')", "error: arg 4 expect number, got string"},
+        {"return actor:CountHeroes()", "0"},
+        {"return actor:CountHeroes(hero, actor, nil, hero)", "2"},
+        {"return actor:CountHeroes(hero, Engine.Vector3(1, 2, 3))", "error: arg 3 is not type of FieldActor"},
+        {"return actor:CountUnits('a\xE2\x82\xAC')", "2"},  // one unit each for 'a' and the euro sign
+        {"return actor:CountUnits(12)", "error: arg 2 expect string, got number"},
+    });
+}
+
 TEST_F(WrapperActorTest, VirtualMembersAnswerWithTheOverride) {
     hero->speed = 3;
     monster->speed = 3;

@@ -40,6 +40,17 @@ TEST_F(WrapperReflectTest, MethodsRunWithOutValuesWrittenBack) {
     EXPECT_EQ(args[0].Get<bool>(), true);
     EXPECT_EQ(args[1].Get<float>(), 4.0f);
 
+    const core::MemberInfo& heal = *membersOf(FieldActor::StaticType()).Find("Heal")[0];
+    ASSERT_EQ(heal.parameters.size(), 2u);
+    EXPECT_TRUE(heal.parameters[0].byReference);
+    EXPECT_FALSE(heal.parameters[0].out);
+    EXPECT_TRUE(heal.parameters[1].out);
+    core::Var healthAndOverflow[2] = {95.0f, core::Var()};
+    EXPECT_TRUE(heal.invoke(actor.get(), healthAndOverflow).Get<bool>());
+    EXPECT_EQ(healthAndOverflow[0].Get<float>(), 100.0f);
+    EXPECT_EQ(healthAndOverflow[1].Get<float>(), 5.0f);
+    EXPECT_TRUE(membersOf(FieldActor::StaticType()).Find("Tag").empty());  // lists are not reflected
+
     const core::MemberInfo& move = *membersOf(FieldActor::StaticType()).Find("SetFieldDestination")[1];
     core::Var xyz[3] = {1.0f, 2.0f, 3.0f};
     move.invoke(actor.get(), xyz);

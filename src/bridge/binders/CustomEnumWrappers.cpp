@@ -26,15 +26,28 @@ void regConstants(lua_State* L, std::string_view scriptName, std::initializer_li
 
 void regEComponentType(lua_State* L) {
     regConstants(L, "EComponentType",
-                 {{"Button", 1}, {"Image", 2}, {"Text", 4}, {"InputField", 8}, {"RectTransform", 16},
-                  {"Slider", 32}, {"Scrollbar", 64}, {"ScrollRect", 128}, {"Canvas", 256},
-                  {"ContentSizeFitter", 512}, {"ToggleGroup", 1024}, {"RawImage", 2048}, {"Camera", 4096},
+                 {{"Button", 1},
+                  {"Image", 2},
+                  {"Text", 4},
+                  {"InputField", 8},
+                  {"RectTransform", 16},
+                  {"Slider", 32},
+                  {"Scrollbar", 64},
+                  {"ScrollRect", 128},
+                  {"Canvas", 256},
+                  {"ContentSizeFitter", 512},
+                  {"ToggleGroup", 1024},
+                  {"RawImage", 2048},
+                  {"Camera", 4096},
                   {"SpriteRenderer", 8192}});
 }
 
 void regAndroidStatusBarStates(lua_State* L) {
     regConstants(L, "AndroidStatusBar.States",
-                 {{"Unknown", 0}, {"Visible", 1}, {"VisibleOverContent", 2}, {"TranslucentOverContent", 3},
+                 {{"Unknown", 0},
+                  {"Visible", 1},
+                  {"VisibleOverContent", 2},
+                  {"TranslucentOverContent", 3},
                   {"Hidden", 4}});
 }
 

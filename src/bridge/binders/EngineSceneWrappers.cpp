@@ -13,7 +13,27 @@
 
 namespace tarvix::bridge {
 
+namespace detail {
+
+// A type argument: a class table or a type descriptor. (A plain const core::Type* parameter would be
+// read as an object pointer, which a class table is not.)
+struct TypeArgument {
+    const core::Type* type;
+};
+
+}  // namespace detail
+
+template <>
+struct Marshal<detail::TypeArgument> {
+    static detail::TypeArgument check(lua_State* L, int pos) {
+        return {Marshal<const core::Type*>::check(L, pos)};
+    }
+    static bool match(lua_State* L, int pos) { return Marshal<const core::Type*>::match(L, pos); }
+};
+
 namespace {
+
+using detail::TypeArgument;
 
 using core::Vector3;
 using engine::Component;
@@ -22,16 +42,18 @@ using engine::GameObject;
 using engine::ScriptBehaviour;
 using engine::Transform;
 
-const core::Type& requireType(const core::Type* type) {
-    if (!type) throw core::Exception(core::ExceptionKind::NullReference, "type is null");
-    return *type;
+const core::Type& requireType(TypeArgument argument) {
+    if (!argument.type) throw core::Exception(core::ExceptionKind::NullReference, "type is null");
+    return *argument.type;
 }
 
 void destroy(EngineObject& object) { EngineObject::Destroy(&object); }
 void destroyAfter(EngineObject& object, float delay) { EngineObject::Destroy(&object, delay); }
 void destroyImmediate(EngineObject& object) { EngineObject::DestroyImmediate(&object); }
 void dontDestroyOnLoad(EngineObject& object) { EngineObject::DontDestroyOnLoad(&object); }
-core::Ref<EngineObject> instantiate(const EngineObject& original) { return EngineObject::Instantiate(original); }
+core::Ref<EngineObject> instantiate(const EngineObject& original) {
+    return EngineObject::Instantiate(original);
+}
 core::Ref<EngineObject> instantiateUnder(const EngineObject& original, Transform* parent) {
     return EngineObject::Instantiate(original, parent);
 }
@@ -40,37 +62,43 @@ core::Ref<EngineObject> instantiateKeeping(const EngineObject& original, Transfo
 }
 
 core::Ref<GameObject> newNamedGameObject(const std::string& name) { return core::MakeRef<GameObject>(name); }
-core::Ref<Component> addComponentOfType(GameObject& object, const core::Type* type) {
+core::Ref<Component> addComponentOfType(GameObject& object, TypeArgument type) {
     return object.AddComponent(requireType(type));
 }
 core::Ref<Component> addComponentNamed(GameObject& object, const std::string& name) {
     return object.AddComponent(name);
 }
-Component* componentOfType(const GameObject& object, const core::Type* type) {
+Component* componentOfType(const GameObject& object, TypeArgument type) {
     return object.GetComponent(requireType(type));
 }
-Component* componentNamed(const GameObject& object, const std::string& name) { return object.GetComponent(name); }
-Component* componentInChildren(const GameObject& object, const core::Type* type) {
+Component* componentNamed(const GameObject& object, const std::string& name) {
+    return object.GetComponent(name);
+}
+Component* componentInChildren(const GameObject& object, TypeArgument type) {
     return object.GetComponentInChildren(requireType(type));
 }
 GameObject* find(const std::string& nameOrPath) { return GameObject::Find(nameOrPath); }
 
-Component* siblingOfType(const Component& component, const core::Type* type) {
+Component* siblingOfType(const Component& component, TypeArgument type) {
     return component.GetComponent(requireType(type));
 }
 Component* siblingNamed(const Component& component, const std::string& name) {
     return component.GetGameObject()->GetComponent(name);
 }
-Component* siblingInChildren(const Component& component, const core::Type* type) {
+Component* siblingInChildren(const Component& component, TypeArgument type) {
     return component.GetComponentInChildren(requireType(type));
 }
 
-void invoke(ScriptBehaviour& behaviour, const std::string& method, float delay) { behaviour.Invoke(method, delay); }
+void invoke(ScriptBehaviour& behaviour, const std::string& method, float delay) {
+    behaviour.Invoke(method, delay);
+}
 void invokeRepeating(ScriptBehaviour& behaviour, const std::string& method, float delay, float repeat) {
     behaviour.InvokeRepeating(method, delay, repeat);
 }
 void cancelInvoke(ScriptBehaviour& behaviour) { behaviour.CancelInvoke(); }
-void cancelInvokeNamed(ScriptBehaviour& behaviour, const std::string& method) { behaviour.CancelInvoke(method); }
+void cancelInvokeNamed(ScriptBehaviour& behaviour, const std::string& method) {
+    behaviour.CancelInvoke(method);
+}
 bool isInvoking(const ScriptBehaviour& behaviour) { return behaviour.IsInvoking(); }
 bool isInvokingNamed(const ScriptBehaviour& behaviour, const std::string& method) {
     return behaviour.IsInvoking(method);
@@ -164,7 +192,9 @@ void regTransform(lua_State* L) {
 }
 
 void regCoroutine(lua_State* L) {
-    ClassBinder<engine::Coroutine>(L, "Engine.Coroutine").property<"isFinished", &engine::Coroutine::IsFinished>().end();
+    ClassBinder<engine::Coroutine>(L, "Engine.Coroutine")
+        .property<"isFinished", &engine::Coroutine::IsFinished>()
+        .end();
 }
 
 void regWaitForSeconds(lua_State* L) {

@@ -21,11 +21,15 @@ bool rectContains(const Rect& rect, core::Vector2 point) { return rect.Contains(
 }  // namespace
 
 void regVector2(lua_State* L) {
-    ClassBinder<core::Vector2>(L, "Engine.Vector2").constructor<&construct<core::Vector2, float, float>>().end();
+    ClassBinder<core::Vector2>(L, "Engine.Vector2")
+        .constructor<&construct<core::Vector2, float, float>>()
+        .end();
 }
 
 void regVector3(lua_State* L) {
-    ClassBinder<core::Vector3>(L, "Engine.Vector3").constructor<&construct<core::Vector3, float, float, float>>().end();
+    ClassBinder<core::Vector3>(L, "Engine.Vector3")
+        .constructor<&construct<core::Vector3, float, float, float>>()
+        .end();
 }
 
 void regVector4(lua_State* L) {
@@ -41,7 +45,9 @@ void regQuaternion(lua_State* L) {
 }
 
 void regColor(lua_State* L) {
-    ClassBinder<core::Color>(L, "Engine.Color").constructor<&construct<core::Color, float, float, float, float>>().end();
+    ClassBinder<core::Color>(L, "Engine.Color")
+        .constructor<&construct<core::Color, float, float, float, float>>()
+        .end();
 }
 
 void regColor32(lua_State* L) {

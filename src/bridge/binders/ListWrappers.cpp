@@ -34,8 +34,9 @@ struct Marshal<detail::ListCollection<E>> {
         core::Object* object = TarvixObject::checkObj(L, pos);
         if (auto* list = dynamic_cast<core::List<E>*>(object)) return {list->Items()};
         if (auto* array = dynamic_cast<core::Array<E>*>(object)) return {{array->begin(), array->end()}};
-        throw core::Exception(core::ExceptionKind::InvalidCast,
-                              "arg " + std::to_string(pos) + " is no collection of " + core::TypeOf<E>().Name());
+        throw core::Exception(
+            core::ExceptionKind::InvalidCast,
+            "arg " + std::to_string(pos) + " is no collection of " + core::TypeOf<E>().Name());
     }
     static bool match(lua_State* L, int pos) {
         core::Object* object = lua_type(L, pos) == LUA_TUSERDATA ? TarvixObject::checkObj(L, pos) : nullptr;
@@ -59,7 +60,8 @@ struct ListMembers {
 
     static void checkRange(const List& list, int32_t index, int32_t count) {
         if (index < 0 || count < 0 || index > list.Count() - count)
-            throw core::Exception(core::ExceptionKind::ArgumentOutOfRange, "index and count do not denote a range");
+            throw core::Exception(core::ExceptionKind::ArgumentOutOfRange,
+                                  "index and count do not denote a range");
     }
 
     template <class D>
@@ -73,7 +75,8 @@ struct ListMembers {
         if constexpr (kOrdered)
             return Comparer::Default()->Compare(a, b);
         else
-            throw core::Exception(core::ExceptionKind::InvalidOperation, "Failed to compare two elements in the array.");
+            throw core::Exception(core::ExceptionKind::InvalidOperation,
+                                  "Failed to compare two elements in the array.");
     }
 
     static void replaceAll(List& list, const std::vector<E>& items) {
@@ -82,7 +85,8 @@ struct ListMembers {
     }
 
     static core::Ref<List> withCapacity(int32_t capacity) {
-        if (capacity < 0) throw core::Exception(core::ExceptionKind::ArgumentOutOfRange, "capacity is negative");
+        if (capacity < 0)
+            throw core::Exception(core::ExceptionKind::ArgumentOutOfRange, "capacity is negative");
         return core::MakeRef<List>();
     }
     static core::Ref<List> fromCollection(Collection collection) {
@@ -101,7 +105,8 @@ struct ListMembers {
         replaceAll(list, items);
     }
 
-    static int32_t binarySearchIn(const List& list, int32_t index, int32_t count, E value, Comparer* comparer) {
+    static int32_t binarySearchIn(const List& list, int32_t index, int32_t count, E value,
+                                  Comparer* comparer) {
         checkRange(list, index, count);
         int32_t low = index, high = index + count - 1;
         while (low <= high) {
@@ -115,7 +120,9 @@ struct ListMembers {
         }
         return ~low;
     }
-    static int32_t binarySearch(const List& list, E value) { return binarySearchIn(list, 0, list.Count(), value, nullptr); }
+    static int32_t binarySearch(const List& list, E value) {
+        return binarySearchIn(list, 0, list.Count(), value, nullptr);
+    }
     static int32_t binarySearchWith(const List& list, E value, Comparer* comparer) {
         return binarySearchIn(list, 0, list.Count(), value, comparer);
     }
@@ -176,7 +183,8 @@ struct ListMembers {
     static int32_t findLastIndexFrom(const List& list, int32_t start, core::Ref<Predicate> match) {
         return search(list, 0, start + 1, true, fitting(match));
     }
-    static int32_t findLastIndexIn(const List& list, int32_t start, int32_t count, core::Ref<Predicate> match) {
+    static int32_t findLastIndexIn(const List& list, int32_t start, int32_t count,
+                                   core::Ref<Predicate> match) {
         return search(list, backwardStart(start, count), count, true, fitting(match));
     }
     static bool trueForAll(const List& list, core::Ref<Predicate> match) {
@@ -238,7 +246,8 @@ struct ListMembers {
         checkRange(list, index, count);
         std::vector<E> items = list.Items();
         std::vector<E> range(items.begin() + index, items.begin() + index + count);
-        core::detail::SortItems(range, [comparer](const E& a, const E& b) { return compare(comparer, a, b); });
+        core::detail::SortItems(range,
+                                [comparer](const E& a, const E& b) { return compare(comparer, a, b); });
         std::copy(range.begin(), range.end(), items.begin() + index);
         replaceAll(list, items);
     }
@@ -258,7 +267,8 @@ struct ListMembers {
     static int32_t capacity(const List& list) { return list.Count(); }
     static void setCapacity(List& list, int32_t capacity) {
         if (capacity < list.Count())
-            throw core::Exception(core::ExceptionKind::ArgumentOutOfRange, "capacity was less than the current size");
+            throw core::Exception(core::ExceptionKind::ArgumentOutOfRange,
+                                  "capacity was less than the current size");
     }
     static void trimExcess(List&) {}
 

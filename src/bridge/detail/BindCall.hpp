@@ -10,6 +10,12 @@
 #include "bridge/TarvixObject.hpp"
 #include "bridge/detail/BindSignature.hpp"
 
+namespace tarvix::bridge {
+// Names the parameters of a member that scripts pass and get back (see Bind.hpp).
+template <auto F, size_t... Positions>
+struct ByReference;
+}  // namespace tarvix::bridge
+
 namespace tarvix::bridge::detail {
 
 // Where a bound function finds its arguments:
@@ -27,14 +33,47 @@ struct DropFirst<TypeList<First, Rest...>> {
     using first = First;
 };
 
-template <auto F, CallMode Mode>
-constexpr bool kSelfIsParameter =
-    (Mode == CallMode::Instance) && std::is_void_v<typename Signature<decltype(F)>::Class>;
+// A member as a binding lists it: the function itself, or byReference<F, Positions...>.
+template <auto M, class = std::remove_cvref_t<decltype(M)>>
+struct Bound {
+    static constexpr auto function = M;
+    template <size_t Index, class A>
+    using Mark = A;
+};
+template <auto M, auto F, size_t... Positions>
+struct Bound<M, ByReference<F, Positions...>> {
+    static constexpr auto function = F;
+    template <size_t Index, class A>
+    using Mark = std::conditional_t<((Index == Positions) || ...), ByReferenceParam<A>, A>;
+};
 
-template <auto F, CallMode Mode>
-using ScriptParams =
-    typename std::conditional_t<kSelfIsParameter<F, Mode>, DropFirst<typename Signature<decltype(F)>::Params>,
-                                std::type_identity<typename Signature<decltype(F)>::Params>>::type;
+template <auto M>
+using BoundSignature = Signature<std::remove_const_t<decltype(Bound<M>::function)>>;
+
+template <auto M, CallMode Mode>
+constexpr bool kSelfIsParameter = (Mode == CallMode::Instance) && std::is_void_v<typename BoundSignature<M>::Class>;
+
+template <class B, class Params, class Indices = std::make_index_sequence<Params::size>>
+struct MarkParams;
+template <class B, class... A, size_t... I>
+struct MarkParams<B, TypeList<A...>, std::index_sequence<I...>> {
+    using type = TypeList<typename B::template Mark<I, A>...>;
+};
+
+// The parameters a script passes values for, by-reference ones marked.
+template <auto M, CallMode Mode>
+using ScriptParams = typename MarkParams<
+    Bound<M>, typename std::conditional_t<kSelfIsParameter<M, Mode>, DropFirst<typename BoundSignature<M>::Params>,
+                                          std::type_identity<typename BoundSignature<M>::Params>>::type>::type;
+
+// Whether only the last of the parameters is a trailing list, if any is.
+template <class... A>
+constexpr bool listIsLast() {
+    constexpr bool isList[] = {Param<A>::kind == ParamKind::List..., false};
+    for (size_t i = 0; i + 1 < sizeof...(A); ++i)
+        if (isList[i]) return false;
+    return true;
+}
 
 // The self argument as the free function's first parameter wants it.
 template <class First, class S>
@@ -45,26 +84,30 @@ decltype(auto) selfArgument(S& self) {
         return (self);
 }
 
-template <class Out>
-void pushIfOut(lua_State* L, const typename Param<Out>::Storage& value, int& count) {
-    if constexpr (Param<Out>::isOut) {
-        pushResult<typename Param<Out>::Value>(L, value);
+template <class A>
+void pushIfAnswered(lua_State* L, const typename Param<A>::Storage& value, int& count) {
+    if constexpr (Param<A>::answered) {
+        pushResult<typename Param<A>::Value>(L, value);
         ++count;
     }
 }
 
-template <class T, auto F, CallMode Mode, class Params = ScriptParams<F, Mode>>
+template <class T, auto M, CallMode Mode, class Params = ScriptParams<M, Mode>>
 struct Call;
 
-template <class T, auto F, CallMode Mode, class... A>
-struct Call<T, F, Mode, TypeList<A...>> {
-    using Sig = Signature<decltype(F)>;
+template <class T, auto M, CallMode Mode, class... A>
+struct Call<T, M, Mode, TypeList<A...>> {
+    static_assert(listIsLast<A...>(), "a parameter list must be the last parameter");
+    static constexpr auto F = Bound<M>::function;
+    using Sig = BoundSignature<M>;
     using Result = typename Sig::Result;
     using Arguments = std::tuple<typename Param<A>::Storage...>;
 
     static constexpr int first = Mode == CallMode::Static ? 1 : 2;
     // Stack values a script passes: the self or class table, then one per parameter, out ones included.
     static constexpr int positionCount = static_cast<int>(sizeof...(A)) + first - 1;
+    // A trailing list takes any number of values, so it has no position count to choose it by.
+    static constexpr bool takesList = (false || ... || (Param<A>::kind == ParamKind::List));
 
     static bool match(lua_State* L, int n) {
         return n == positionCount && matchFrom(L, std::index_sequence_for<A...>{});
@@ -106,21 +149,21 @@ private:
 
     template <class S, size_t... I>
     static decltype(auto) callOn(S& self, Arguments& args, std::index_sequence<I...>) {
-        if constexpr (kSelfIsParameter<F, Mode>)
+        if constexpr (kSelfIsParameter<M, Mode>)
             return F(selfArgument<typename DropFirst<typename Sig::Params>::first>(self),
                      Param<A>::pass(std::get<I>(args))...);
         else
             return (self.*F)(Param<A>::pass(std::get<I>(args))...);
     }
 
-    // true, the result when there is one, then the out values in parameter order.
+    // true, the result when there is one, then the out and by-reference values in parameter order.
     template <size_t... I, class... R>
     static int answer(lua_State* L, Arguments& args, std::index_sequence<I...>, const R&... result) {
         lua_pushboolean(L, 1);
         int count = 1;
         (pushResult<Result>(L, result), ...);
         count += static_cast<int>(sizeof...(R));
-        (pushIfOut<A>(L, std::get<I>(args), count), ...);
+        (pushIfAnswered<A>(L, std::get<I>(args), count), ...);
         return count;
     }
 };

@@ -18,6 +18,8 @@ namespace tarvix::bridge::detail {
 // whose count no other shares is taken on the count alone; the others when every argument fits.
 template <class... Calls>
 struct OverloadSet {
+    static_assert(!(Calls::takesList || ...), "a member taking a parameter list has no other overloads");
+
     struct Entry {
         int count;                         // stack values the overload takes
         bool unique;                       // no other overload takes as many

@@ -76,12 +76,13 @@ typename Param<A>::Storage fromVar(const core::Var& value) {
     }
 }
 
-template <class T, auto F, CallMode Mode, class Params = ScriptParams<F, Mode>>
+template <class T, auto M, CallMode Mode, class Params = ScriptParams<M, Mode>>
 struct Reflect;
 
-template <class T, auto F, CallMode Mode, class... A>
-struct Reflect<T, F, Mode, TypeList<A...>> {
-    using Sig = Signature<decltype(F)>;
+template <class T, auto M, CallMode Mode, class... A>
+struct Reflect<T, M, Mode, TypeList<A...>> {
+    static constexpr auto F = Bound<M>::function;
+    using Sig = BoundSignature<M>;
     using Result = typename Sig::Result;
     using Arguments = std::tuple<typename Param<A>::Storage...>;
 
@@ -94,13 +95,16 @@ struct Reflect<T, F, Mode, TypeList<A...>> {
             .kind = Mode == CallMode::Constructor ? core::MemberKind::Constructor : core::MemberKind::Method,
             .isStatic = Mode != CallMode::Instance,
             .type = resultType<Result>(),
-            .parameters = {core::ParameterInfo{
-                .name = {}, .type = &core::TypeOf<typename Param<A>::Value>(), .out = Param<A>::isOut}...}};
+            .parameters = {core::ParameterInfo{.name = {},
+                                               .type = &core::TypeOf<typename Param<A>::Value>(),
+                                               .byReference = Param<A>::byReference,
+                                               .out = Param<A>::isOut}...}};
         member.invoke = &invoke;
         return member;
     }
 
-    // Runs the member with one Var per parameter; out values are written back into `args`.
+    // Runs the member with one Var per parameter; out and by-reference values are written back into
+    // `args`.
     static core::Var invoke(core::Object* self, std::span<core::Var> args) {
         return invokeWith(self, args, std::index_sequence_for<A...>{});
     }
@@ -112,7 +116,7 @@ private:
             throw core::Exception(core::ExceptionKind::Argument, "parameter count mismatch");
         Arguments values{fromVar<A>(args[I])...};
         core::Var result = call(self, values, std::index_sequence<I...>{});
-        ((Param<A>::isOut ? void(args[I] = core::Convert::ToVar(std::get<I>(values))) : void()), ...);
+        ((Param<A>::answered ? void(args[I] = core::Convert::ToVar(std::get<I>(values))) : void()), ...);
         return result;
     }
 
@@ -122,7 +126,7 @@ private:
             if constexpr (Mode != CallMode::Instance) {
                 (void)self;
                 return F(Param<A>::pass(std::get<I>(values))...);
-            } else if constexpr (kSelfIsParameter<F, Mode>) {
+            } else if constexpr (kSelfIsParameter<M, Mode>) {
                 return F(
                     selfArgument<typename DropFirst<typename Sig::Params>::first>(reflectedSelf<T>(self)),
                     Param<A>::pass(std::get<I>(values))...);

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <lua.hpp>
+#include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "bridge/DelegateBridge.hpp"
 #include "bridge/Marshal.hpp"
@@ -65,13 +67,36 @@ bool isDeadObject(const T* object) {
 //   T* (T an Object class)          the typed object check; nil is null
 //   T&, const T& (T an Object class) a live object is required
 //   T& (any other T)                an out parameter: not read, answered after the result
+//   T& named by byReference         read with the kind's check and answered after the result
+//   std::span<const E> (the last)   the arguments from its position to the top, each read as an E
+//                                   (E = char16_t: the characters of one string argument)
 //   anything else (by value, const&) the kind's typed check (Marshal)
-enum class ParamKind { In, ObjectPointer, RequiredObject, Out };
+enum class ParamKind { In, ObjectPointer, RequiredObject, Out, ByReference, List };
+
+// A parameter that byReference marks; its declared type A is a non-const T& of a value kind.
+template <class A>
+struct ByReferenceParam {
+    using Declared = A;
+};
+
+template <class A>
+struct IsByReferenceParam : std::false_type {};
+template <class A>
+struct IsByReferenceParam<ByReferenceParam<A>> : std::true_type {};
+
+template <class A>
+struct IsParamList : std::false_type {};
+template <class E>
+struct IsParamList<std::span<const E>> : std::true_type {};
 
 template <class A>
 constexpr ParamKind paramKindOf() {
     using V = std::remove_cvref_t<A>;
-    if constexpr (std::is_pointer_v<V> && kIsObjectClass<std::remove_pointer_t<V>>)
+    if constexpr (IsByReferenceParam<A>::value)
+        return ParamKind::ByReference;
+    else if constexpr (IsParamList<V>::value)
+        return ParamKind::List;
+    else if constexpr (std::is_pointer_v<V> && kIsObjectClass<std::remove_pointer_t<V>>)
         return ParamKind::ObjectPointer;
     else if constexpr (std::is_reference_v<A> && kIsObjectClass<V>)
         return ParamKind::RequiredObject;
@@ -81,36 +106,58 @@ constexpr ParamKind paramKindOf() {
         return ParamKind::In;
 }
 
+// What every parameter kind says about its script position.
+template <ParamKind Kind>
+struct ParamTraits {
+    static constexpr ParamKind kind = Kind;
+    static constexpr bool isOut = Kind == ParamKind::Out;               // not passed by scripts
+    static constexpr bool byReference = Kind == ParamKind::ByReference;  // passed and answered
+    static constexpr bool answered = isOut || byReference;              // pushed after the result
+};
+
+// Read and matched with the kind's own check and match.
+template <class V>
+struct CheckedParam {
+    using Value = V;
+    using Storage = V;
+    static Storage read(lua_State* L, int pos) { return Marshal<V>::check(L, pos); }
+    static bool match(lua_State* L, int pos) { return matchArgument<V>(L, pos); }
+};
+
 template <class A, ParamKind Kind = paramKindOf<A>()>
 struct Param;
 
 template <class A>
-struct Param<A, ParamKind::In> {
-    using Value = std::remove_cvref_t<A>;
-    using Storage = Value;
-    static constexpr bool isOut = false;
-    static Storage read(lua_State* L, int pos) { return Marshal<Value>::check(L, pos); }
-    static bool match(lua_State* L, int pos) { return matchArgument<Value>(L, pos); }
-    static const Value& pass(Storage& value) { return value; }
+struct Param<A, ParamKind::In> : ParamTraits<ParamKind::In>, CheckedParam<std::remove_cvref_t<A>> {
+    static const std::remove_cvref_t<A>& pass(std::remove_cvref_t<A>& value) { return value; }
 };
 
 template <class A>
-struct Param<A, ParamKind::ObjectPointer> {
+struct Param<A, ParamKind::ByReference> : ParamTraits<ParamKind::ByReference>,
+                                         CheckedParam<std::remove_reference_t<typename A::Declared>> {
+    using Declared = typename A::Declared;
+    static_assert(std::is_lvalue_reference_v<Declared> && !std::is_const_v<std::remove_reference_t<Declared>>,
+                  "a by-reference parameter is declared as a non-const T&");
+    static_assert(paramKindOf<Declared>() == ParamKind::Out,
+                  "a by-reference parameter is of a value kind (objects are passed by pointer or T&)");
+    static Declared pass(std::remove_reference_t<Declared>& value) { return value; }
+};
+
+template <class A>
+struct Param<A, ParamKind::ObjectPointer> : ParamTraits<ParamKind::ObjectPointer> {
     using Object = std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<A>>>;
     using Value = core::Ref<Object>;
     using Storage = Value;
-    static constexpr bool isOut = false;
     static Storage read(lua_State* L, int pos) { return Marshal<Value>::check(L, pos); }
     static bool match(lua_State* L, int pos) { return matchArgument<Value>(L, pos); }
     static Object* pass(Storage& value) { return value.get(); }
 };
 
 template <class A>
-struct Param<A, ParamKind::RequiredObject> {
+struct Param<A, ParamKind::RequiredObject> : ParamTraits<ParamKind::RequiredObject> {
     using Object = std::remove_cvref_t<A>;
     using Value = core::Ref<Object>;
     using Storage = Value;
-    static constexpr bool isOut = false;
     static Storage read(lua_State* L, int pos) {
         Storage object = Marshal<Value>::check(L, pos);
         if (isDeadObject(object.get())) throwMissingObject(L, pos, Object::StaticType());
@@ -123,13 +170,27 @@ struct Param<A, ParamKind::RequiredObject> {
 };
 
 template <class A>
-struct Param<A, ParamKind::Out> {
+struct Param<A, ParamKind::Out> : ParamTraits<ParamKind::Out> {
     using Value = std::remove_reference_t<A>;
     using Storage = Value;
-    static constexpr bool isOut = true;
     static Storage read(lua_State*, int) { return Storage{}; }
     static bool match(lua_State* L, int pos) { return matchOutMarker(L, pos); }
     static Value& pass(Storage& value) { return value; }
+};
+
+// A trailing list has no single position to match, so members that take one have no other overloads.
+template <class A>
+struct Param<A, ParamKind::List> : ParamTraits<ParamKind::List> {
+    using Value = std::remove_cvref_t<A>;
+    using Element = typename Value::element_type;
+    using Storage = std::conditional_t<std::is_same_v<std::remove_cv_t<Element>, char16_t>, std::u16string,
+                                       std::vector<std::remove_cv_t<Element>>>;
+    static Storage read(lua_State* L, int pos) {
+        Storage list;
+        TarvixObject::checkParams(L, pos, list);
+        return list;
+    }
+    static Value pass(Storage& list) { return Value(list.data(), list.size()); }
 };
 
 // Pushes a result of the declared type R (raw object pointers through the object cache).

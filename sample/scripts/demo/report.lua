@@ -1,0 +1,4 @@
+-- The demo's one way of telling what happens.
+return function(text)
+    print("demo: " .. text)
+end

@@ -1,0 +1,1 @@
+error("the main chunk fails")

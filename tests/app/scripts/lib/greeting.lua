@@ -1,0 +1,1 @@
+return "hello from lib/greeting.lua"

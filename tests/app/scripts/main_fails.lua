@@ -1,0 +1,3 @@
+function main()
+    error("main fails")
+end
