@@ -55,7 +55,9 @@ Options ParseCommandLine(std::span<const std::string_view> args) {
 
 std::string UsageText() {
     return "Usage: tarvix [--data DIR] [--frames N]\n"
-           "Runs the Tarvix client headless at its target frame rate until it quits.\n"
+           "       tarvix script FILE.lua [--frames N] [--dt SECONDS]\n"
+           "Runs the Tarvix client headless at its target frame rate until it quits. The script form\n"
+           "runs FILE.lua on the script bridge instead ('tarvix script --help' tells more).\n"
            "\n"
            "  --data DIR   the application's folders: DIR/app (data, built-in resources in\n"
            "               DIR/app/Resources), DIR/persistent, DIR/streaming and DIR/cache;\n"

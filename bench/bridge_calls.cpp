@@ -119,6 +119,8 @@ int rawTwice(lua_State* L) {
 class BenchState {
 public:
     BenchState() : L(state->L()) {
+        // The value-type script runs only over the engine bindings; this stands in for them.
+        if (luaL_dostring(L, "Engine = {Vector2 = {}}") != 0) std::abort();
         bridge::TarvixValueType::reg(L);
         state->openBridgeLib();
         bridge::TypeTables::init(L);

@@ -43,6 +43,8 @@ constexpr const char* kLoops = R"lua(
 struct ScriptState {
     ScriptState() : L(luaL_newstate()) {
         luaL_openlibs(L);
+        // The value-type script runs only over the engine bindings; this stands in for them.
+        if (luaL_dostring(L, "Engine = {Vector2 = {}}") != 0) throw std::runtime_error(lua_tostring(L, -1));
         tarvix::bridge::TarvixValueType::reg(L);
         if (luaL_dostring(L, kLoops) != 0) throw std::runtime_error(lua_tostring(L, -1));
     }

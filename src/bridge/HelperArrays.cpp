@@ -31,10 +31,20 @@ core::Ref<core::ArrayBase> HelperArrays::make(const core::Type& elementType, int
         makeOneOf<bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
                   float, double, std::string, core::Vector2, core::Vector3, core::Vector4, core::Quaternion,
                   core::Color, core::Ref<core::Object>>(elementType, length);
-    if (!array)
-        throw core::Exception(core::ExceptionKind::Argument,
-                              "Can't make an array of " + elementType.FullName());
-    return array;
+    if (array) return array;
+    switch (elementType.Kind()) {
+        case core::TypeKind::Class:
+        case core::TypeKind::Interface:
+        case core::TypeKind::Generic:
+        case core::TypeKind::Delegate:
+        case core::TypeKind::Array:
+            return core::MakeRef<core::Array<core::Ref<core::Object>>>(length, elementType);
+        case core::TypeKind::Enumeration:
+            return core::MakeRef<core::Array<int32_t>>(length, elementType);
+        default:
+            throw core::Exception(core::ExceptionKind::Argument,
+                                  "Can't make an array of " + elementType.FullName());
+    }
 }
 
 }  // namespace tarvix::bridge

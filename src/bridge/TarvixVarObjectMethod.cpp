@@ -28,13 +28,14 @@ float toSingle(double value) {
     return static_cast<float>(value);
 }
 
-// The value a missing or null argument stands for where a parameter is of a value kind or text;
-// null for other types (and for value records, which the member's own conversion then rejects).
+// The value a missing or null argument stands for where a parameter is of a value kind or text
+// (a value record: its boxed default value); null for other types.
 core::Var defaultOf(const core::Type& type) {
     if (&type == &core::TypeOf<std::string>()) return core::Var(std::string());
     if (type.Kind() == core::TypeKind::Enumeration) return core::Var::Enum(type, 0);
     if (type.Kind() == core::TypeKind::Primitive)
         return core::Convert::ChangeType(core::Var(int32_t{0}), type);
+    if (type.Kind() == core::TypeKind::ValueRecord) return core::Var(type.MakeDefault());
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include "bridge/LuaOut.hpp"
 #include "library_fixture.hpp"
+#include "platform/core/Array.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/List.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -70,8 +71,41 @@ TEST_F(LibraryTarvixTest, MakeArrayConvertsEveryElement) {
         {"return Tarvix.MakeArray('System.Double', {}).Length", "0"},
         {"return Tarvix.MakeArray('System.Int32', 5)", "error: arg 2 expect table, got number"},
         {"return Tarvix.MakeArray('System.Int32', {'x'})", "error: 'x' is not a valid Int32"},
-        {"return Tarvix.MakeArray('Tests.Counter', {})", "error: Can't make an array of Tests.Counter"},
+        {"return Tarvix.MakeArray('Engine.Rect', {})", "error: Can't make an array of Engine.Rect"},
     });
+}
+
+TEST_F(LibraryTarvixTest, MakeArrayOfAClassInterfaceOrEnumerationKeepsItsElementType) {
+    auto counter = core::MakeRef<Counter>(2);
+    auto loud = core::MakeRef<LoudCounter>(5);
+    setGlobal("counter", counter.get());
+    setGlobal("loud", loud.get());
+    expectCases({
+        {"counters = Tarvix.MakeArray('Tests.Counter', {counter, loud}) "
+         "return tostring(counters) .. ' ' .. counters.Length .. ' ' .. tostring(counters[2] == loud)",
+         "Array<Counter> 2 true"},
+        {"counters[1] = nil return counters[1]", "nil"},
+        {"counters[1] = Tarvix.MakeArray('System.Int32', {1})",
+         "error: Unable to cast object of type 'System.Int32[]' to type 'Tests.Counter'."},
+        {"return Tarvix.MakeArray('Tests.LoudCounter', {counter})",
+         "error: Unable to cast object of type 'Tests.Counter' to type 'Tests.LoudCounter'."},
+        {"local ints = Tarvix.MakeArray('System.Int32', {1}) "
+         "return Tarvix.MakeArray('System.Collections.IEnumerable', {ints})[1].Length",
+         "1"},
+        {"return Tarvix.MakeArray('System.Collections.IEnumerable', {counter})",
+         "error: Unable to cast object of type 'Tests.Counter' to type 'System.Collections.IEnumerable'."},
+        {"states = Tarvix.MakeArray('Tests.ActorState', {ActorState.Move, 3}) return states[1] + states[2]",
+         "5"},
+        {"return Tarvix.MakeArray('Tests.ActorState', {'x'})", "error: 'x' is not a valid"},
+    });
+    lua_getglobal(L, "counters");
+    lua_getglobal(L, "states");
+    EXPECT_EQ(TarvixObject::checkObj(L, -2)->GetType().FullName(), "Tests.Counter[]");
+    auto* states = dynamic_cast<core::ArrayBase*>(TarvixObject::checkObj(L, -1));
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->GetType().FullName(), "Tests.ActorState[]");
+    EXPECT_EQ(states->GetValue(0).Get<ActorState>(), ActorState::Move);
+    lua_pop(L, 2);
 }
 
 TEST_F(LibraryTarvixTest, CreateClassChoosesTheFirstFittingConstructor) {

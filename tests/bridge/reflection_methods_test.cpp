@@ -36,6 +36,14 @@ TEST_F(ReflectionMethodsTest, WithoutAFittingOverloadTheFirstIsForced) {
     });
 }
 
+TEST_F(ReflectionMethodsTest, AMissingOrNullValueRecordIsItsDefault) {
+    expectCases({
+        {"return c:Area(Engine.Rect(1, 1, 2, 3))", "6"},
+        {"return c:Area(nil)", "0"},
+        {"return c:Area()", "0"},
+    });
+}
+
 TEST_F(ReflectionMethodsTest, OutValuesFollowTheResult) {
     expectCases({
         {"return select('#', c:TryHalf(6, Tarvix.out))", "0"},

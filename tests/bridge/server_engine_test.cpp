@@ -105,5 +105,26 @@ TEST_F(ServerEngineTest, TheValueTypesOfTheEngine) {
     });
 }
 
+TEST_F(ServerEngineTest, QuaternionMembersTheScriptForwardsToTheEngine) {
+    expectCases({
+        {"local e = Engine.Quaternion.Euler(10, 20, 30).eulerAngles "
+         "return string.format('%.3f %.3f %.3f', e.x, e.y, e.z)",
+         "10.000 20.000 30.000"},
+        {"local q = Engine.Quaternion.identity q.eulerAngles = Engine.Vector3(0, 90, 0) "
+         "return q == Engine.Quaternion.Euler(0, 90, 0)",
+         "true"},
+        {"local q = Engine.Quaternion.identity q:SetFromToRotation(Engine.Vector3.up, Engine.Vector3.right) "
+         "return q * Engine.Vector3.up == Engine.Vector3.right",
+         "true"},
+        {"local q = Engine.Quaternion.identity q:SetLookRotation(Engine.Vector3.right) "
+         "return tostring(q * Engine.Vector3.forward == Engine.Vector3.right) .. ' ' .. "
+         "tostring(q * Engine.Vector3.up == Engine.Vector3.up)",
+         "true true"},
+        {"local q, V3 = Engine.Quaternion.identity, Engine.Vector3 q:SetLookRotation(V3.forward, V3.down) "
+         "return q * V3.up == V3.down",
+         "true"},
+    });
+}
+
 }  // namespace
 }  // namespace tarvix::bridge::testing

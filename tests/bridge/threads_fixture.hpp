@@ -12,6 +12,7 @@
 #include "bridge/TypeTables.hpp"
 #include "bridge/YieldBreak.hpp"
 #include "library_fixture.hpp"
+#include "platform/core/Enumerable.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/WaitForSeconds.hpp"

@@ -4,6 +4,7 @@
 #include "bridge/CoroutineExtension.hpp"
 #include "bridge/LuaThreadWrapper.hpp"
 #include "bridge/TarvixSvrComponent.hpp"
+#include "platform/core/Array.hpp"
 #include "threads_fixture.hpp"
 
 namespace tarvix::bridge::testing {

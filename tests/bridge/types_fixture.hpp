@@ -10,11 +10,12 @@
 #include "bridge/TarvixObject.hpp"
 #include "bridge/TarvixValueType.hpp"
 #include "bridge/TypeTables.hpp"
+#include "bridge/binders/ListWrappers.hpp"
 #include "fixtures/FieldActors.hpp"
-#include "fixtures/ListIntBinding.hpp"
 #include "fixtures/RectBinding.hpp"
 #include "fixtures/UpdateProbe.hpp"
 #include "state_fixture.hpp"
+#include "valuetype_fixture.hpp"
 
 namespace tarvix::bridge::testing {
 
@@ -31,6 +32,7 @@ class TypesFixture : public StateFixture<> {
 protected:
     void SetUp() override {
         StateFixture::SetUp();
+        ASSERT_EQ(luaL_dostring(L, kEngineBindingsStandIn), 0);
         TarvixValueType::reg(L);
         state->openBridgeLib();
         TypeTables::init(L);

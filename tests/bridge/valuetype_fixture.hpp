@@ -18,10 +18,14 @@ struct SnippetCase {
 
 inline void PrintTo(const SnippetCase& c, std::ostream* out) { *out << c.snippet; }
 
+// The least of the framework's bindings over which the value-type script runs: the script table
+// Engine with the 2-component vector's class table.
+inline constexpr const char* kEngineBindingsStandIn = "Engine = {Vector2 = {}}";
+
 class ValueTypeState {
 public:
     // `prelude` runs before the value-type script, to stand in for the framework's bindings.
-    explicit ValueTypeState(const char* prelude = "") : L(luaL_newstate()) {
+    explicit ValueTypeState(const char* prelude = kEngineBindingsStandIn) : L(luaL_newstate()) {
         luaL_openlibs(L);
         if (luaL_dostring(L, prelude) != 0) ADD_FAILURE() << lua_tostring(L, -1);
         TarvixValueType::reg(L);

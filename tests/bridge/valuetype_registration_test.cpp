@@ -7,8 +7,35 @@
 namespace tarvix::bridge::testing {
 namespace {
 
-TEST(ValueTypeRegistration, CreatesEngineWhenAbsentAndPublishesInstanceTables) {
-    ValueTypeState state;
+// tostring of what `expression` gives in the state, without the snippet runner's use of Engine.
+std::string evaluate(ValueTypeState& state, const std::string& expression) {
+    if (luaL_dostring(state.L, ("return tostring(" + expression + ")").c_str()) != 0)
+        return std::string("error: ") + lua_tostring(state.L, -1);
+    std::string result = lua_tostring(state.L, -1);
+    lua_pop(state.L, 1);
+    return result;
+}
+
+TEST(ValueTypeRegistration, WithoutTheBindingsPrintsANoticeAndReplacesNothing) {
+    struct Case {
+        const char* bindings;
+        const char* engineAfter;
+    };
+    for (const Case c : {Case{"", "nil"}, Case{"Engine = {Vector3 = {}}", "table"}}) {
+        SCOPED_TRACE(c.bindings);
+        const std::string prelude =
+            std::string(c.bindings) + " printed = {} print = function(text) printed[#printed + 1] = text end";
+        ValueTypeState state{prelude.c_str()};
+        EXPECT_EQ(evaluate(state, "#printed .. ' ' .. printed[1]"),
+                  "1 ValueTypeScript: the engine bindings are missing; the value types are not replaced");
+        EXPECT_EQ(evaluate(state, "type(rawget(_G, 'Engine'))"), c.engineAfter);
+        EXPECT_EQ(evaluate(state, "rawget(_G, 'Engine.Vector3.Instance')"), "nil");
+        EXPECT_EQ(evaluate(state, "Engine and getmetatable(Engine.Vector3)"), "nil");
+    }
+}
+
+TEST(ValueTypeRegistration, PublishesInstanceTablesOverTheBindings) {
+    ValueTypeState state{(std::string(kEngineBindingsStandIn) + " raw2 = Engine.Vector2").c_str()};
     for (const char* name : {"Vector2", "Vector3", "Vector4", "Quaternion", "Color"}) {
         SCOPED_TRACE(name);
         const std::string t = std::string("Engine.") + name;
@@ -24,7 +51,8 @@ TEST(ValueTypeRegistration, CreatesEngineWhenAbsentAndPublishesInstanceTables) {
                                   " and _G['" +
                                   t +
                                   ".Instance'] == getmetatable(value)"
-                                  " and rawget(class, '__raw') == nil";
+                                  " and rawget(class, '__raw') == " +
+                                  (std::string(name) == "Vector2" ? "raw2" : "nil");
         EXPECT_EQ(state.run(check), "true");
     }
 }
@@ -35,7 +63,7 @@ constexpr const char* frameworkBindings = R"lua(
     local raw = setmetatable({__fullname = "Engine.Vector3, Tarvix"},
         {Native = function(v) return "native " .. tostring(v) end, lower = function() end,
          New = function() return "framework New" end, Constant = 5, __call = function() end})
-    Engine = {Vector3 = raw, Other = "kept"}
+    Engine = {Vector2 = {}, Vector3 = raw, Other = "kept"}
     calls = {}
     _G["Engine.Quaternion.Instance"] = {
         eulerAngles = {function(q) return "euler of " .. q.w end,

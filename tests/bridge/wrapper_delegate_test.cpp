@@ -2,6 +2,7 @@
 // one-argument UI event registered on its typed event bridge.
 #include <gtest/gtest.h>
 
+#include "platform/core/Convert.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "types_fixture.hpp"
 

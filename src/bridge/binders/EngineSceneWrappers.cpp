@@ -1,6 +1,7 @@
 // EngineSceneWrappers: scene objects, components, transforms, routines and waits for scripts.
 #include <string>
 
+#include "bridge/CoroutineExtension.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Coroutine.hpp"
@@ -89,6 +90,10 @@ Component* siblingInChildren(const Component& component, TypeArgument type) {
     return component.GetComponentInChildren(requireType(type));
 }
 
+core::Ref<engine::Coroutine> startScriptRoutine(ScriptBehaviour& behaviour, core::Ref<LuaFunction> function) {
+    return CoroutineExtension::StartScriptRoutine(behaviour, std::move(function));
+}
+
 void invoke(ScriptBehaviour& behaviour, const std::string& method, float delay) {
     behaviour.Invoke(method, delay);
 }
@@ -153,6 +158,7 @@ void regBehaviour(lua_State* L) {
 
 void regScriptBehaviour(lua_State* L) {
     ClassBinder<ScriptBehaviour>(L, "Engine.ScriptBehaviour")
+        .method<"StartCoroutine", &ScriptBehaviour::StartCoroutine, &startScriptRoutine>()
         .method<"StopCoroutine", overload<void(engine::Coroutine*)>(&ScriptBehaviour::StopCoroutine)>()
         .method<"StopAllCoroutines", &ScriptBehaviour::StopAllCoroutines>()
         .method<"Invoke", &invoke>()

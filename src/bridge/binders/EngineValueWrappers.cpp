@@ -18,6 +18,16 @@ float xMax(const Rect& rect) { return rect.XMax(); }
 float yMax(const Rect& rect) { return rect.YMax(); }
 bool rectContains(const Rect& rect, core::Vector2 point) { return rect.Contains(point); }
 
+void setFromToRotation(core::Quaternion& q, const core::Vector3& from, const core::Vector3& to) {
+    q = core::Quaternion::FromToRotation(from, to);
+}
+void setLookRotation(core::Quaternion& q, const core::Vector3& view) {
+    q = core::Quaternion::LookRotation(view);
+}
+void setLookRotationUp(core::Quaternion& q, const core::Vector3& view, const core::Vector3& up) {
+    q = core::Quaternion::LookRotation(view, up);
+}
+
 }  // namespace
 
 void regVector2(lua_State* L) {
@@ -40,6 +50,9 @@ void regVector4(lua_State* L) {
 
 void regQuaternion(lua_State* L) {
     ClassBinder<core::Quaternion>(L, "Engine.Quaternion")
+        .method<"SetFromToRotation", &setFromToRotation>()
+        .method<"SetLookRotation", &setLookRotation, &setLookRotationUp>()
+        .property<"eulerAngles", &core::Quaternion::EulerAngles, &core::Quaternion::SetEulerAngles>()
         .constructor<&construct<core::Quaternion, float, float, float, float>>()
         .end();
 }

@@ -39,32 +39,39 @@ struct Bound {
     static constexpr auto function = M;
     template <size_t Index, class A>
     using Mark = A;
+    template <size_t Count>
+    static constexpr bool marksWithin = true;
 };
 template <auto M, auto F, size_t... Positions>
 struct Bound<M, ByReference<F, Positions...>> {
     static constexpr auto function = F;
     template <size_t Index, class A>
     using Mark = std::conditional_t<((Index == Positions) || ...), ByReferenceParam<A>, A>;
+    template <size_t Count>
+    static constexpr bool marksWithin = ((Positions < Count) && ...);
 };
 
 template <auto M>
 using BoundSignature = Signature<std::remove_const_t<decltype(Bound<M>::function)>>;
 
 template <auto M, CallMode Mode>
-constexpr bool kSelfIsParameter = (Mode == CallMode::Instance) && std::is_void_v<typename BoundSignature<M>::Class>;
+constexpr bool kSelfIsParameter =
+    (Mode == CallMode::Instance) && std::is_void_v<typename BoundSignature<M>::Class>;
 
 template <class B, class Params, class Indices = std::make_index_sequence<Params::size>>
 struct MarkParams;
 template <class B, class... A, size_t... I>
 struct MarkParams<B, TypeList<A...>, std::index_sequence<I...>> {
+    static_assert(B::template marksWithin<sizeof...(A)>, "a by-reference position names no parameter");
     using type = TypeList<typename B::template Mark<I, A>...>;
 };
 
 // The parameters a script passes values for, by-reference ones marked.
 template <auto M, CallMode Mode>
 using ScriptParams = typename MarkParams<
-    Bound<M>, typename std::conditional_t<kSelfIsParameter<M, Mode>, DropFirst<typename BoundSignature<M>::Params>,
-                                          std::type_identity<typename BoundSignature<M>::Params>>::type>::type;
+    Bound<M>,
+    typename std::conditional_t<kSelfIsParameter<M, Mode>, DropFirst<typename BoundSignature<M>::Params>,
+                                std::type_identity<typename BoundSignature<M>::Params>>::type>::type;
 
 // Whether only the last of the parameters is a trailing list, if any is.
 template <class... A>

@@ -110,9 +110,9 @@ constexpr ParamKind paramKindOf() {
 template <ParamKind Kind>
 struct ParamTraits {
     static constexpr ParamKind kind = Kind;
-    static constexpr bool isOut = Kind == ParamKind::Out;               // not passed by scripts
+    static constexpr bool isOut = Kind == ParamKind::Out;                // not passed by scripts
     static constexpr bool byReference = Kind == ParamKind::ByReference;  // passed and answered
-    static constexpr bool answered = isOut || byReference;              // pushed after the result
+    static constexpr bool answered = isOut || byReference;               // pushed after the result
 };
 
 // Read and matched with the kind's own check and match.
@@ -134,7 +134,7 @@ struct Param<A, ParamKind::In> : ParamTraits<ParamKind::In>, CheckedParam<std::r
 
 template <class A>
 struct Param<A, ParamKind::ByReference> : ParamTraits<ParamKind::ByReference>,
-                                         CheckedParam<std::remove_reference_t<typename A::Declared>> {
+                                          CheckedParam<std::remove_reference_t<typename A::Declared>> {
     using Declared = typename A::Declared;
     static_assert(std::is_lvalue_reference_v<Declared> && !std::is_const_v<std::remove_reference_t<Declared>>,
                   "a by-reference parameter is declared as a non-const T&");
@@ -144,13 +144,12 @@ struct Param<A, ParamKind::ByReference> : ParamTraits<ParamKind::ByReference>,
 };
 
 template <class A>
-struct Param<A, ParamKind::ObjectPointer> : ParamTraits<ParamKind::ObjectPointer> {
-    using Object = std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<A>>>;
-    using Value = core::Ref<Object>;
-    using Storage = Value;
-    static Storage read(lua_State* L, int pos) { return Marshal<Value>::check(L, pos); }
-    static bool match(lua_State* L, int pos) { return matchArgument<Value>(L, pos); }
-    static Object* pass(Storage& value) { return value.get(); }
+using PointedObject = std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<A>>>;
+
+template <class A>
+struct Param<A, ParamKind::ObjectPointer> : ParamTraits<ParamKind::ObjectPointer>,
+                                            CheckedParam<core::Ref<PointedObject<A>>> {
+    static PointedObject<A>* pass(core::Ref<PointedObject<A>>& value) { return value.get(); }
 };
 
 template <class A>

@@ -15,9 +15,9 @@ local Sqrt2 = 0.7071067811865475244008443621048490
 local PI = 3.14159265358979323846264338327950
 
 local Engine = rawget(_G, "Engine")
-if Engine == nil then
-    Engine = {}
-    rawset(_G, "Engine", Engine)
+if Engine == nil or rawget(Engine, "Vector2") == nil then
+    print("ValueTypeScript: the engine bindings are missing; the value types are not replaced")
+    return
 end
 
 local function clamp(value, low, high)

@@ -29,4 +29,15 @@ int32_t ArrayBase::CheckLength(int64_t length) {
     return static_cast<int32_t>(length);
 }
 
+void ArrayBase::CheckRuntimeElementType(const Type& elementType, bool enumeration) {
+    const TypeKind kind = elementType.Kind();
+    const bool isObjectKind =
+        kind != TypeKind::ValueRecord && kind != TypeKind::Primitive && kind != TypeKind::Enumeration;
+    const bool fits = enumeration ? kind == TypeKind::Enumeration : isObjectKind;
+    if (!fits)
+        throw Exception(ExceptionKind::Argument,
+                        "an array of " + elementType.FullName() + " cannot hold " +
+                            (enumeration ? "enumeration values" : "object references"));
+}
+
 }  // namespace tarvix::core

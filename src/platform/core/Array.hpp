@@ -6,9 +6,11 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Convert.hpp"
 #include "platform/core/Enumerable.hpp"
+#include "platform/core/Exception.hpp"
 
 namespace tarvix::core {
 
@@ -29,13 +31,31 @@ protected:
     void CheckIndex(int32_t index) const;
     // A length that can be allocated, else ArgumentOutOfRange.
     static int32_t CheckLength(int64_t length);
+    // A run-time element type must be of an object kind (for `enumeration`: an enumeration), else
+    // Argument.
+    static void CheckRuntimeElementType(const Type& elementType, bool enumeration);
 };
 
 // T: a primitive, std::string, an enumeration, a value record or Ref<X>. Elements start as T{}.
 template <class T>
 class Array final : public ArrayBase {
 public:
-    explicit Array(int32_t length) : m_length(CheckLength(length)), m_items(new T[m_length]()) {}
+    explicit Array(int32_t length)
+        : m_length(CheckLength(length)),
+          m_items(new T[m_length]()),
+          m_elementType(&TypeOf<T>()),
+          m_type(&StaticType()) {}
+    // An array whose element type is known only at run time: references to objects of a class,
+    // interface or other object kind (Ref<Object>; storing any other object fails with InvalidCast),
+    // or the 32-bit values of an enumeration (int32_t; read back as that enumeration).
+    Array(int32_t length,
+          const Type& elementType) requires(std::is_same_v<T, Ref<Object>> || std::is_same_v<T, int32_t>)
+        : m_length(CheckLength(length)),
+          m_items(new T[m_length]()),
+          m_elementType(&elementType),
+          m_type(&detail::ArrayType(elementType)) {
+        CheckRuntimeElementType(elementType, std::is_same_v<T, int32_t>);
+    }
     Array(std::initializer_list<T> items) : Array(static_cast<int32_t>(CheckLength(items.size()))) {
         std::copy(items.begin(), items.end(), m_items.get());
     }
@@ -44,14 +64,20 @@ public:
         static const Type& type = detail::ArrayType(TypeOf<T>());
         return type;
     }
-    const Type& GetType() const override { return StaticType(); }
+    const Type& GetType() const override { return *m_type; }
 
     int32_t Length() const override { return m_length; }
-    const Type& ElementType() const override { return TypeOf<T>(); }
-    Var GetValue(int32_t index) const override { return Convert::ToVar((*this)[index]); }
+    const Type& ElementType() const override { return *m_elementType; }
+    Var GetValue(int32_t index) const override {
+        if constexpr (std::is_same_v<T, int32_t>) {
+            if (m_elementType->Kind() == TypeKind::Enumeration)
+                return Var::Enum(*m_elementType, (*this)[index]);
+        }
+        return Convert::ToVar((*this)[index]);
+    }
     void SetValue(int32_t index, const Var& value) override {
         CheckIndex(index);
-        m_items[index] = Convert::FromVar<T>(value);
+        m_items[index] = ConvertElement(value);
     }
 
     T& operator[](int32_t index) {
@@ -70,8 +96,24 @@ public:
     const T* end() const { return m_items.get() + m_length; }
 
 private:
+    T ConvertElement(const Var& value) const {
+        if constexpr (std::is_same_v<T, Ref<Object>>) {
+            Ref<Object> object = Convert::FromVar<T>(value);
+            if (object && !m_elementType->IsInstance(object.get()))
+                throw Exception::InvalidCast(object->GetType(), *m_elementType);
+            return object;
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            if (m_elementType->Kind() != TypeKind::Enumeration) return Convert::FromVar<T>(value);
+            return static_cast<int32_t>(Convert::ChangeType(value, *m_elementType).EnumNumber());
+        } else {
+            return Convert::FromVar<T>(value);
+        }
+    }
+
     int32_t m_length;
     std::unique_ptr<T[]> m_items;
+    const Type* m_elementType;  // TypeOf<T>(), or the run-time element type
+    const Type* m_type;         // the array type of m_elementType
 };
 
 }  // namespace tarvix::core

@@ -47,9 +47,10 @@ struct TypeSpec {
     std::vector<const Type*> genericArguments{};  // generics
     const Type* invokeReturn = nullptr;           // delegates: the invoke signature (null: no result)
     std::vector<const Type*> invokeParameters{};
-    bool isStatic = false;  // a static class: no instances
-    std::string name{};     // short name when it is not the last dotted segment
-                            // (constructed names such as "List<Int32>")
+    bool isStatic = false;                   // a static class: no instances
+    Ref<Object> (*makeDefault)() = nullptr;  // value records: a boxed default-constructed value
+    std::string name{};                      // short name when it is not the last dotted segment
+                                             // (constructed names such as "List<Int32>")
 };
 
 class Type final : public Object {
@@ -71,6 +72,8 @@ public:
     std::span<const Type* const> InvokeParameters() const { return m_spec.invokeParameters; }
     bool IsStatic() const { return m_spec.isStatic; }
     bool IsValueKind() const;  // value record, primitive other than string, or enumeration
+    // A value record's default value, boxed; null for other kinds.
+    Ref<Object> MakeDefault() const { return m_spec.makeDefault ? m_spec.makeDefault() : nullptr; }
 
     // True when this type is `other`, derives from it or implements it. O(1) for classes.
     bool Is(const Type& other) const;
@@ -234,12 +237,17 @@ public:                                              \
     [[maybe_unused]] static const ::tarvix::core::Type& TARVIX_CONCAT(tarvixTypeAtStart, __LINE__) = \
         ::tarvix::core::TypeOf<T>();
 
-// Defines the hook of a value record (a struct that crosses boxed), in the declaration's namespace:
+// Defines the hook of a value record (a struct that crosses boxed), in the declaration's namespace
+// (where platform/core/Boxed.hpp is included):
 //   TARVIX_DEFINE_VALUE_TYPE(Vector3, "Engine.Vector3")
 #define TARVIX_DEFINE_VALUE_TYPE(T, FullName)                                                        \
     const ::tarvix::core::Type& TarvixTypeOf(::tarvix::core::TypeTag<T>) {                           \
         static const ::tarvix::core::Type& type = ::tarvix::core::TypeRegistry::Instance().Register( \
-            {.fullName = FullName, .kind = ::tarvix::core::TypeKind::ValueRecord});                  \
+            {.fullName = FullName,                                                                   \
+             .kind = ::tarvix::core::TypeKind::ValueRecord,                                          \
+             .makeDefault = []() -> ::tarvix::core::Ref<::tarvix::core::Object> {                    \
+                 return ::tarvix::core::Box(T{});                                                    \
+             }});                                                                                    \
         return type;                                                                                 \
     }                                                                                                \
     [[maybe_unused]] static const ::tarvix::core::Type& TARVIX_CONCAT(tarvixTypeAtStart, __LINE__) = \

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Boxed.hpp"
 #include "platform/core/Color32.hpp"
 #include "platform/core/LayerMask.hpp"
 #include "platform/core/Quaternion.hpp"

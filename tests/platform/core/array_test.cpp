@@ -7,6 +7,11 @@
 #include "platform/core/Vector2.hpp"
 
 namespace tarvix::core {
+
+enum class Light : int32_t { Off = 0, On = 1 };
+TARVIX_DECLARE_TYPE(Light);
+TARVIX_DEFINE_ENUM(Light, "Tests.Light", {"Off", 0}, {"On", 1})
+
 namespace {
 
 TEST(Array, BoundsAreChecked) {
@@ -46,6 +51,34 @@ TEST(Array, StoresConvertToTheElementType) {
     points.SetValue(0, boxed);
     EXPECT_EQ(points[0], Vector2(3, 4));
     EXPECT_EQ(KindOf([&] { points.SetValue(0, Var(1.0)); }), ExceptionKind::InvalidCast);
+}
+
+TEST(Array, ARunTimeElementTypeNamesTheArrayAndGuardsItsStores) {
+    Ref<ArrayBase> ints = MakeRef<Array<int32_t>>(1);
+    Array<Ref<Object>> arrays(2, ArrayBase::StaticType());
+    EXPECT_EQ(arrays.GetType().FullName(), "System.Array[]");
+    EXPECT_EQ(&arrays.ElementType(), &ArrayBase::StaticType());
+    arrays.SetValue(0, Var(ints));
+    arrays.SetValue(1, Var());
+    EXPECT_EQ(arrays[0], ints);
+    EXPECT_EQ(KindOf([&] { arrays.SetValue(1, Var(MakeRef<Object>())); }), ExceptionKind::InvalidCast);
+    EXPECT_EQ(arrays[1], nullptr);
+
+    Array<Ref<Object>> enumerables(1, IEnumerable::StaticType());
+    enumerables.SetValue(0, Var(ints));
+    EXPECT_EQ(KindOf([&] { enumerables.SetValue(0, Var(MakeRef<Object>())); }), ExceptionKind::InvalidCast);
+
+    Array<int32_t> lights(2, TypeOf<Light>());
+    EXPECT_EQ(lights.GetType().FullName(), "Tests.Light[]");
+    lights.SetValue(0, Var(Light::On));
+    lights.SetValue(1, Var(1));
+    EXPECT_EQ(lights.GetValue(0).Get<Light>(), Light::On);
+    EXPECT_EQ(lights.GetValue(1).Get<Light>(), Light::On);
+    EXPECT_EQ(KindOf([&] { lights.SetValue(0, Var("dim")); }), ExceptionKind::Format);
+
+    EXPECT_EQ(KindOf([] { Array<Ref<Object>>(1, TypeOf<Vector2>()); }), ExceptionKind::Argument);
+    EXPECT_EQ(KindOf([] { Array<Ref<Object>>(1, TypeOf<Light>()); }), ExceptionKind::Argument);
+    EXPECT_EQ(KindOf([] { Array<int32_t>(1, ArrayBase::StaticType()); }), ExceptionKind::Argument);
 }
 
 TEST(Array, EnumeratesItsElements) {

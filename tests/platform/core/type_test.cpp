@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Array.hpp"
+#include "platform/core/Boxed.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Dictionary.hpp"
 #include "platform/core/Exception.hpp"
@@ -150,6 +151,11 @@ TEST(Type, PrimitivesAndKinds) {
     }
     EXPECT_EQ(TypeOf<Vector3>().Kind(), TypeKind::ValueRecord);
     EXPECT_TRUE(TypeOf<Vector3>().IsValueKind());
+    Ref<Object> zero = TypeOf<Vector3>().MakeDefault();
+    ASSERT_NE(dynamic_cast<Boxed<Vector3>*>(zero.get()), nullptr);
+    EXPECT_EQ(static_cast<Boxed<Vector3>&>(*zero).Value(), Vector3());
+    EXPECT_EQ(Shape::StaticType().MakeDefault(), nullptr);
+    EXPECT_EQ(TypeOf<int32_t>().MakeDefault(), nullptr);
     EXPECT_FALSE(Shape::StaticType().IsValueKind());
     EXPECT_EQ(&TypeOf<Ref<Square>>(), &Square::StaticType());
     EXPECT_EQ(&TypeOf<const Square*>(), &Square::StaticType());
