@@ -14,11 +14,11 @@ end
 
 const char* const members = R"lua(
 local getmetatable, rawget, type, tostring, error = getmetatable, rawget, type, tostring, error
--- The first raw entry for the key on the metatable chain (following raw "__parent"); reads take only
--- methods and properties and pass over other entries. Nil, after a notice, when none is found.
+-- The first method or property entry for the key on the metatable chain (following raw "__parent"),
+-- passing over other raw entries. Nil, after a notice, when none is found.
 -- The walk is a tail call, not a loop: a loop here becomes a trace of its own that keeps the JIT from
 -- compiling any code that reads or writes a member.
-local function find(meta, key, anyEntry)
+local function find(meta, key)
     if meta == nil then
         print("can't find member " .. tostring(key))
         return nil
@@ -26,12 +26,12 @@ local function find(meta, key, anyEntry)
     local entry = rawget(meta, key)
     if entry ~= nil then
         local kind = type(entry)
-        if anyEntry or kind == "function" or kind == "table" then return entry end
+        if kind == "function" or kind == "table" then return entry end
     end
-    return find(rawget(meta, "__parent"), key, anyEntry)
+    return find(rawget(meta, "__parent"), key)
 end
 local function write(self, key, value)
-    local entry = find(getmetatable(self), key, true)
+    local entry = find(getmetatable(self), key)
     if entry == nil then return end
     if type(entry) ~= "table" then
         error("method " .. tostring(key) .. " can't be assigned", 2)
@@ -43,7 +43,7 @@ local function write(self, key, value)
     setter(self, value)
 end
 local function read(self, key)
-    local entry = find(getmetatable(self), key, false)
+    local entry = find(getmetatable(self), key)
     if type(entry) ~= "table" then return entry end
     local getter = rawget(entry, 1)
     if getter == nil then

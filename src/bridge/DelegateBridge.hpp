@@ -118,13 +118,9 @@ core::Ref<D> DelegateBridge::apply(const core::Ref<D>& member, DelegateOp op, co
 }
 
 // Delegate parameters: a function, nil or a userdata carrying a delegate of the type fits; the read
-// is checkDelegate with its operation ignored; a delegate crosses to scripts as an object. The
-// second argument repeats the condition of the framework-object trait exactly, which makes this
-// one the more specialised of the two.
+// is checkDelegate with its operation ignored; a delegate crosses to scripts as an object.
 template <class Signature>
-struct Marshal<core::Ref<core::Delegate<Signature>>,
-               std::enable_if_t<std::is_base_of_v<core::Object, core::Delegate<Signature>> &&
-                                !std::is_base_of_v<core::ArrayBase, core::Delegate<Signature>>>> {
+struct Marshal<core::Ref<core::Delegate<Signature>>> {
     using D = core::Delegate<Signature>;
     static core::Ref<D> check(lua_State* L, int pos) {
         core::Ref<D> delegate;

@@ -32,11 +32,12 @@ public:
                       "adapters take no by-reference parameters");
 
         static R invoke(LuaDelegate* handle, Args... args) {
-            lua_State* L = handle->L();
+            TarvixState& owner = handle->liveState();
+            lua_State* L = owner.L();
             LuaStackGuard restore(L);
-            const int errfunc = TarvixObject::pushTry(L);
+            const int errfunc = owner.pushErrorHandler(L);
             (Marshal<std::remove_cvref_t<Args>>::push(L, args), ...);
-            handle->pcall(static_cast<int>(sizeof...(Args)), errfunc);
+            handle->callOnOwner(L, static_cast<int>(sizeof...(Args)), errfunc);
             if constexpr (!std::is_void_v<R>) return Marshal<std::remove_cvref_t<R>>::check(L, errfunc + 1);
         }
     };

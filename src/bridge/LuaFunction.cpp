@@ -23,7 +23,10 @@ bool LuaFunction::pcall(int nArgs, int errfunc) {
         Logger::LogError("Can't call lua function in bg thread");
         return false;
     }
-    lua_State* L = owner.L();
+    return callOnOwner(owner.L(), nArgs, errfunc);
+}
+
+bool LuaFunction::callOnOwner(lua_State* L, int nArgs, int errfunc) {
     pushFunction(L);
     lua_insert(L, -nArgs - 1);
     return protectedCall(L, nArgs, errfunc);
@@ -50,7 +53,7 @@ bool LuaFunction::innerCall(int nArgs, int errfunc) {
     lua_State* L = this->L();
     bool done = false;
     try {
-        done = pcall(nArgs, errfunc);
+        done = callOnOwner(L, nArgs, errfunc);
     } catch (...) {
         lua_remove(L, errfunc);
         throw;
@@ -74,7 +77,7 @@ core::Var LuaFunction::callWith(const core::Var* self, std::span<const core::Var
     TarvixState& owner = liveState();
     lua_State* L = owner.L();
     LuaStackGuard restore(L);
-    const int errfunc = owner.pushTry();
+    const int errfunc = owner.pushErrorHandler(L);
     pushFunction(L);
     if (self) TarvixObject::pushVar(L, *self);
     for (const core::Var& arg : args) TarvixObject::pushVar(L, arg);

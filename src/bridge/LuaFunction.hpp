@@ -25,6 +25,8 @@ public:
     bool pcall(int nArgs, int errfunc);
     // pcall, then the handler at `errfunc` is removed whatever the outcome.
     bool innerCall(int nArgs, int errfunc);
+    // pcall for callers that hold `L` from this handle's L() (so live and on the owner thread).
+    bool callOnOwner(lua_State* L, int nArgs, int errfunc);
 
     // Calls with results: nothing (or a failure, which went to the error log) gives null, one result
     // that value, several an object array of all of them in order. The stack ends where it began.

@@ -17,6 +17,7 @@
 #include "platform/core/Boxed.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Color32.hpp"
+#include "platform/core/Delegate.hpp"
 #include "platform/core/LayerMask.hpp"
 #include "platform/core/Quaternion.hpp"
 #include "platform/core/RaycastHit.hpp"
@@ -198,10 +199,12 @@ struct Marshal<core::Ref<core::Array<T>>> {
     }
 };
 
-// Framework objects through the object cache; engine objects that are destroyed push nil.
+// Framework objects through the object cache; engine objects that are destroyed push nil. Arrays and
+// delegates have traits of their own.
 template <class T>
-struct Marshal<core::Ref<T>,
-               std::enable_if_t<std::is_base_of_v<core::Object, T> && !std::is_base_of_v<core::ArrayBase, T>>> {
+struct Marshal<core::Ref<T>, std::enable_if_t<std::is_base_of_v<core::Object, T> &&
+                                              !std::is_base_of_v<core::ArrayBase, T> &&
+                                              !std::is_base_of_v<core::DelegateBase, T>>> {
     static core::Ref<T> check(lua_State* L, int pos) {
         core::Ref<T> object;
         TarvixObject::checkType(L, pos, object);

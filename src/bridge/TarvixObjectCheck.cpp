@@ -183,6 +183,12 @@ bool TarvixObject::checkType(lua_State* L, int pos, bool& out) {
 bool TarvixObject::checkType(lua_State* L, int pos, std::string& out) {
     out.clear();
     const int type = lua_type(L, pos);
+    if (type == LUA_TUSERDATA) {
+        core::Object* object = checkObj(L, pos);
+        if (!object || &object->GetType() != &core::TypeOf<std::string>()) return false;
+        out = static_cast<core::Boxed<std::string>*>(object)->Value();
+        return true;
+    }
     if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
     lua_pushvalue(L, pos);
     out = LuaDLL::lua_totext(L, -1);

@@ -6,7 +6,6 @@
 #include "bridge/ObjectCache.hpp"
 #include "bridge/TarvixObject.hpp"
 #include "bridge/TarvixState.hpp"
-#include "bridge/TarvixVar.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Boxed.hpp"
 #include "platform/core/Color.hpp"
@@ -34,16 +33,14 @@ void pushBoxed(lua_State* L, const T& value) {
     TarvixObject::pushObject(L, core::MakeRef<core::Boxed<T>>(value).get());
 }
 
-// The state's fast pushers (handles, the five engine value types) first, then handles of derived
-// kinds, arrays, and everything else through the object cache.
+// The state's fast pushers (by exact type) first, then arrays, and everything else through the object
+// cache.
 void pushDynamicObject(lua_State* L, core::Object* object) {
     const core::Type& type = object->GetType();
     TarvixState::PushVarDelegate pusher = nullptr;
     TarvixState* state = TarvixState::get(L);
     if (state && state->tryGetTypePusher(type, pusher)) {
         pusher(L, core::Var(object));
-    } else if (type.Is(TarvixVar::StaticType())) {
-        static_cast<TarvixVar*>(object)->push(L);
     } else if (type.Kind() == core::TypeKind::Array) {
         TarvixObject::pushObject(L, static_cast<core::ArrayBase*>(object));
     } else {

@@ -189,8 +189,9 @@ void TarvixState::UpdateMainThreadId() { m_mainThread = std::this_thread::get_id
 
 std::thread::id TarvixState::GetMainThreadId() const { return m_mainThread; }
 
-int TarvixState::pushTry() {
-    lua_State* L = this->L();
+int TarvixState::pushTry() { return pushErrorHandler(L()); }
+
+int TarvixState::pushErrorHandler(lua_State* L) {
     if (m_errorRef != 0) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, m_errorRef);
     } else {
@@ -210,8 +211,13 @@ void TarvixState::pcall(LuaCSFunction f) {
 }
 
 void TarvixState::pushCSFunction(lua_State* L, LuaCSFunction f) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_checkClosureRef);
     lua_pushcfunction(L, f);
+    wrapChecked(L);
+}
+
+void TarvixState::wrapChecked(lua_State* L) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_checkClosureRef);
+    lua_insert(L, -2);
     lua_call(L, 1, 1);
 }
 

@@ -78,10 +78,14 @@ public:
 
     // Protected calls: pushes the error handler and returns its absolute index.
     int pushTry();
+    // pushTry for callers on the owner thread that already hold `L` from L().
+    int pushErrorHandler(lua_State* L);
     // Runs `f` as a plain C function under the error handler, no arguments, no results.
     void pcall(LuaCSFunction f);
     // Pushes `f` wrapped in the check closure (a false first result raises the second).
     void pushCSFunction(lua_State* L, LuaCSFunction f);
+    // Replaces the function on top of the stack by its check-closure wrapper.
+    void wrapChecked(lua_State* L);
     int checkClosureRef() const { return m_checkClosureRef; }
     // Registry references of the member-read and member-write functions used by type tables.
     int indexFuncRef() const { return m_indexFuncRef; }

@@ -1,9 +1,11 @@
 // TarvixState: the fast pushers of the common value kinds, looked up by exact type before any test.
+#include "bridge/LuaCSFunctionObject.hpp"
 #include "bridge/LuaFunction.hpp"
 #include "bridge/LuaTable.hpp"
 #include "bridge/LuaThread.hpp"
 #include "bridge/TarvixObject.hpp"
 #include "bridge/TarvixState.hpp"
+#include "bridge/TarvixVarObject.hpp"
 #include "platform/core/Boxed.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Quaternion.hpp"
@@ -15,12 +17,31 @@ namespace tarvix::bridge {
 
 namespace {
 
+// A value boxed as an object pushes the value it carries.
 template <class T>
 void pushPrimitive(lua_State* L, const core::Var& value) {
-    TarvixObject::pushValue(L, value.Get<T>());
+    if (const core::Object* boxed = value.AsObject())
+        TarvixObject::pushValue(L, static_cast<const core::Boxed<T>*>(boxed)->Value());
+    else
+        TarvixObject::pushValue(L, value.Get<T>());
 }
 
 void pushHandle(lua_State* L, const core::Var& value) { static_cast<TarvixVar*>(value.AsObject())->push(L); }
+
+// Called with the function object's userdata (upvalue 1) in front of the script's arguments, as its
+// "__call" is.
+int callFunctionObject(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    return TarvixVarObject::methodWrapper(L);
+}
+
+// A C closure over the object's cached userdata, so the function keeps the object alive.
+void pushFunctionObject(lua_State* L, const core::Var& value) {
+    TarvixObject::pushObject(L, value.AsObject());
+    lua_pushcclosure(L, &callFunctionObject, 1);
+    TarvixState::get(L)->wrapChecked(L);
+}
 
 template <class T>
 void pushValueTable(lua_State* L, const core::Var& value) {
@@ -45,6 +66,7 @@ void TarvixState::fillFastPushers() {
     for (const core::Type* handle :
          {&LuaTable::StaticType(), &LuaFunction::StaticType(), &LuaThread::StaticType()})
         regPushVar(*handle, &pushHandle);
+    regPushVar(LuaCSFunctionObject::StaticType(), &pushFunctionObject);
     regValueTables<core::Vector2, core::Vector3, core::Vector4, core::Quaternion, core::Color>(*this);
 }
 

@@ -35,6 +35,8 @@ public:
     bool IsDisposed() const { return Ref() == 0; }
     // The owning state while it lives, else null.
     TarvixState* state() const;
+    // The owning state, checked once: throws when the handle holds nothing or the state is gone.
+    TarvixState& liveState() const;
 
     // Pushes the referenced value onto `L`.
     void push(lua_State* L) const;
@@ -54,8 +56,6 @@ protected:
     TarvixVar(lua_State* L, int reference, TarvixState::UnRefAction release);
     // Throws when the handle holds nothing.
     void requireValue() const;
-    // The owning state, checked once: throws when the handle holds nothing or the state is gone.
-    TarvixState& liveState() const;
 
 private:
     TarvixState* m_state = nullptr;                 // owning state; valid while m_stateLink lives

@@ -11,17 +11,13 @@
 #include <string>
 
 #include "bridge/DelegateBridge.hpp"
+#include "script_case.hpp"
 #include "values_fixture.hpp"
 
 namespace tarvix::bridge::testing {
 
 using Action = core::Delegate<void()>;
 using IntAction = core::Delegate<void(int32_t)>;
-
-struct ScriptCase {
-    const char* snippet;
-    const char* expected;  // the text form of the first result, or a part of the failure text
-};
 
 class DelegateFixture : public ValuesFixture {
 protected:
@@ -53,6 +49,7 @@ protected:
         for (const ScriptCase& c : cases)
             EXPECT_EQ(runChecked(prelude + " " + c.snippet), c.expected) << c.snippet;
     }
+    // Each snippet run after `prelude` must fail with a message containing the expected text.
     void expectFailures(const std::string& prelude, std::initializer_list<ScriptCase> cases) {
         for (const ScriptCase& c : cases)
             EXPECT_THAT(runChecked(prelude + " " + c.snippet), ::testing::HasSubstr(c.expected)) << c.snippet;

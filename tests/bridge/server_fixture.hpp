@@ -1,7 +1,6 @@
 // The bridge server booted on a stepped clock, with its log captured and a script snippet runner.
 #pragma once
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,15 +11,9 @@
 #include "bridge/TarvixSvr.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "script_case.hpp"
 
 namespace tarvix::bridge::testing {
-
-// A snippet (a function body ending in `return`) and the text form of its first result; an expected
-// text starting "error: " matches a script error whose message contains the rest.
-struct ServerCase {
-    const char* snippet;
-    const char* expected;
-};
 
 class ServerFixture : public ::testing::Test {
 protected:
@@ -62,26 +55,8 @@ protected:
                                ignored);
     }
 
-    std::string run(const std::string& snippet) {
-        const int top = lua_gettop(L);
-        core::Var result =
-            state->doString("local ok, r = pcall(function() " + snippet +
-                            "\nend) if ok then return tostring(r) end return 'error: ' .. tostring(r)");
-        EXPECT_EQ(lua_gettop(L), top) << "stack height changed by: " << snippet;
-        return result.IsNull() ? "(no result)" : result.Text();
-    }
-
-    void expectCases(std::initializer_list<ServerCase> cases) {
-        for (const ServerCase& c : cases) {
-            const std::string expected = c.expected;
-            if (expected.starts_with("error: "))
-                EXPECT_THAT(run(c.snippet), ::testing::AllOf(::testing::StartsWith("error: "),
-                                                             ::testing::HasSubstr(expected.substr(7))))
-                    << c.snippet;
-            else
-                EXPECT_EQ(run(c.snippet), expected) << c.snippet;
-        }
-    }
+    std::string run(const std::string& snippet) { return runSnippet(*state, snippet); }
+    void expectCases(std::initializer_list<ScriptCase> cases) { expectScriptCases(*state, cases); }
 
     std::vector<std::string> logged(Logger::Level level) const {
         std::vector<std::string> texts;

@@ -32,6 +32,14 @@ core::Ref<Faulty> faultyAdd(const Faulty&, const Faulty&) {
     throw core::Exception(core::ExceptionKind::InvalidOperation, "faulty addition");
 }
 
+// Type descriptor parameters, overloaded with a text form.
+class TypeNamer : public core::Object {
+    TARVIX_OBJECT(TypeNamer)
+};
+TARVIX_DEFINE_TYPE(TypeNamer, "Tests.TypeNamer", core::Object)
+std::string nameOfType(const core::Type* type) { return type ? "type " + type->Name() : "no type"; }
+std::string nameOfText(const std::string& name) { return "text " + name; }
+
 int answerSeven(lua_State* L) {
     lua_pushboolean(L, 1);
     lua_pushinteger(L, 7);
@@ -96,6 +104,12 @@ TEST_F(TypeTablesTest, AMissingMemberReadsAsNilWithANotice) {
     EXPECT_TRUE(logs.empty()) << "an enumeration table is a plain table";
 }
 
+TEST_F(TypeTablesTest, AWriteWalksPastRawEntriesLikeARead) {
+    EXPECT_EQ(run("actor.__typename = 1 return type(rawget(getmetatable(actor), '__typename'))"), "string");
+    EXPECT_TRUE(loggedContaining(Logger::Level::Debug, "can't find member __typename"));
+    EXPECT_EQ(run("return actor.__typename"), "nil");
+}
+
 TEST_F(TypeTablesTest, ClassesWithoutConstructorCannotBeCalled) {
     expectCases({
         {"return FieldActor()", "error: Can't new this object"},
@@ -110,6 +124,15 @@ TEST_F(TypeTablesTest, AnUnregisteredBaseIsSkipped) {
     expectCases({
         {"return visible.Secret", "nil"},
         {"return visible:ToString()", Visible::StaticType().ToString().c_str()},
+    });
+}
+
+TEST_F(TypeTablesTest, ATypeParameterTakesAClassTableOrADescriptor) {
+    ClassBinder<TypeNamer>(L, "TypeNamer").staticMethod<"NameOf", &nameOfType, &nameOfText>().end();
+    expectCases({
+        {"return TypeNamer.NameOf(FieldActor)", "type FieldActor"},
+        {"return TypeNamer.NameOf(hero:GetType())", "type HeroActor"},
+        {"return TypeNamer.NameOf('FieldActor')", "text FieldActor"},
     });
 }
 

@@ -7,16 +7,9 @@
 #include <string>
 
 #include "bridge/TarvixValueType.hpp"
+#include "script_case.hpp"
 
 namespace tarvix::bridge::testing {
-
-// One snippet (a chunk body ending in `return`) and the text form of its first result.
-struct SnippetCase {
-    const char* snippet;
-    const char* expected;
-};
-
-inline void PrintTo(const SnippetCase& c, std::ostream* out) { *out << c.snippet; }
 
 // The least of the framework's bindings over which the value-type script runs: the script table
 // Engine with the 2-component vector's class table.
@@ -55,7 +48,7 @@ public:
 };
 
 // Snippet tables run in one state shared by every suite derived from this.
-class ValueTypeSnippets : public ::testing::TestWithParam<SnippetCase> {
+class ValueTypeSnippets : public ::testing::TestWithParam<ScriptCase> {
 protected:
     static ValueTypeState& state() {
         static ValueTypeState shared;

@@ -17,61 +17,61 @@ TEST_P(QuaternionSnippet, GivesExpectedResult) { expectResult(); }
 INSTANTIATE_TEST_SUITE_P(
     Quaternion, QuaternionSnippet,
     ::testing::Values(
-        SnippetCase{"return Q(1, 2)", "Quaternion(1.000000,2.000000,0.000000,0.000000)"},
-        SnippetCase{"return Q.identity", "Quaternion(0.000000,0.000000,0.000000,1.000000)"},
-        SnippetCase{"local q = Q(1, 2, 3, 4) return q.x + q.y * 10 + q.z * 100 + q.w * 1000", "4321"},
-        SnippetCase{
+        ScriptCase{"return Q(1, 2)", "Quaternion(1.000000,2.000000,0.000000,0.000000)"},
+        ScriptCase{"return Q.identity", "Quaternion(0.000000,0.000000,0.000000,1.000000)"},
+        ScriptCase{"local q = Q(1, 2, 3, 4) return q.x + q.y * 10 + q.z * 100 + q.w * 1000", "4321"},
+        ScriptCase{
             "local q = Q.identity local c = Q.Clone(q) c:Set(1, 2, 3, 4) return tostring(q) .. tostring(c)",
             "Quaternion(0.000000,0.000000,0.000000,1.000000)Quaternion(1.000000,2.000000,3.000000,4.000000)"},
-        SnippetCase{"return Q.Euler(0, 90, 0)", "Quaternion(0.000000,0.707107,0.000000,0.707107)"},
-        SnippetCase{"return Q.Euler(0, 90, 0) == Q(0, math.sin(math.pi / 4), 0, math.cos(math.pi / 4))",
+        ScriptCase{"return Q.Euler(0, 90, 0)", "Quaternion(0.000000,0.707107,0.000000,0.707107)"},
+        ScriptCase{"return Q.Euler(0, 90, 0) == Q(0, math.sin(math.pi / 4), 0, math.cos(math.pi / 4))",
                     "true"},
-        SnippetCase{"return Q.Euler(V3(30, 45, 60)) == Q.Euler(30, 45, 60)", "true"},
+        ScriptCase{"return Q.Euler(V3(30, 45, 60)) == Q.Euler(30, 45, 60)", "true"},
         // Left-handed: +90 about y turns forward to right; angles apply z, then x, then y.
-        SnippetCase{"return Q.Euler(0, 90, 0) * V3.forward == V3.right", "true"},
-        SnippetCase{"return Q.Euler(90, 0, 0) * V3.forward == V3.down", "true"},
-        SnippetCase{"return Q.Euler(0, 0, 90) * V3.right == V3.up", "true"},
-        SnippetCase{"return Q.Euler(90, 90, 0) * V3.up == V3.right", "true"},
-        SnippetCase{"return Q.Euler(30, 45, 60) == Q.Euler(0, 45, 0) * Q.Euler(30, 0, 0) * Q.Euler(0, 0, 60)",
+        ScriptCase{"return Q.Euler(0, 90, 0) * V3.forward == V3.right", "true"},
+        ScriptCase{"return Q.Euler(90, 0, 0) * V3.forward == V3.down", "true"},
+        ScriptCase{"return Q.Euler(0, 0, 90) * V3.right == V3.up", "true"},
+        ScriptCase{"return Q.Euler(90, 90, 0) * V3.up == V3.right", "true"},
+        ScriptCase{"return Q.Euler(30, 45, 60) == Q.Euler(0, 45, 0) * Q.Euler(30, 0, 0) * Q.Euler(0, 0, 60)",
                     "true"},
-        SnippetCase{"local a = Q.Euler(0, 45, 0) local r = Q.Mul(a, Q.Euler(0, 45, 0))"
+        ScriptCase{"local a = Q.Euler(0, 45, 0) local r = Q.Mul(a, Q.Euler(0, 45, 0))"
                     " return tostring(r) .. tostring(a == Q.Euler(0, 90, 0))",
                     "niltrue"},
-        SnippetCase{"return Q(2, 4, 6, 8) / 2", "Quaternion(1.000000,2.000000,3.000000,4.000000)"},
-        SnippetCase{"return Q.Dot(Q(1, 2, 3, 4), Q(1, 1, 1, 1))", "10"},
-        SnippetCase{"return Q.identity == Q(0, 0, 0, -1)", "false"},
-        SnippetCase{"return Q.Normalize(Q(0, 0, 0, 2))", "Quaternion(0.000000,0.000000,0.000000,1.000000)"},
-        SnippetCase{"return Q.Normalize(Q(1, 1, 1, 1))", "Quaternion(0.500000,0.500000,0.500000,0.500000)"},
-        SnippetCase{"return Q.Lerp(Q.identity, Q.Euler(0, 90, 0), 0.5) == Q.Euler(0, 45, 0)", "true"},
-        SnippetCase{"return Q.Lerp(Q.identity, Q(0, 0, 0, -1), 0.5)",
+        ScriptCase{"return Q(2, 4, 6, 8) / 2", "Quaternion(1.000000,2.000000,3.000000,4.000000)"},
+        ScriptCase{"return Q.Dot(Q(1, 2, 3, 4), Q(1, 1, 1, 1))", "10"},
+        ScriptCase{"return Q.identity == Q(0, 0, 0, -1)", "false"},
+        ScriptCase{"return Q.Normalize(Q(0, 0, 0, 2))", "Quaternion(0.000000,0.000000,0.000000,1.000000)"},
+        ScriptCase{"return Q.Normalize(Q(1, 1, 1, 1))", "Quaternion(0.500000,0.500000,0.500000,0.500000)"},
+        ScriptCase{"return Q.Lerp(Q.identity, Q.Euler(0, 90, 0), 0.5) == Q.Euler(0, 45, 0)", "true"},
+        ScriptCase{"return Q.Lerp(Q.identity, Q(0, 0, 0, -1), 0.5)",
                     "Quaternion(0.000000,0.000000,0.000000,1.000000)"},
-        SnippetCase{"return Q.Slerp(Q.identity, Q.Euler(0, 120, 0), 0.25) == Q.Euler(0, 30, 0)", "true"},
-        SnippetCase{"return Q.Slerp(Q.identity, Q.Euler(0, 10, 0), 0.5) == Q.Euler(0, 5, 0)", "true"},
-        SnippetCase{"return Q.Slerp(Q.identity, Q.Euler(0, 90, 0), 2) == Q.Euler(0, 90, 0)", "true"},
-        SnippetCase{
+        ScriptCase{"return Q.Slerp(Q.identity, Q.Euler(0, 120, 0), 0.25) == Q.Euler(0, 30, 0)", "true"},
+        ScriptCase{"return Q.Slerp(Q.identity, Q.Euler(0, 10, 0), 0.5) == Q.Euler(0, 5, 0)", "true"},
+        ScriptCase{"return Q.Slerp(Q.identity, Q.Euler(0, 90, 0), 2) == Q.Euler(0, 90, 0)", "true"},
+        ScriptCase{
             "local a, b = Q.identity, Q(0, -0.7071068, 0, -0.7071068) local r = Q.Slerp(a, b, 0.5)"
             " return tostring(a) .. tostring(b) .. tostring(r == Q.Euler(0, 45, 0))",
             "Quaternion(0.000000,0.000000,0.000000,1.000000)Quaternion(0.000000,-0.707107,0.000000,-0.707107)"
             "true"},
-        SnippetCase{"local angle, axis = Q.Euler(0, 90, 0):ToAngleAxis()"
+        ScriptCase{"local angle, axis = Q.Euler(0, 90, 0):ToAngleAxis()"
                     " return string.format('%.5f ', angle) .. tostring(axis)",
                     "1.57080 Vector3(0.000000,1.000000,0.000000)"},
-        SnippetCase{"local angle, axis = Q.identity:ToAngleAxis() return angle .. ' ' .. tostring(axis)",
+        ScriptCase{"local angle, axis = Q.identity:ToAngleAxis() return angle .. ' ' .. tostring(axis)",
                     "0 Vector3(1.000000,0.000000,0.000000)"},
         // w just above 1 is clamped; near a zero or full turn the axis is (1, 0, 0), never NaN.
-        SnippetCase{
+        ScriptCase{
             "local angle, axis = Q(0, 0, 0, 1.0000001):ToAngleAxis() return angle .. ' ' .. tostring(axis)",
             "0 Vector3(1.000000,0.000000,0.000000)"},
-        SnippetCase{"local angle, axis = Q(0, 0, 0, -1):ToAngleAxis()"
+        ScriptCase{"local angle, axis = Q(0, 0, 0, -1):ToAngleAxis()"
                     " return string.format('%.5f ', angle) .. tostring(axis)",
                     "6.28319 Vector3(1.000000,0.000000,0.000000)"},
-        SnippetCase{"local angle, axis = Q(0.001, 0, 0, 0.9999995):ToAngleAxis() return tostring(axis)",
+        ScriptCase{"local angle, axis = Q(0.001, 0, 0, 0.9999995):ToAngleAxis() return tostring(axis)",
                     "Vector3(1.000000,0.000000,0.000000)"},
-        SnippetCase{"return Q.identity * 2",
+        ScriptCase{"return Q.identity * 2",
                     "error: snippet:3: unexpect type of arguments, got Quaternion,number"},
-        SnippetCase{"return V3.one * Q.identity",
+        ScriptCase{"return V3.one * Q.identity",
                     "error: snippet:3: unexpect type of arguments, got Vector3,Quaternion"},
-        SnippetCase{"return Q.identity.eulerAngles", "nil"}));
+        ScriptCase{"return Q.identity.eulerAngles", "nil"}));
 
 struct EulerCase {
     float x, y, z;

@@ -14,27 +14,7 @@
 
 namespace tarvix::bridge {
 
-namespace detail {
-
-// A type argument: a class table or a type descriptor. (A plain const core::Type* parameter would be
-// read as an object pointer, which a class table is not.)
-struct TypeArgument {
-    const core::Type* type;
-};
-
-}  // namespace detail
-
-template <>
-struct Marshal<detail::TypeArgument> {
-    static detail::TypeArgument check(lua_State* L, int pos) {
-        return {Marshal<const core::Type*>::check(L, pos)};
-    }
-    static bool match(lua_State* L, int pos) { return Marshal<const core::Type*>::match(L, pos); }
-};
-
 namespace {
-
-using detail::TypeArgument;
 
 using core::Vector3;
 using engine::Component;
@@ -43,9 +23,9 @@ using engine::GameObject;
 using engine::ScriptBehaviour;
 using engine::Transform;
 
-const core::Type& requireType(TypeArgument argument) {
-    if (!argument.type) throw core::Exception(core::ExceptionKind::NullReference, "type is null");
-    return *argument.type;
+const core::Type& requireType(const core::Type* type) {
+    if (!type) throw core::Exception(core::ExceptionKind::NullReference, "type is null");
+    return *type;
 }
 
 void destroy(EngineObject& object) { EngineObject::Destroy(&object); }
@@ -63,30 +43,30 @@ core::Ref<EngineObject> instantiateKeeping(const EngineObject& original, Transfo
 }
 
 core::Ref<GameObject> newNamedGameObject(const std::string& name) { return core::MakeRef<GameObject>(name); }
-core::Ref<Component> addComponentOfType(GameObject& object, TypeArgument type) {
+core::Ref<Component> addComponentOfType(GameObject& object, const core::Type* type) {
     return object.AddComponent(requireType(type));
 }
 core::Ref<Component> addComponentNamed(GameObject& object, const std::string& name) {
     return object.AddComponent(name);
 }
-Component* componentOfType(const GameObject& object, TypeArgument type) {
+Component* componentOfType(const GameObject& object, const core::Type* type) {
     return object.GetComponent(requireType(type));
 }
 Component* componentNamed(const GameObject& object, const std::string& name) {
     return object.GetComponent(name);
 }
-Component* componentInChildren(const GameObject& object, TypeArgument type) {
+Component* componentInChildren(const GameObject& object, const core::Type* type) {
     return object.GetComponentInChildren(requireType(type));
 }
 GameObject* find(const std::string& nameOrPath) { return GameObject::Find(nameOrPath); }
 
-Component* siblingOfType(const Component& component, TypeArgument type) {
+Component* siblingOfType(const Component& component, const core::Type* type) {
     return component.GetComponent(requireType(type));
 }
 Component* siblingNamed(const Component& component, const std::string& name) {
     return component.GetGameObject()->GetComponent(name);
 }
-Component* siblingInChildren(const Component& component, TypeArgument type) {
+Component* siblingInChildren(const Component& component, const core::Type* type) {
     return component.GetComponentInChildren(requireType(type));
 }
 

@@ -14,9 +14,22 @@ namespace {
 
 using core::Rect;
 
+using core::Vector2;
+
+// Members the record lacks, as free functions over it.
+Rect fromPositionAndSize(Vector2 position, Vector2 size) { return {position.x, position.y, size.x, size.y}; }
+Rect minMaxRect(float xmin, float ymin, float xmax, float ymax) { return {xmin, ymin, xmax - xmin, ymax - ymin}; }
+Rect zeroRect() { return {}; }
+void setRect(Rect& rect, float x, float y, float width, float height) { rect = {x, y, width, height}; }
+bool overlaps(const Rect& rect, const Rect& other) {
+    return other.XMax() > rect.XMin() && other.XMin() < rect.XMax() && other.YMax() > rect.YMin() &&
+           other.YMin() < rect.YMax();
+}
 float xMax(const Rect& rect) { return rect.XMax(); }
+void setXMax(Rect& rect, float value) { rect.width = value - rect.x; }
 float yMax(const Rect& rect) { return rect.YMax(); }
-bool rectContains(const Rect& rect, core::Vector2 point) { return rect.Contains(point); }
+void setYMax(Rect& rect, float value) { rect.height = value - rect.y; }
+bool rectEqual(const Rect& a, const Rect& b) { return a == b; }
 
 void setFromToRotation(core::Quaternion& q, const core::Vector3& from, const core::Vector3& to) {
     q = core::Quaternion::FromToRotation(from, to);
@@ -76,14 +89,20 @@ void regColor32(lua_State* L) {
 
 void regRect(lua_State* L) {
     ClassBinder<Rect>(L, "Engine.Rect")
-        .method<"Contains", &rectContains>()
+        .method<"Set", &setRect>()
+        .method<"Contains", &Rect::Contains>()
+        .method<"Overlaps", &overlaps>()
+        .staticMethod<"MinMaxRect", &minMaxRect>()
+        .op<"op_Equality", &rectEqual>()
         .field<"x", &Rect::x>()
         .field<"y", &Rect::y>()
         .field<"width", &Rect::width>()
         .field<"height", &Rect::height>()
-        .property<"xMax", &xMax>()
-        .property<"yMax", &yMax>()
-        .constructor<&construct<Rect, float, float, float, float>>()
+        .property<"xMax", &xMax, &setXMax>()
+        .property<"yMax", &yMax, &setYMax>()
+        .property<"center", &Rect::Center>()
+        .staticProperty<"zero", &zeroRect>()
+        .constructor<&construct<Rect, Rect>, &fromPositionAndSize, &construct<Rect, float, float, float, float>>()
         .end();
 }
 

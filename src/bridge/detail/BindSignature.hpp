@@ -52,6 +52,11 @@ struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...) const
 template <class T>
 constexpr bool kIsObjectClass = std::is_base_of_v<core::Object, std::remove_cv_t<T>>;
 
+// A type descriptor parameter has a check of its own: it also takes a class table.
+template <class V>
+constexpr bool kIsObjectPointer =
+    std::is_pointer_v<V> && kIsObjectClass<std::remove_pointer_t<V>> && !std::is_same_v<V, const core::Type*>;
+
 // Which script values an engine object that is null or destroyed stands for.
 template <class T>
 bool isDeadObject(const T* object) {
@@ -96,7 +101,7 @@ constexpr ParamKind paramKindOf() {
         return ParamKind::ByReference;
     else if constexpr (IsParamList<V>::value)
         return ParamKind::List;
-    else if constexpr (std::is_pointer_v<V> && kIsObjectClass<std::remove_pointer_t<V>>)
+    else if constexpr (kIsObjectPointer<V>)
         return ParamKind::ObjectPointer;
     else if constexpr (std::is_reference_v<A> && kIsObjectClass<V>)
         return ParamKind::RequiredObject;
