@@ -34,6 +34,8 @@ bool fitsTable(lua_State* L, int pos, const core::Type& type) {
     return luaS_subclassof(L, pos, type.Name().c_str()) == 1;
 }
 
+}  // namespace
+
 bool fitsUserdata(lua_State* L, int pos, const core::Type& type) {
     core::Object* object = TarvixObject::checkObj(L, pos);
     if (!object)
@@ -41,8 +43,6 @@ bool fitsUserdata(lua_State* L, int pos, const core::Type& type) {
                               "arg " + std::to_string(pos) + " carries no object");
     return object->GetType().Is(type);
 }
-
-}  // namespace
 
 bool matchType(lua_State* L, int pos, int luaType, const core::Type& type) {
     if (&type == &core::Object::StaticType()) return true;

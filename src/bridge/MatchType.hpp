@@ -12,6 +12,10 @@
 
 namespace tarvix::bridge {
 
+// A userdata fits when the object it carries is, derives from or implements `type`; one that
+// carries no object fails the call.
+bool fitsUserdata(lua_State* L, int pos, const core::Type& type);
+
 // The value at `pos`, whose script type is `luaType`, fits `type`. Numbers fit the numeric kinds and
 // enumerations but never a boolean (whose check would then reject them); nil fits every reference
 // kind; a userdata fits by its object's run-time type, and one that carries no object fails the call.
