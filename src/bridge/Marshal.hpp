@@ -245,7 +245,9 @@ bool TarvixObject::checkNullable(lua_State* L, int pos, std::optional<T>& out) {
 template <class T>
 bool TarvixObject::checkArray(lua_State* L, int pos, core::Ref<core::Array<T>>& out) {
     if (!lua_istable(L, pos)) {
-        out = static_cast<core::Array<T>*>(TarvixArray::userdataArray(L, pos, core::TypeOf<T>()));
+        // The element type alone does not tell the storage: arrays of run-time element types and
+        // call-result arrays keep other element classes, so only a real Array<T> is taken.
+        out = dynamic_cast<core::Array<T>*>(TarvixArray::userdataArray(L, pos, core::TypeOf<T>()));
         return out != nullptr;
     }
     out = core::MakeRef<core::Array<T>>(static_cast<int32_t>(luaS_objlen(L, pos)));

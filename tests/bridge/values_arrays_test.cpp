@@ -119,5 +119,17 @@ TEST_F(ArraysTest, ArrayUserdataPassesThroughOnlyForItsElementType) {
     }
 }
 
+// An array made with a run-time element type stores its elements in another class than the typed
+// array of that element; it must be refused, never read as that class.
+TEST_F(ArraysTest, ArraysOfRunTimeElementTypesAreNotReadAsTypedArrays) {
+    auto runtimeProbes = core::MakeRef<core::Array<core::Ref<core::Object>>>(2, Probe::StaticType());
+    setGlobal("runtime_probes", [&] { TarvixObject::pushObject(L, static_cast<core::ArrayBase*>(runtimeProbes.get())); });
+    core::Ref<core::Array<core::Ref<Probe>>> typed;
+    EXPECT_FALSE(read("runtime_probes", typed));
+    EXPECT_EQ(typed, nullptr);
+    core::Ref<core::Array<core::Ref<core::Object>>> objects;
+    EXPECT_FALSE(read("runtime_probes", objects)) << "its element type is Probe, not Object";
+}
+
 }  // namespace
 }  // namespace tarvix::bridge
