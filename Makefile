@@ -1,27 +1,27 @@
 # The two entry points: `make demo` runs the client on its bundled sample data, then the bridge on
-# its sample script; `make test` builds both presets and runs every test in each.
+# its sample script; `make test` builds the presets and runs every test in each (the tsan preset
+# runs the tests of the threaded code, labelled "threads").
 JOBS ?= $(shell nproc)
+# ccache speeds up rebuilds where it is installed; the build does not need it.
+LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps demo test build-release build-asan clean
+.PHONY: deps demo test build-release build-asan build-tsan clean
 
 deps:
 	bash scripts/setup-deps.sh
 
-build-release: deps
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
-
-build-asan: deps
-	cmake --preset asan
-	cmake --build --preset asan -j $(JOBS)
+build-%: deps
+	cmake --preset $* $(LAUNCHER)
+	cmake --build --preset $* -j $(JOBS)
 
 demo: build-release
 	./build/release/app/tarvix --data sample/data
 	./build/release/app/tarvix script sample/scripts/demo.lua --dt 0.02 --frames 600
 
-test: build-release build-asan
+test: build-release build-asan build-tsan
 	ctest --preset release
 	ctest --preset asan
+	ctest --preset tsan --no-tests=ignore
 
 clean:
 	rm -rf build

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "CommandLine.hpp"
-#include "bridge/TarvixSvr.hpp"
+#include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"

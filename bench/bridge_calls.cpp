@@ -11,12 +11,12 @@
 #include <new>
 #include <string>
 
-#include "bridge/Bind.hpp"
-#include "bridge/DelegateBridge.hpp"
-#include "bridge/NativeEntries.hpp"
-#include "bridge/TarvixState.hpp"
-#include "bridge/TarvixValueType.hpp"
-#include "bridge/TypeTables.hpp"
+#include "bridge/binding/Bind.hpp"
+#include "bridge/binding/DelegateBridge.hpp"
+#include "bridge/state/NativeEntries.hpp"
+#include "bridge/state/TarvixState.hpp"
+#include "bridge/valuetypes/TarvixValueType.hpp"
+#include "bridge/binding/TypeTables.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Vector3.hpp"
 

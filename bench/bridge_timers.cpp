@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "bridge/LuaTimer.hpp"
+#include "bridge/threads/LuaTimer.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <string>
 
-#include "bridge/LuaFunction.hpp"
-#include "bridge/Marshal.hpp"
-#include "bridge/TarvixObject.hpp"
-#include "bridge/TarvixState.hpp"
+#include "bridge/handles/LuaFunction.hpp"
+#include "bridge/marshal/Marshal.hpp"
+#include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/state/TarvixState.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/engine/FrameLoop.hpp"
 

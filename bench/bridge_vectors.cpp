@@ -8,8 +8,8 @@
 #include <lua.hpp>
 #include <stdexcept>
 
-#include "bridge/TarvixObject.hpp"
-#include "bridge/TarvixValueType.hpp"
+#include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/valuetypes/TarvixValueType.hpp"
 #include "platform/core/Vector3.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "bridge/ByteArray.hpp"
+#include "bridge/server/ByteArray.hpp"
 #include "platform/core/Exception.hpp"
 
 namespace tarvix::bridge {

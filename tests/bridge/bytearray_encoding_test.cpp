@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "bridge/ByteArray.hpp"
+#include "bridge/server/ByteArray.hpp"
 #include "platform/core/Exception.hpp"
 
 namespace tarvix::bridge {

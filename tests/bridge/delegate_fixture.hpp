@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "bridge/DelegateBridge.hpp"
+#include "bridge/binding/DelegateBridge.hpp"
 #include "script_case.hpp"
 #include "values_fixture.hpp"
 

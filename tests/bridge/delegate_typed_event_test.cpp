@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "bridge/LuaTypedEvent.hpp"
-#include "bridge/TypeTables.hpp"
+#include "bridge/binding/LuaTypedEvent.hpp"
+#include "bridge/binding/TypeTables.hpp"
 #include "delegate_fixture.hpp"
 
 namespace tarvix::bridge {
@@ -64,7 +64,7 @@ protected:
                                    {"scroll", scroll.get()},
                                    {"trigger", trigger.get()},
                                    {"probe", probe.get()}})
-            setGlobal(name, [this, event] { TarvixObject::pushObject(L, event); });
+            setGlobal(name, [this, object = event] { TarvixObject::pushObject(L, object); });
         state->doString("seen = {} function h(v) seen[#seen + 1] = tostring(v) end");
     }
 

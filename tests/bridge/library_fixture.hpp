@@ -2,9 +2,9 @@
 // library and the `Tarvix` table, with the counter classes registered beside the type fixtures.
 #pragma once
 
-#include "bridge/Helper.hpp"
-#include "bridge/LuaCoroutine.hpp"
-#include "bridge/TarvixVarObject.hpp"
+#include "bridge/marshal/Helper.hpp"
+#include "bridge/threads/LuaCoroutine.hpp"
+#include "bridge/binding/TarvixVarObject.hpp"
 #include "fixtures/Counters.hpp"
 #include "types_fixture.hpp"
 

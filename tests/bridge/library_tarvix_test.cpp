@@ -1,7 +1,7 @@
 // The functions of the `Tarvix` table, run as snippets in a real state.
 #include <gtest/gtest.h>
 
-#include "bridge/LuaOut.hpp"
+#include "bridge/binding/LuaOut.hpp"
 #include "library_fixture.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Delegate.hpp"

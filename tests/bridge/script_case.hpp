@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "bridge/TarvixState.hpp"
+#include "bridge/state/TarvixState.hpp"
 
 namespace tarvix::bridge::testing {
 

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bridge/BindCustom.hpp"
-#include "bridge/BinderLists.hpp"
+#include "bridge/server/BindCustom.hpp"
+#include "bridge/server/BinderLists.hpp"
 #include "server_fixture.hpp"
 
 namespace tarvix::bridge::testing {

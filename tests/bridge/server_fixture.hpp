@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/Logger.hpp"
-#include "bridge/TarvixSvr.hpp"
+#include "bridge/state/Logger.hpp"
+#include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "script_case.hpp"

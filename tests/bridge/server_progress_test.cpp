@@ -1,9 +1,9 @@
 // The stepped binding: progress reports, the frames that pass between them, and failing binders.
 #include <lua.hpp>
 
-#include "bridge/BindCustom.hpp"
-#include "bridge/BinderLists.hpp"
-#include "bridge/TarvixSvrComponent.hpp"
+#include "bridge/server/BindCustom.hpp"
+#include "bridge/server/BinderLists.hpp"
+#include "bridge/server/TarvixSvrComponent.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Time.hpp"
 #include "server_fixture.hpp"

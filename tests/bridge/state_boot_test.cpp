@@ -1,7 +1,7 @@
 // Script state boot: installed globals, the check closure, member functions, lookup and proxy.
 #include <gtest/gtest.h>
 
-#include "bridge/TarvixSvrComponent.hpp"
+#include "bridge/server/TarvixSvrComponent.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "state_fixture.hpp"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "bridge/LuaDLL.hpp"
-#include "bridge/NativeEntries.hpp"
+#include "bridge/state/LuaDLL.hpp"
+#include "bridge/state/NativeEntries.hpp"
 #include "platform/core/Exception.hpp"
 
 namespace tarvix::bridge {

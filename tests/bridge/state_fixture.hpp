@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/Logger.hpp"
-#include "bridge/TarvixState.hpp"
+#include "bridge/state/Logger.hpp"
+#include "bridge/state/TarvixState.hpp"
 #include "platform/engine/FrameLoop.hpp"
 
 namespace tarvix::bridge::testing {

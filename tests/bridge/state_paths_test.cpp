@@ -1,8 +1,8 @@
 // Script state path access: dotted reads and writes, raw access, indices, keys and handles.
 #include <gtest/gtest.h>
 
-#include "bridge/LuaFunction.hpp"
-#include "bridge/LuaTable.hpp"
+#include "bridge/handles/LuaFunction.hpp"
+#include "bridge/handles/LuaTable.hpp"
 #include "platform/core/Boxed.hpp"
 #include "platform/core/Exception.hpp"
 #include "state_fixture.hpp"

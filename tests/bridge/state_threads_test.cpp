@@ -3,8 +3,8 @@
 
 #include <thread>
 
-#include "bridge/MainState.hpp"
-#include "bridge/TarvixSvrComponent.hpp"
+#include "bridge/state/MainState.hpp"
+#include "bridge/server/TarvixSvrComponent.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"

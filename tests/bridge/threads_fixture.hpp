@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "bridge/TarvixObject.hpp"
-#include "bridge/TypeTables.hpp"
-#include "bridge/YieldBreak.hpp"
+#include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/binding/TypeTables.hpp"
+#include "bridge/threads/YieldBreak.hpp"
 #include "library_fixture.hpp"
 #include "platform/core/Enumerable.hpp"
 #include "platform/engine/Clock.hpp"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "bridge/LuaTimer.hpp"
+#include "bridge/threads/LuaTimer.hpp"
 #include "platform/core/Exception.hpp"
 
 namespace tarvix::bridge {

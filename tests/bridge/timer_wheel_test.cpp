@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "bridge/LuaTimer.hpp"
+#include "bridge/threads/LuaTimer.hpp"
 
 namespace tarvix::bridge {
 namespace {

@@ -4,7 +4,7 @@
 #include <lua.hpp>
 #include <vector>
 
-#include "bridge/BindingAttributes.hpp"
+#include "bridge/binding/BindingAttributes.hpp"
 
 namespace tarvix::bridge::testing {
 namespace {

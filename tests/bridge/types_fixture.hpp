@@ -7,9 +7,9 @@
 #include <lua.hpp>
 #include <string>
 
-#include "bridge/TarvixObject.hpp"
-#include "bridge/TarvixValueType.hpp"
-#include "bridge/TypeTables.hpp"
+#include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/valuetypes/TarvixValueType.hpp"
+#include "bridge/binding/TypeTables.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
 #include "bridge/binders/ListWrappers.hpp"
 #include "fixtures/FieldActors.hpp"

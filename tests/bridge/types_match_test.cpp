@@ -1,11 +1,11 @@
 // matchType: the fit of script values to parameter types, singly and as counted argument runs.
 #include <gtest/gtest.h>
 
-#include "bridge/LuaFunction.hpp"
-#include "bridge/LuaOut.hpp"
-#include "bridge/LuaTable.hpp"
-#include "bridge/Marshal.hpp"
-#include "bridge/MatchType.hpp"
+#include "bridge/handles/LuaFunction.hpp"
+#include "bridge/binding/LuaOut.hpp"
+#include "bridge/handles/LuaTable.hpp"
+#include "bridge/marshal/Marshal.hpp"
+#include "bridge/binding/MatchType.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Rect.hpp"

@@ -2,8 +2,8 @@
 // names, operators and the base object table.
 #include <gtest/gtest.h>
 
-#include "bridge/Bind.hpp"
-#include "bridge/ObjectCache.hpp"
+#include "bridge/binding/Bind.hpp"
+#include "bridge/marshal/ObjectCache.hpp"
 #include "platform/core/Rect.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "types_fixture.hpp"

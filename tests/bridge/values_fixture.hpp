@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "bridge/Marshal.hpp"
-#include "bridge/ObjectCache.hpp"
-#include "bridge/TarvixObject.hpp"
+#include "bridge/marshal/Marshal.hpp"
+#include "bridge/marshal/ObjectCache.hpp"
+#include "bridge/marshal/TarvixObject.hpp"
 #include "state_fixture.hpp"
 
 namespace tarvix::bridge::testing {

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/LuaDelegate.hpp"
-#include "bridge/LuaFunction.hpp"
-#include "bridge/LuaTable.hpp"
-#include "bridge/LuaThread.hpp"
+#include "bridge/handles/LuaDelegate.hpp"
+#include "bridge/handles/LuaFunction.hpp"
+#include "bridge/handles/LuaTable.hpp"
+#include "bridge/handles/LuaThread.hpp"
 #include "platform/core/Array.hpp"
 #include "values_fixture.hpp"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include "bridge/NativeEntries.hpp"
+#include "bridge/state/NativeEntries.hpp"
 #include "platform/core/Boxed.hpp"
 #include "platform/core/Color32.hpp"
 #include "platform/core/Members.hpp"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include "bridge/LuaCSFunctionObject.hpp"
-#include "bridge/LuaDelegate.hpp"
+#include "bridge/binding/LuaCSFunctionObject.hpp"
+#include "bridge/handles/LuaDelegate.hpp"
 #include "platform/core/Boxed.hpp"
 #include "values_fixture.hpp"
 

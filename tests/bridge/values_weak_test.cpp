@@ -1,8 +1,8 @@
 // WeakDictionary and the boxed value-record checks.
 #include <gtest/gtest.h>
 
-#include "bridge/ValueTypeChecks.hpp"
-#include "bridge/WeakDictionary.hpp"
+#include "bridge/marshal/ValueTypeChecks.hpp"
+#include "bridge/marshal/WeakDictionary.hpp"
 #include "platform/core/Boxed.hpp"
 #include "platform/core/Color32.hpp"
 #include "platform/core/RaycastHit.hpp"

@@ -6,7 +6,7 @@
 #include <lua.hpp>
 #include <string>
 
-#include "bridge/TarvixValueType.hpp"
+#include "bridge/valuetypes/TarvixValueType.hpp"
 #include "script_case.hpp"
 
 namespace tarvix::bridge::testing {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "bridge/TypeTables.hpp"
+#include "bridge/binding/TypeTables.hpp"
 
 namespace tarvix::bridge {
 

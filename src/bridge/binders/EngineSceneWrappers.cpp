@@ -1,7 +1,7 @@
 // EngineSceneWrappers: scene objects, components, transforms, routines and waits for scripts.
 #include <string>
 
-#include "bridge/CoroutineExtension.hpp"
+#include "bridge/threads/CoroutineExtension.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Coroutine.hpp"

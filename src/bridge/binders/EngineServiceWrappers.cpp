@@ -1,7 +1,7 @@
 // EngineServiceWrappers: the static engine classes (time, application, screen, input, log, settings).
 #include <string>
 
-#include "bridge/StaticClass.hpp"
+#include "bridge/binding/StaticClass.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"

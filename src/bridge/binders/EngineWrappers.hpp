@@ -3,7 +3,7 @@
 
 #include <lua.hpp>
 
-#include "bridge/Bind.hpp"
+#include "bridge/binding/Bind.hpp"
 
 namespace tarvix::bridge {
 

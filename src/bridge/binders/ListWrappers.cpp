@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "bridge/Bind.hpp"
-#include "bridge/LuaTable.hpp"
+#include "bridge/binding/Bind.hpp"
+#include "bridge/handles/LuaTable.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Comparer.hpp"
 #include "platform/core/Delegate.hpp"

@@ -1,7 +1,7 @@
 # Writes OUTPUT, a C++ source holding each Lua file of SOURCES (a ;-list) as a raw string named
 # after the file's stem, for EmbeddedLua() to find.
 set(body "// Generated from src/bridge/lua by EmbedLua.cmake; do not edit.\n")
-string(APPEND body "#include \"bridge/EmbeddedLua.hpp\"\n\n#include <string>\n\n#include \"platform/core/Exception.hpp\"\n\n")
+string(APPEND body "#include \"bridge/state/EmbeddedLua.hpp\"\n\n#include <string>\n\n#include \"platform/core/Exception.hpp\"\n\n")
 string(APPEND body "namespace tarvix::bridge {\n\nnamespace {\nstruct Chunk {\n    std::string_view name;\n")
 string(APPEND body "    std::string_view text;\n};\nconstexpr Chunk chunks[] = {\n")
 foreach(source ${SOURCES})

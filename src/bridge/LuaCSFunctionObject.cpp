@@ -1,8 +1,0 @@
-// LuaCSFunctionObject: the function object's type.
-#include "bridge/LuaCSFunctionObject.hpp"
-
-namespace tarvix::bridge {
-
-TARVIX_DEFINE_TYPE(LuaCSFunctionObject, "Tarvix.LuaCSFunction", core::Object)
-
-}  // namespace tarvix::bridge

@@ -1,8 +1,0 @@
-// LuaClassObject: the class marker's type.
-#include "bridge/LuaClassObject.hpp"
-
-namespace tarvix::bridge {
-
-TARVIX_DEFINE_TYPE(LuaClassObject, "Tarvix.LuaClassObject", core::Object)
-
-}  // namespace tarvix::bridge

@@ -1,8 +1,0 @@
-// LuaOut: the out-parameter marker's type.
-#include "bridge/LuaOut.hpp"
-
-namespace tarvix::bridge {
-
-TARVIX_DEFINE_TYPE(LuaOut, "Tarvix.LuaOut", core::Object)
-
-}  // namespace tarvix::bridge

@@ -1,8 +1,0 @@
-// LuaThread: handle to a script thread.
-#include "bridge/LuaThread.hpp"
-
-namespace tarvix::bridge {
-
-TARVIX_DEFINE_TYPE(LuaThread, "Tarvix.LuaThread", TarvixVar)
-
-}  // namespace tarvix::bridge

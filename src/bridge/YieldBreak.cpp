@@ -1,8 +1,0 @@
-// YieldBreak: the routine break marker's type.
-#include "bridge/YieldBreak.hpp"
-
-namespace tarvix::bridge {
-
-TARVIX_DEFINE_TYPE(YieldBreak, "Tarvix.YieldBreak", core::Object)
-
-}  // namespace tarvix::bridge

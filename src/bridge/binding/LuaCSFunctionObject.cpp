@@ -1,0 +1,8 @@
+// LuaCSFunctionObject: the function object's type.
+#include "bridge/binding/LuaCSFunctionObject.hpp"
+
+namespace tarvix::bridge {
+
+TARVIX_DEFINE_TYPE(LuaCSFunctionObject, "Tarvix.LuaCSFunction", core::Object)
+
+}  // namespace tarvix::bridge

@@ -1,0 +1,8 @@
+// LuaClassObject: the class marker's type.
+#include "bridge/binding/LuaClassObject.hpp"
+
+namespace tarvix::bridge {
+
+TARVIX_DEFINE_TYPE(LuaClassObject, "Tarvix.LuaClassObject", core::Object)
+
+}  // namespace tarvix::bridge

@@ -1,0 +1,8 @@
+// LuaOut: the out-parameter marker's type.
+#include "bridge/binding/LuaOut.hpp"
+
+namespace tarvix::bridge {
+
+TARVIX_DEFINE_TYPE(LuaOut, "Tarvix.LuaOut", core::Object)
+
+}  // namespace tarvix::bridge

@@ -1,0 +1,178 @@
+// BindCall: one overload of a bound member: its overload test and its call under the result convention.
+#pragma once
+
+#include <cstddef>
+#include <lua.hpp>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/binding/detail/BindSignature.hpp"
+
+namespace tarvix::bridge {
+// Names the parameters of a member that scripts pass and get back (see Bind.hpp).
+template <auto F, size_t... Positions>
+struct ByReference;
+}  // namespace tarvix::bridge
+
+namespace tarvix::bridge::detail {
+
+// Where a bound function finds its arguments:
+//   Instance     the object (or value) at 1, arguments from 2; a free function takes it first
+//   Static       arguments from 1 (static methods and getters, operators)
+//   Constructor  the class table at 1, arguments from 2; the function makes the new object
+//   StaticSetter the class table at 1, the value at 2
+enum class CallMode { Instance, Static, Constructor, StaticSetter };
+
+template <class Params>
+struct DropFirst;
+template <class First, class... Rest>
+struct DropFirst<TypeList<First, Rest...>> {
+    using type = TypeList<Rest...>;
+    using first = First;
+};
+
+// A member as a binding lists it: the function itself, or byReference<F, Positions...>.
+template <auto M, class = std::remove_cvref_t<decltype(M)>>
+struct Bound {
+    static constexpr auto function = M;
+    template <size_t Index, class A>
+    using Mark = A;
+    template <size_t Count>
+    static constexpr bool marksWithin = true;
+};
+template <auto M, auto F, size_t... Positions>
+struct Bound<M, ByReference<F, Positions...>> {
+    static constexpr auto function = F;
+    template <size_t Index, class A>
+    using Mark = std::conditional_t<((Index == Positions) || ...), ByReferenceParam<A>, A>;
+    template <size_t Count>
+    static constexpr bool marksWithin = ((Positions < Count) && ...);
+};
+
+template <auto M>
+using BoundSignature = Signature<std::remove_const_t<decltype(Bound<M>::function)>>;
+
+template <auto M, CallMode Mode>
+constexpr bool kSelfIsParameter =
+    (Mode == CallMode::Instance) && std::is_void_v<typename BoundSignature<M>::Class>;
+
+template <class B, class Params, class Indices = std::make_index_sequence<Params::size>>
+struct MarkParams;
+template <class B, class... A, size_t... I>
+struct MarkParams<B, TypeList<A...>, std::index_sequence<I...>> {
+    static_assert(B::template marksWithin<sizeof...(A)>, "a by-reference position names no parameter");
+    using type = TypeList<typename B::template Mark<I, A>...>;
+};
+
+// The parameters a script passes values for, by-reference ones marked.
+template <auto M, CallMode Mode>
+using ScriptParams = typename MarkParams<
+    Bound<M>,
+    typename std::conditional_t<kSelfIsParameter<M, Mode>, DropFirst<typename BoundSignature<M>::Params>,
+                                std::type_identity<typename BoundSignature<M>::Params>>::type>::type;
+
+// Whether only the last of the parameters is a trailing list, if any is.
+template <class... A>
+constexpr bool listIsLast() {
+    constexpr bool isList[] = {Param<A>::kind == ParamKind::List..., false};
+    for (size_t i = 0; i + 1 < sizeof...(A); ++i)
+        if (isList[i]) return false;
+    return true;
+}
+
+// The self argument as the free function's first parameter wants it.
+template <class First, class S>
+decltype(auto) selfArgument(S& self) {
+    if constexpr (std::is_pointer_v<std::remove_cvref_t<First>>)
+        return &self;
+    else
+        return (self);
+}
+
+template <class A>
+void pushIfAnswered(lua_State* L, const typename Param<A>::Storage& value, int& count) {
+    if constexpr (Param<A>::answered) {
+        pushResult<typename Param<A>::Value>(L, value);
+        ++count;
+    }
+}
+
+template <class T, auto M, CallMode Mode, class Params = ScriptParams<M, Mode>>
+struct Call;
+
+template <class T, auto M, CallMode Mode, class... A>
+struct Call<T, M, Mode, TypeList<A...>> {
+    static_assert(listIsLast<A...>(), "a parameter list must be the last parameter");
+    static constexpr auto F = Bound<M>::function;
+    using Sig = BoundSignature<M>;
+    using Result = typename Sig::Result;
+    using Arguments = std::tuple<typename Param<A>::Storage...>;
+
+    static constexpr int first = Mode == CallMode::Static ? 1 : 2;
+    // Stack values a script passes: the self or class table, then one per parameter, out ones included.
+    static constexpr int positionCount = static_cast<int>(sizeof...(A)) + first - 1;
+    // A trailing list takes any number of values, so it has no position count to choose it by.
+    static constexpr bool takesList = (false || ... || (Param<A>::kind == ParamKind::List));
+
+    static bool match(lua_State* L, int n) {
+        return n == positionCount && matchFrom(L, std::index_sequence_for<A...>{});
+    }
+
+    // Reads, calls and answers; failures propagate to the caller's guard.
+    static int invoke(lua_State* L) { return invokeWith(L, std::index_sequence_for<A...>{}); }
+
+private:
+    template <size_t... I>
+    static bool matchFrom([[maybe_unused]] lua_State* L, std::index_sequence<I...>) {
+        return (Param<A>::match(L, first + static_cast<int>(I)) && ...);
+    }
+
+    template <size_t... I>
+    static int invokeWith(lua_State* L, std::index_sequence<I...> indices) {
+        if constexpr (Mode == CallMode::Instance) {
+            typename Self<T>::Storage self = Self<T>::read(L);
+            Arguments args{Param<A>::read(L, first + static_cast<int>(I))...};
+            if constexpr (std::is_void_v<Result>) {
+                callOn(Self<T>::target(self), args, indices);
+                if constexpr (!kIsObjectClass<T>) Self<T>::writeBack(L, self);
+                return answer(L, args, indices);
+            } else {
+                decltype(auto) result = callOn(Self<T>::target(self), args, indices);
+                return answer(L, args, indices, result);
+            }
+        } else {
+            Arguments args{Param<A>::read(L, first + static_cast<int>(I))...};
+            if constexpr (std::is_void_v<Result>) {
+                F(Param<A>::pass(std::get<I>(args))...);
+                return answer(L, args, indices);
+            } else {
+                decltype(auto) result = F(Param<A>::pass(std::get<I>(args))...);
+                return answer(L, args, indices, result);
+            }
+        }
+    }
+
+    template <class S, size_t... I>
+    static decltype(auto) callOn(S& self, Arguments& args, std::index_sequence<I...>) {
+        if constexpr (kSelfIsParameter<M, Mode>)
+            return F(selfArgument<typename DropFirst<typename Sig::Params>::first>(self),
+                     Param<A>::pass(std::get<I>(args))...);
+        else
+            return (self.*F)(Param<A>::pass(std::get<I>(args))...);
+    }
+
+    // true, the result when there is one, then the out and by-reference values in parameter order.
+    template <size_t... I, class... R>
+    static int answer(lua_State* L, Arguments& args, std::index_sequence<I...>, const R&... result) {
+        lua_pushboolean(L, 1);
+        int count = 1;
+        (pushResult<Result>(L, result), ...);
+        count += static_cast<int>(sizeof...(R));
+        (pushIfAnswered<A>(L, std::get<I>(args), count), ...);
+        return count;
+    }
+};
+
+}  // namespace tarvix::bridge::detail

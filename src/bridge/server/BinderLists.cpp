@@ -1,0 +1,90 @@
+// BinderLists: the content of the engine lists and the table of all five lists.
+#include "bridge/server/BinderLists.hpp"
+
+#include <array>
+
+#include "bridge/server/BindCustom.hpp"
+#include "bridge/binders/EngineWrappers.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/engine/EngineLog.hpp"
+#include "platform/engine/Input.hpp"
+#include "platform/engine/Screen.hpp"
+
+namespace tarvix::bridge {
+
+namespace {
+
+// Bases come before the types that derive from them, so each finds its base's tables.
+constexpr std::array kEngine{
+    NamedBinder{"Engine.Object", &regEngineObject},
+    NamedBinder{"Engine.GameObject", &regGameObject},
+    NamedBinder{"Engine.Component", &regComponent},
+    NamedBinder{"Engine.Behaviour", &regBehaviour},
+    NamedBinder{"Engine.ScriptBehaviour", &regScriptBehaviour},
+    NamedBinder{"Engine.Transform", &regTransform},
+    NamedBinder{"Engine.Coroutine", &regCoroutine},
+    NamedBinder{"Engine.WaitForSeconds", &regWaitForSeconds},
+    NamedBinder{"Engine.WaitForSecondsRealtime", &regWaitForSecondsRealtime},
+    NamedBinder{"Engine.WaitForEndOfFrame", &regWaitForEndOfFrame},
+    NamedBinder{"Engine.Time", &regTime},
+    NamedBinder{"Engine.Application", &regApplication},
+    NamedBinder{"Engine.Screen", &regScreen},
+    NamedBinder{"Engine.Input", &regInput},
+    NamedBinder{"Engine.EngineLog", &regEngineLog},
+    NamedBinder{"Engine.SettingsStore", &regSettingsStore},
+    NamedBinder{"Engine.Vector2", &regVector2},
+    NamedBinder{"Engine.Vector3", &regVector3},
+    NamedBinder{"Engine.Vector4", &regVector4},
+    NamedBinder{"Engine.Quaternion", &regQuaternion},
+    NamedBinder{"Engine.Color", &regColor},
+    NamedBinder{"Engine.Color32", &regColor32},
+    NamedBinder{"Engine.Rect", &regRect},
+    NamedBinder{"Engine.KeyCode", &regEngineEnum<engine::KeyCode>},
+    NamedBinder{"Engine.TouchPhase", &regEngineEnum<engine::TouchPhase>},
+    NamedBinder{"Engine.DeviceOrientation", &regEngineEnum<engine::DeviceOrientation>},
+    NamedBinder{"Engine.ScreenOrientation", &regEngineEnum<engine::ScreenOrientation>},
+    NamedBinder{"Engine.RuntimePlatform", &regEngineEnum<engine::RuntimePlatform>},
+    NamedBinder{"Engine.NetworkReachability", &regEngineEnum<engine::NetworkReachability>},
+    NamedBinder{"Engine.LogType", &regEngineEnum<engine::LogType>},
+};
+
+std::vector<RegisterFunction> functionsOf(std::span<const NamedBinder> binders) {
+    std::vector<RegisterFunction> functions;
+    for (const NamedBinder& binder : binders) functions.push_back(binder.reg);
+    return functions;
+}
+
+const std::array<BinderList, 5> kLists{{
+    {"BindEngine", BindEngine::binder, &BindEngine::GetBindList},
+    {"BindEngineUI", BindEngineUI::binder, &BindEngineUI::GetBindList},
+    {"BindDll", BindDll::binder, &BindDll::GetBindList},
+    {"BindEngineAds", BindEngineAds::binder, &BindEngineAds::GetBindList},
+    {"BindCustom", BindCustom::binder, &BindCustom::GetBindList},
+}};
+
+}  // namespace
+
+std::vector<RegisterFunction> BindEngine::GetBindList() { return functionsOf(kEngine); }
+
+std::vector<RegisterFunction> BindEngineUI::GetBindList() { return {}; }
+
+std::vector<RegisterFunction> BindDll::GetBindList() { return {}; }
+
+std::vector<RegisterFunction> BindEngineAds::GetBindList() { return {}; }
+
+std::span<const BinderList> binderLists() { return kLists; }
+
+std::vector<RegisterFunction> getBindList(std::string_view listName) {
+    for (const BinderList& list : kLists)
+        if (list.name == listName) return list.GetBindList();
+    return {};
+}
+
+std::string_view binderName(RegisterFunction function) {
+    for (const NamedBinder& binder : kEngine)
+        if (binder.reg == function) return binder.name;
+    if (const BindCustom::Slot* slot = BindCustom::slotOf(function)) return slot->name;
+    return "?";
+}
+
+}  // namespace tarvix::bridge

@@ -1,0 +1,242 @@
+// Native bridge entries: object userdata layout, value tables and string helpers.
+#include "bridge/state/NativeEntries.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+namespace tarvix::bridge {
+
+namespace {
+
+// Tells an object userdata of ours apart from any other userdata of the same size.
+constexpr uint64_t object_userdata_magic = 0x7461727669786f62;  // "tarvixob"
+
+struct ObjectUserdata {
+    uint64_t magic;  // object_userdata_magic
+    ObjectId id;     // object cache id
+};
+
+const ObjectUserdata* toObjectUserdata(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ObjectUserdata)) return nullptr;
+    const auto* ud = static_cast<const ObjectUserdata*>(lua_touserdata(L, index));
+    return ud->magic == object_userdata_magic ? ud : nullptr;
+}
+
+int absolute(lua_State* L, int index) {
+    return index > 0 || index <= LUA_REGISTRYINDEX ? index : lua_gettop(L) + index + 1;
+}
+
+// Pushes the raw field `key` of the table at the absolute `table` index.
+void rawGetField(lua_State* L, int table, const char* key) {
+    lua_pushstring(L, key);
+    lua_rawget(L, table);
+}
+
+// Pushes the raw "__base" userdata of a script class instance; false with nothing pushed otherwise.
+bool pushScriptClassBase(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TTABLE) return false;
+    rawGetField(L, absolute(L, index), "__base");
+    if (lua_type(L, -1) == LUA_TUSERDATA) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+// True when the metatable chain of the value (following raw "__parent") has a raw "__typename"
+// equal to `typeName`.
+bool metatableChainNames(lua_State* L, int index, const char* typeName) {
+    if (!lua_getmetatable(L, index)) return false;
+    constexpr int max_depth = 256;  // guards against a "__parent" cycle
+    bool match = false;
+    for (int depth = 0; !match && depth < max_depth && lua_type(L, -1) == LUA_TTABLE; ++depth) {
+        int table = lua_gettop(L);
+        rawGetField(L, table, "__typename");
+        const char* name = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+        match = name != nullptr && std::strcmp(name, typeName) == 0;
+        lua_pop(L, 1);
+        rawGetField(L, table, "__parent");
+        lua_remove(L, table);
+    }
+    lua_pop(L, 1);
+    return match;
+}
+
+// Pushes the raw "__typename" string of a value table's metatable; false with nothing pushed
+// otherwise. A table that is its own metatable (a value type's class table) is no value.
+bool pushValueTypeName(lua_State* L, int index) {
+    index = absolute(L, index);
+    if (lua_type(L, index) != LUA_TTABLE || !lua_getmetatable(L, index)) return false;
+    if (lua_rawequal(L, -1, index)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    rawGetField(L, lua_gettop(L), "__typename");
+    lua_remove(L, -2);
+    if (lua_type(L, -1) == LUA_TSTRING) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+// Reads components 1..n of a value table of the named type; the outputs are written only on success.
+int checkValueTable(lua_State* L, int index, const char* typeName, std::initializer_list<float*> out) {
+    if (!luaS_checkluatype(L, index, typeName)) return 1;
+    index = absolute(L, index);
+    float read[4] = {};
+    int n = 0;
+    for (; n < static_cast<int>(out.size()); ++n) {
+        lua_rawgeti(L, index, n + 1);
+        bool isNumber = lua_type(L, -1) == LUA_TNUMBER;
+        read[n] = static_cast<float>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        if (!isNumber) return 1;
+    }
+    n = 0;
+    for (float* component : out) *component = read[n++];
+    return 0;
+}
+
+void pushValueTable(lua_State* L, const char* instanceGlobal, std::initializer_list<float> components) {
+    lua_createtable(L, static_cast<int>(components.size()), 0);
+    int n = 0;
+    for (float component : components) {
+        lua_pushnumber(L, component);
+        lua_rawseti(L, -2, ++n);
+    }
+    lua_getfield(L, LUA_GLOBALSINDEX, instanceGlobal);
+    if (lua_type(L, -1) == LUA_TTABLE)
+        lua_setmetatable(L, -2);
+    else
+        lua_pop(L, 1);
+}
+
+}  // namespace
+
+void luaS_pushobject(lua_State* L, ObjectId id, const char* metatableName, bool gco, int cacheRef) {
+    auto* ud = static_cast<ObjectUserdata*>(lua_newuserdata(L, sizeof(ObjectUserdata)));
+    ud->magic = object_userdata_magic;
+    ud->id = id;
+    lua_getfield(L, LUA_REGISTRYINDEX, metatableName);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_getfield(L, LUA_REGISTRYINDEX, "TarvixVarObject");
+    }
+    if (lua_type(L, -1) == LUA_TTABLE)
+        lua_setmetatable(L, -2);
+    else
+        lua_pop(L, 1);
+    if (!gco) return;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cacheRef);
+    lua_pushnumber(L, static_cast<lua_Number>(id));
+    lua_pushvalue(L, -3);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+int luaS_getcacheud(lua_State* L, ObjectId id, int cacheRef) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cacheRef);
+    lua_pushnumber(L, static_cast<lua_Number>(id));
+    lua_rawget(L, -2);
+    if (lua_type(L, -1) == LUA_TUSERDATA) {
+        lua_remove(L, -2);
+        return 1;
+    }
+    lua_pop(L, 2);
+    return 0;
+}
+
+ObjectId luaS_rawnetobj(lua_State* L, int index) {
+    if (const ObjectUserdata* ud = toObjectUserdata(L, index)) return ud->id;
+    if (!pushScriptClassBase(L, index)) return -1;
+    const ObjectUserdata* base = toObjectUserdata(L, -1);
+    ObjectId id = base ? base->id : -1;
+    lua_pop(L, 1);
+    return id;
+}
+
+int luaS_subclassof(lua_State* L, int index, const char* typeName) {
+    if (!pushScriptClassBase(L, index)) return 0;
+    bool match = typeName == nullptr || metatableChainNames(L, -1, typeName);
+    lua_pop(L, 1);
+    return match ? 1 : 0;
+}
+
+int luaS_checkluatype(lua_State* L, int index, const char* typeName) {
+    if (!pushValueTypeName(L, index)) return 0;
+    bool match = typeName == nullptr || std::strcmp(lua_tostring(L, -1), typeName) == 0;
+    lua_pop(L, 1);
+    return match ? 1 : 0;
+}
+
+int luaS_checkVector2(lua_State* L, int index, float* x, float* y) {
+    return checkValueTable(L, index, "Vector2", {x, y});
+}
+
+int luaS_checkVector3(lua_State* L, int index, float* x, float* y, float* z) {
+    return checkValueTable(L, index, "Vector3", {x, y, z});
+}
+
+int luaS_checkVector4(lua_State* L, int index, float* x, float* y, float* z, float* w) {
+    return checkValueTable(L, index, "Vector4", {x, y, z, w});
+}
+
+int luaS_checkQuaternion(lua_State* L, int index, float* x, float* y, float* z, float* w) {
+    return checkValueTable(L, index, "Quaternion", {x, y, z, w});
+}
+
+int luaS_checkColor(lua_State* L, int index, float* r, float* g, float* b, float* a) {
+    return checkValueTable(L, index, "Color", {r, g, b, a});
+}
+
+void luaS_pushVector2(lua_State* L, float x, float y) {
+    pushValueTable(L, "Engine.Vector2.Instance", {x, y});
+}
+
+void luaS_pushVector3(lua_State* L, float x, float y, float z) {
+    pushValueTable(L, "Engine.Vector3.Instance", {x, y, z});
+}
+
+void luaS_pushVector4(lua_State* L, float x, float y, float z, float w) {
+    pushValueTable(L, "Engine.Vector4.Instance", {x, y, z, w});
+}
+
+void luaS_pushQuaternion(lua_State* L, float x, float y, float z, float w) {
+    pushValueTable(L, "Engine.Quaternion.Instance", {x, y, z, w});
+}
+
+void luaS_pushColor(lua_State* L, float r, float g, float b, float a) {
+    pushValueTable(L, "Engine.Color.Instance", {r, g, b, a});
+}
+
+void luaS_setDataVec(lua_State* L, int index, float x, float y, float z, float w) {
+    if (lua_type(L, index) != LUA_TTABLE) return;
+    index = absolute(L, index);
+    int n = 0;
+    for (float component : {x, y, z, w}) {
+        ++n;
+        if (std::isnan(component)) continue;
+        lua_pushnumber(L, component);
+        lua_rawseti(L, index, n);
+    }
+}
+
+size_t luaS_objlen(lua_State* L, int index) { return lua_objlen(L, index); }
+
+const char* luaS_tolstring32(lua_State* L, int index, int32_t* length) {
+    size_t size = 0;
+    const char* bytes = lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER
+                            ? lua_tolstring(L, index, &size)
+                            : nullptr;
+    *length = static_cast<int32_t>(size);
+    return bytes;
+}
+
+void luaS_pushlstring(lua_State* L, const char* bytes, int32_t length) {
+    lua_pushlstring(L, length > 0 ? bytes : "", length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+int luaLS_loadbuffer(lua_State* L, const char* bytes, size_t size, const char* chunkName) {
+    return luaL_loadbuffer(L, bytes, size, chunkName);
+}
+
+}  // namespace tarvix::bridge
