@@ -222,10 +222,12 @@ int init(lua_State* L) {
 
 int errorReport(lua_State* L) {
     try {
+        TarvixState* state = TarvixState::get(L);
+        if (state && lua_type(L, 1) == LUA_TSTRING && TarvixState::isFatalFailure(lua_tostring(L, 1)))
+            state->noteFatalFailure(lua_tostring(L, 1));
         std::string report;
         appendTraceback(L, report, 1);
         report += "\n";
-        TarvixState* state = TarvixState::get(L);
         if (state && state->m_dumpStackRef != 0) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, state->m_dumpStackRef);
             if (lua_pcall(L, 0, 1, 0) != 0) throwLuaError(L);

@@ -297,6 +297,11 @@ void TarvixState::destroyProxyObject() {
     m_proxy = nullptr;
 }
 
+bool TarvixState::isFatalFailure(std::string_view text) {
+    return text.find("stack overflow") != std::string_view::npos ||
+           text.find("not enough memory") != std::string_view::npos;
+}
+
 void TarvixState::Close() {
     lua_State* L = this->L();
     destroyProxyObject();
