@@ -139,9 +139,6 @@ TEST(Dictionary, UntypedAccessConvertsKeysAndValues) {
     EXPECT_EQ(KindOf([&] { byObject.Add(nullptr, 1); }), ExceptionKind::Argument);
 }
 
-}  // namespace
-}  // namespace tarvix::core
-
 TEST(List, CapacityIsAFigureThatGrowsFromFourAndTrims) {
     List<int32_t> list;
     EXPECT_EQ(list.Capacity(), 0);
@@ -175,3 +172,6 @@ TEST(List, TheReadOnlyViewReadsThroughAndRefusesChanges) {
     EXPECT_EQ(KindOf([&] { view.AddValue(Var(4)); }), ExceptionKind::InvalidOperation);
     EXPECT_EQ(KindOf([&] { view.SetValue(0, Var(4)); }), ExceptionKind::InvalidOperation);
 }
+
+}  // namespace
+}  // namespace tarvix::core
