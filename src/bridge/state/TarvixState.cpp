@@ -308,6 +308,8 @@ void TarvixState::Close() {
     if (hooks().deleteTimers) hooks().deleteTimers(L);
     Logger::Log("Finalizing Lua State.");
     lua_close(L);
+    // Finalizers that ran during the close may have added timers for the closed state.
+    if (hooks().deleteTimers) hooks().deleteTimers(L);
     m_cache.reset();
     unregister(L);
     m_l = nullptr;
