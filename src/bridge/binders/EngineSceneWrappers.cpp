@@ -4,6 +4,7 @@
 #include "bridge/threads/CoroutineExtension.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
 #include "bridge/server/TarvixSvrComponent.hpp"
+#include "platform/core/Array.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Coroutine.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -69,6 +70,39 @@ Component* componentInChildren(const GameObject& object, const core::Type* type)
     return object.GetComponentInChildren(requireType(type));
 }
 GameObject* find(const std::string& nameOrPath) { return GameObject::Find(nameOrPath); }
+Component* componentInChildrenAll(const GameObject& object, const core::Type* type, bool includeInactive) {
+    return object.GetComponentInChildren(requireType(type), includeInactive);
+}
+Component* componentInParent(const GameObject& object, const core::Type* type) {
+    return object.GetComponentInParent(requireType(type));
+}
+Component* componentInParentAll(const GameObject& object, const core::Type* type, bool includeInactive) {
+    return object.GetComponentInParent(requireType(type), includeInactive);
+}
+using ObjectArray = core::Array<core::Ref<core::Object>>;
+// The components as an array typed by the asked-for type.
+core::Ref<ObjectArray> componentArray(const std::vector<core::Ref<Component>>& components, const core::Type& type) {
+    auto array = core::MakeRef<ObjectArray>(static_cast<int32_t>(components.size()), type);
+    for (size_t i = 0; i < components.size(); ++i) (*array)[static_cast<int32_t>(i)] = components[i];
+    return array;
+}
+core::Ref<ObjectArray> componentsInChildren(const GameObject& object, const core::Type* type,
+                                            bool includeInactive) {
+    return componentArray(object.GetComponentsInChildren(requireType(type), includeInactive), *type);
+}
+core::Ref<ObjectArray> componentsInParent(const GameObject& object, const core::Type* type, bool includeInactive) {
+    return componentArray(object.GetComponentsInParent(requireType(type), includeInactive), *type);
+}
+void sendMessage(GameObject& object, const std::string& method) { object.SendMessage(method); }
+void sendMessageWith(GameObject& object, const std::string& method, const core::Var& argument) {
+    object.SendMessage(method, argument);
+}
+void componentSendMessage(Component& component, const std::string& method) {
+    if (GameObject* owner = component.GetGameObject()) owner->SendMessage(method);
+}
+void componentSendMessageWith(Component& component, const std::string& method, const core::Var& argument) {
+    if (GameObject* owner = component.GetGameObject()) owner->SendMessage(method, argument);
+}
 
 Component* siblingOfType(const Component& component, const core::Type* type) {
     return component.GetComponent(requireType(type));
@@ -123,6 +157,7 @@ void regEngineObject(lua_State* L) {
         .staticMethod<"DestroyImmediate", &destroyImmediate>()
         .staticMethod<"DontDestroyOnLoad", &dontDestroyOnLoad>()
         .staticMethod<"Instantiate", &instantiate, &instantiateUnder, &instantiateKeeping>()
+        .method<"GetInstanceID", &EngineObject::GetInstanceID>()
         .property<"name", &EngineObject::Name, &EngineObject::SetName>()
         .end();
 }
@@ -132,7 +167,11 @@ void regGameObject(lua_State* L) {
         .method<"SetActive", &setActive>()
         .method<"AddComponent", &addComponentOfType, &addComponentNamed>()
         .method<"GetComponent", &componentOfType, &componentNamed>()
-        .method<"GetComponentInChildren", &componentInChildren>()
+        .method<"GetComponentInChildren", &componentInChildren, &componentInChildrenAll>()
+        .method<"GetComponentInParent", &componentInParent, &componentInParentAll>()
+        .method<"GetComponentsInChildren", &componentsInChildren>()
+        .method<"GetComponentsInParent", &componentsInParent>()
+        .method<"SendMessage", &sendMessage, &sendMessageWith>()
         .staticMethod<"Find", &find>()
         .property<"activeSelf", &GameObject::ActiveSelf>()
         .property<"activeInHierarchy", &GameObject::ActiveInHierarchy>()
@@ -146,6 +185,7 @@ void regComponent(lua_State* L) {
     ClassBinder<Component>(L, "Engine.Component")
         .method<"GetComponent", &siblingOfType, &siblingNamed>()
         .method<"GetComponentInChildren", &siblingInChildren>()
+        .method<"SendMessage", &componentSendMessage, &componentSendMessageWith>()
         .property<"gameObject", &Component::GetGameObject>()
         .property<"transform", &Component::GetTransform>()
         .end();
