@@ -1,4 +1,5 @@
 #include "platform/engine/Application.hpp"
+#include "platform/engine/detail/EngineType.hpp"
 
 #include <cstdlib>
 
@@ -6,10 +7,10 @@
 
 namespace tarvix::engine {
 
-TARVIX_DEFINE_ENUM(RuntimePlatform, "Engine.RuntimePlatform", {"Android", 0}, {"IPhonePlayer", 1},
+TARVIX_DEFINE_ENGINE_ENUM(RuntimePlatform, "Engine.RuntimePlatform", {"Android", 0}, {"IPhonePlayer", 1},
                    {"WindowsPlayer", 2}, {"WindowsEditor", 3}, {"OSXPlayer", 4}, {"OSXEditor", 5},
                    {"LinuxPlayer", 6}, {"WebGLPlayer", 7})
-TARVIX_DEFINE_ENUM(NetworkReachability, "Engine.NetworkReachability", {"NotReachable", 0},
+TARVIX_DEFINE_ENGINE_ENUM(NetworkReachability, "Engine.NetworkReachability", {"NotReachable", 0},
                    {"ReachableViaCarrierDataNetwork", 1}, {"ReachableViaLocalAreaNetwork", 2})
 
 namespace {

@@ -9,11 +9,7 @@
 
 namespace tarvix::engine {
 
-const core::Type& Component::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.Component", EngineObject::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(Component, "Engine.Component", EngineObject)
 
 Transform* Component::GetTransform() const { return m_gameObject ? m_gameObject->GetTransform() : nullptr; }
 

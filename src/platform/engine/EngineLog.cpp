@@ -1,4 +1,5 @@
 #include "platform/engine/EngineLog.hpp"
+#include "platform/engine/detail/EngineType.hpp"
 
 #include <atomic>
 #include <deque>
@@ -9,7 +10,7 @@
 
 namespace tarvix::engine {
 
-TARVIX_DEFINE_ENUM(LogType, "Engine.LogType", {"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3},
+TARVIX_DEFINE_ENGINE_ENUM(LogType, "Engine.LogType", {"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3},
                    {"Exception", 4})
 
 namespace {

@@ -10,10 +10,7 @@
 
 namespace tarvix::engine {
 
-const core::Type& EngineObject::StaticType() {
-    static const core::Type& type = detail::RegisterEngineType("Engine.Object", core::Object::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(EngineObject, "Engine.Object", core::Object)
 
 std::string EngineObject::ToString() const { return m_name + " (" + GetType().FullName() + ")"; }
 

@@ -58,11 +58,7 @@ GameObject* FindActiveByPath(std::string_view path, const std::vector<core::Ref<
 
 }  // namespace
 
-const core::Type& GameObject::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.GameObject", EngineObject::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(GameObject, "Engine.GameObject", EngineObject)
 
 GameObject::GameObject(std::string name) : EngineObject(std::move(name)) {
     AddRef();  // the engine's reference, released when the object is destroyed

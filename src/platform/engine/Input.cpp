@@ -1,4 +1,5 @@
 #include "platform/engine/Input.hpp"
+#include "platform/engine/detail/EngineType.hpp"
 
 #include <string>
 #include <unordered_map>
@@ -8,11 +9,11 @@
 
 namespace tarvix::engine {
 
-TARVIX_DEFINE_ENUM(KeyCode, "Engine.KeyCode", {"None", 0}, {"Backspace", 8}, {"Tab", 9}, {"Return", 13},
+TARVIX_DEFINE_ENGINE_ENUM(KeyCode, "Engine.KeyCode", {"None", 0}, {"Backspace", 8}, {"Tab", 9}, {"Return", 13},
                    {"Escape", 27}, {"Space", 32})
-TARVIX_DEFINE_ENUM(TouchPhase, "Engine.TouchPhase", {"Began", 0}, {"Moved", 1}, {"Stationary", 2},
+TARVIX_DEFINE_ENGINE_ENUM(TouchPhase, "Engine.TouchPhase", {"Began", 0}, {"Moved", 1}, {"Stationary", 2},
                    {"Ended", 3}, {"Canceled", 4})
-TARVIX_DEFINE_ENUM(DeviceOrientation, "Engine.DeviceOrientation", {"Unknown", 0}, {"Portrait", 1},
+TARVIX_DEFINE_ENGINE_ENUM(DeviceOrientation, "Engine.DeviceOrientation", {"Unknown", 0}, {"Portrait", 1},
                    {"PortraitUpsideDown", 2}, {"LandscapeLeft", 3}, {"LandscapeRight", 4}, {"FaceUp", 5},
                    {"FaceDown", 6})
 

@@ -1,4 +1,5 @@
 #include "platform/engine/Screen.hpp"
+#include "platform/engine/detail/EngineType.hpp"
 
 #include <string>
 
@@ -6,7 +7,7 @@
 
 namespace tarvix::engine {
 
-TARVIX_DEFINE_ENUM(ScreenOrientation, "Engine.ScreenOrientation", {"Portrait", 1}, {"PortraitUpsideDown", 2},
+TARVIX_DEFINE_ENGINE_ENUM(ScreenOrientation, "Engine.ScreenOrientation", {"Portrait", 1}, {"PortraitUpsideDown", 2},
                    {"LandscapeLeft", 3}, {"LandscapeRight", 4}, {"AutoRotation", 5})
 
 namespace {

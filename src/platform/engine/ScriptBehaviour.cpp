@@ -13,11 +13,7 @@
 
 namespace tarvix::engine {
 
-const core::Type& ScriptBehaviour::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.ScriptBehaviour", Behaviour::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(ScriptBehaviour, "Engine.ScriptBehaviour", Behaviour)
 
 core::Ref<Coroutine> ScriptBehaviour::StartCoroutine(core::Ref<core::IEnumerator> routine) {
     if (!routine) throw core::Exception(core::ExceptionKind::NullReference, "the routine to start is null");

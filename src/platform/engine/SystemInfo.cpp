@@ -1,4 +1,5 @@
 #include "platform/engine/SystemInfo.hpp"
+#include "platform/engine/detail/EngineType.hpp"
 
 #include <unistd.h>
 
@@ -6,7 +7,7 @@
 
 namespace tarvix::engine {
 
-TARVIX_DEFINE_ENUM(DeviceType, "Engine.DeviceType", {"Unknown", 0}, {"Handheld", 1}, {"Console", 2},
+TARVIX_DEFINE_ENGINE_ENUM(DeviceType, "Engine.DeviceType", {"Unknown", 0}, {"Handheld", 1}, {"Console", 2},
                    {"Desktop", 3})
 
 namespace {
