@@ -2,6 +2,7 @@
 #include <string>
 
 #include "bridge/binders/EngineWrappers.hpp"
+#include "bridge/server/TarvixSvrComponent.hpp"
 #include "bridge/threads/CoroutineExtension.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Exception.hpp"
@@ -29,9 +30,18 @@ const core::Type& requireType(const core::Type* type) {
     return *type;
 }
 
-void destroy(EngineObject& object) { EngineObject::Destroy(&object); }
-void destroyAfter(EngineObject& object, float delay) { EngineObject::Destroy(&object, delay); }
-void destroyImmediate(EngineObject& object) { EngineObject::DestroyImmediate(&object); }
+void destroy(EngineObject& object) {
+    TarvixSvrComponent::refuseOnProxy(&object);
+    EngineObject::Destroy(&object);
+}
+void destroyAfter(EngineObject& object, float delay) {
+    TarvixSvrComponent::refuseOnProxy(&object);
+    EngineObject::Destroy(&object, delay);
+}
+void destroyImmediate(EngineObject& object) {
+    TarvixSvrComponent::refuseOnProxy(&object);
+    EngineObject::DestroyImmediate(&object);
+}
 void dontDestroyOnLoad(EngineObject& object) { EngineObject::DontDestroyOnLoad(&object); }
 core::Ref<EngineObject> instantiate(const EngineObject& original) {
     return EngineObject::Instantiate(original);
@@ -136,7 +146,19 @@ bool isInvokingNamed(const ScriptBehaviour& behaviour, const std::string& method
     return behaviour.IsInvoking(method);
 }
 
-void setParent(Transform& transform, Transform* parent) { transform.SetParent(parent); }
+void setParentKeeping(Transform& transform, Transform* parent, bool worldPositionStays) {
+    TarvixSvrComponent::refuseOnProxy(&transform);
+    transform.SetParent(parent, worldPositionStays);
+}
+void setParent(Transform& transform, Transform* parent) { setParentKeeping(transform, parent, true); }
+void setActive(GameObject& object, bool active) {
+    if (!active) TarvixSvrComponent::refuseOnProxy(&object);
+    object.SetActive(active);
+}
+void setEnabled(engine::Behaviour& behaviour, bool enabled) {
+    if (!enabled) TarvixSvrComponent::refuseOnProxy(&behaviour);
+    behaviour.SetEnabled(enabled);
+}
 Transform* findChild(const Transform& transform, const std::string& path) { return transform.Find(path); }
 void lookAt(Transform& transform, const Vector3& target) { transform.LookAt(target); }
 
@@ -155,7 +177,7 @@ void regEngineObject(lua_State* L) {
 
 void regGameObject(lua_State* L) {
     ClassBinder<GameObject>(L, "Engine.GameObject")
-        .method<"SetActive", &GameObject::SetActive>()
+        .method<"SetActive", &setActive>()
         .method<"AddComponent", &addComponentOfType, &addComponentNamed>()
         .method<"GetComponent", &componentOfType, &componentNamed>()
         .method<"GetComponentInChildren", &componentInChildren, &componentInChildrenAll>()
@@ -184,7 +206,7 @@ void regComponent(lua_State* L) {
 
 void regBehaviour(lua_State* L) {
     ClassBinder<engine::Behaviour>(L, "Engine.Behaviour")
-        .property<"enabled", &engine::Behaviour::Enabled, &engine::Behaviour::SetEnabled>()
+        .property<"enabled", &engine::Behaviour::Enabled, &setEnabled>()
         .property<"isActiveAndEnabled", &engine::Behaviour::IsActiveAndEnabled>()
         .end();
 }
@@ -203,7 +225,7 @@ void regScriptBehaviour(lua_State* L) {
 
 void regTransform(lua_State* L) {
     ClassBinder<Transform>(L, "Engine.Transform")
-        .method<"SetParent", &setParent, &Transform::SetParent>()
+        .method<"SetParent", &setParent, &setParentKeeping>()
         .method<"GetChild", &Transform::GetChild>()
         .method<"Find", &findChild>()
         .method<"IsChildOf", &Transform::IsChildOf>()
