@@ -1,6 +1,7 @@
 // The engine facilities added for the upper layers, reached from scripts under Engine.
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "server_fixture.hpp"
 
 namespace tarvix::bridge::testing {
@@ -85,6 +86,41 @@ TEST_F(EngineGeometryTest, RectanglesCamerasRaysAndCastsFromScripts) {
          "1"},
         {"return Engine.GameObject('r'):AddComponent(Engine.Renderer).sortingLayerName", "Default"},
     });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+class EngineSceneTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        engine::SceneManager::RegisterScene("Town", [] { core::MakeRef<engine::GameObject>("town"); });
+    }
+    void TearDown() override {
+        engine::SceneManager::UnregisterScene("Town");
+        ServerFixture::TearDown();
+    }
+};
+
+TEST_F(EngineSceneTest, ScriptsLoadAdditivelyLookUpAndUnload) {
+    ASSERT_TRUE(script("op = Engine.SceneManager.LoadSceneAsync('Town', Engine.LoadSceneMode.Additive)"));
+    EXPECT_EQ(run("return Engine.SceneManager.LoadSceneAsync('Nowhere')"), "nil");
+    frames(2);
+    expectCases({
+        {"return op.isDone and op.progress", "1"},
+        {"return Engine.SceneManager.sceneCount", "2"},
+        {"return Engine.SceneManager.GetSceneByName('Town'):IsValid()", "true"},
+        {"return Engine.SceneManager.GetSceneByName('Nowhere'):IsValid()", "false"},
+        {"return Engine.SceneManager.GetSceneByName('Town'):GetRootGameObjects()[1].name", "town"},
+        {"Engine.SceneManager.LoadScene('Nowhere')", "error: no scene is registered as 'Nowhere'"},
+        {"unload = Engine.SceneManager.UnloadSceneAsync('Town') return unload ~= nil", "true"},
+    });
+    frames(1);
+    EXPECT_EQ(run("return unload.isDone and Engine.SceneManager.sceneCount"), "1");
 }
 
 }  // namespace

@@ -19,4 +19,9 @@ void regSphereCollider(lua_State* L);
 void regPhysics(lua_State* L);
 void regRenderer(lua_State* L);
 
+// Scenes, their loads and asynchronous operations (EngineSceneLoadWrappers.cpp).
+void regScene(lua_State* L);
+void regAsyncOperation(lua_State* L);
+void regSceneManager(lua_State* L);
+
 }  // namespace tarvix::bridge

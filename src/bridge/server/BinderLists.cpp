@@ -9,6 +9,7 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Input.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Screen.hpp"
 
 namespace tarvix::bridge {
@@ -57,6 +58,10 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.SphereCollider", &regSphereCollider},
     NamedBinder{"Engine.Physics", &regPhysics},
     NamedBinder{"Engine.Renderer", &regRenderer},
+    NamedBinder{"Engine.Scene", &regScene},
+    NamedBinder{"Engine.AsyncOperation", &regAsyncOperation},
+    NamedBinder{"Engine.SceneManager", &regSceneManager},
+    NamedBinder{"Engine.LoadSceneMode", &regEngineEnum<engine::LoadSceneMode>},
 };
 
 std::vector<RegisterFunction> functionsOf(std::span<const NamedBinder> binders) {

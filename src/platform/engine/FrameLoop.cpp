@@ -27,13 +27,22 @@ void FrameLoop::Step() {
     SceneManager::StepLoads();
     detail::MessageQueue::Instance().DeliverQueued();
     detail::BehaviourList& behaviours = detail::BehaviourList::Instance();
-    behaviours.RunStarts();
-    behaviours.RunUpdates();
-    detail::RoutineScheduler::Instance().RunFramePhase(Time::FrameCount());
-    detail::InvokeScheduler::Instance().RunDue(Time::ScaledTimeExact());
-    behaviours.RunLateUpdates();
-    detail::RoutineScheduler::Instance().RunEndOfFramePhase();
-    detail::DestroyQueue::Instance().DestroyDue(Time::ScaledTimeExact());
+    // Scene loads asked for inside a phase take effect once it has ended.
+    auto phase = [](auto&& run) {
+        SceneManager::SetInFrame(true);
+        run();
+        SceneManager::SetInFrame(false);
+        SceneManager::RunDeferred();
+    };
+    phase([&] { behaviours.RunStarts(); });
+    phase([&] { behaviours.RunUpdates(); });
+    phase([] {
+        detail::RoutineScheduler::Instance().RunFramePhase(Time::FrameCount());
+        detail::InvokeScheduler::Instance().RunDue(Time::ScaledTimeExact());
+    });
+    phase([&] { behaviours.RunLateUpdates(); });
+    phase([] { detail::RoutineScheduler::Instance().RunEndOfFramePhase(); });
+    phase([] { detail::DestroyQueue::Instance().DestroyDue(Time::ScaledTimeExact()); });
     behaviours.Compact();
 }
 

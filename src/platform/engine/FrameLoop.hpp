@@ -17,7 +17,8 @@ class Clock;
 //   5. every LateUpdate;
 //   6. routines waiting for the end of the frame;
 //   7. pending destroys that are due (destroying a scene object destroys its children).
-// Behaviours within one phase run in the order they were added. Main thread only: the engine is
+// Behaviours within one phase run in the order they were added. A scene load asked for inside a phase
+// takes effect when that phase ends. Main thread only: the engine is
 // single-threaded and takes no locks; other threads hand work over through their own queues.
 class FrameLoop {
 public:
