@@ -125,3 +125,38 @@ TEST_F(EngineSceneTest, ScriptsLoadAdditivelyLookUpAndUnload) {
 
 }  // namespace
 }  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+using EngineAssetTest = ServerFixture;
+
+TEST_F(EngineAssetTest, ScriptsMakeTexturesSpritesMaterialsAndClips) {
+    ASSERT_TRUE(script(R"(
+        tex = Engine.Texture2D(64, 32)
+        sprite = Engine.Sprite.Create(tex, Engine.Rect(0, 0, 32, 32), Engine.Vector2(0.5, 0.5))
+        mat = Engine.Material(Engine.Shader.Find('UI/Default'))
+        mat:SetFloat('_Cutoff', 0.5)
+        mat.mainTexture = tex
+        sprites = ListSprite()
+        sprites:Add(sprite)
+    )"));
+    expectCases({
+        {"return tex.width .. 'x' .. tex.height", "64x32"},
+        {"return sprite.texture == tex and sprite.rect.width", "32"},
+        {"return Engine.Sprite.Create(tex, Engine.Rect(40, 0, 32, 32), Engine.Vector2(0, 0))",
+         "error: must lie inside"},
+        {"return mat:GetFloat('_Cutoff') .. ' ' .. tostring(mat.mainTexture == tex)", "0.5 true"},
+        {"return Engine.Material(mat):HasProperty('_Cutoff')", "true"},
+        {"return sprites.Count .. ' ' .. tostring(sprites:getItem(0) == sprite)", "1 true"},
+        {"local clip = Engine.AudioClip.Create('beep', 8000, 2, 16000, false) return clip.length .. ' ' .. "
+         "clip.channels",
+         "0.5 2"},
+        {"return Engine.Texture2D(0, 4)", "error: 1 to 16384"},
+        {"Engine.Resources.UnloadAsset(tex) return Tarvix.IsNull(tex)", "true"},
+        {"return Engine.Resources.UnloadUnusedAssets() ~= nil", "true"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing

@@ -62,6 +62,15 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.AsyncOperation", &regAsyncOperation},
     NamedBinder{"Engine.SceneManager", &regSceneManager},
     NamedBinder{"Engine.LoadSceneMode", &regEngineEnum<engine::LoadSceneMode>},
+    NamedBinder{"Engine.Texture", &regTexture},
+    NamedBinder{"Engine.Texture2D", &regTexture2D},
+    NamedBinder{"Engine.Sprite", &regSprite},
+    NamedBinder{"Engine.Font", &regFont},
+    NamedBinder{"Engine.Shader", &regShader},
+    NamedBinder{"Engine.Material", &regMaterial},
+    NamedBinder{"Engine.AudioClip", &regAudioClip},
+    NamedBinder{"Engine.AnimationClip", &regAnimationClip},
+    NamedBinder{"Engine.Resources", &regResources},
 };
 
 std::vector<RegisterFunction> functionsOf(std::span<const NamedBinder> binders) {

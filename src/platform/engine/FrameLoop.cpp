@@ -4,6 +4,7 @@
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/engine/assets/Asset.hpp"
 #include "platform/engine/detail/BehaviourList.hpp"
 #include "platform/engine/detail/CallbackGuard.hpp"
 #include "platform/engine/detail/DestroyQueue.hpp"
@@ -25,6 +26,7 @@ void FrameLoop::Step() {
     TARVIX_ASSERT_MAIN_THREAD("FrameLoop.Step");
     Time::BeginFrame();
     SceneManager::StepLoads();
+    Asset::StepUnloads();
     detail::MessageQueue::Instance().DeliverQueued();
     detail::BehaviourList& behaviours = detail::BehaviourList::Instance();
     // Scene loads asked for inside a phase take effect once it has ended.
@@ -95,6 +97,7 @@ void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     detail::InvokeScheduler::Instance().Clear();
     detail::DestroyQueue::Instance().Clear();
     detail::MessageQueue::Instance().Clear();
+    Asset::UnloadAll();
     detail::BehaviourList::Instance().Clear();
     g_quitRequested = false;
     Time::Reset(clock ? std::move(clock) : std::make_shared<SteadyClock>());
