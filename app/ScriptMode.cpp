@@ -19,7 +19,6 @@
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
-#include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
 
 namespace tarvix::app {
@@ -145,11 +144,10 @@ int runScript(const ScriptOptions& options) {
             status = kScriptFailed;
         }
         engine::Application::NotifyQuitting();
-        engine::SettingsStore::SaveShared();
         engine::EngineLog::DispatchPending();
     }
     bridge::TarvixState::loaderDelegate = nullptr;
-    engine::FrameLoop::Reset();
+    engine::FrameLoop::Shutdown();
     return status;
 }
 

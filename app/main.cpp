@@ -11,7 +11,6 @@
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
-#include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
 
 namespace {
@@ -60,8 +59,6 @@ int main(int argc, char** argv) {
 
     engine::FrameLoop::Run(options.maxFrames);
     engine::Application::NotifyQuitting();
-    engine::SettingsStore::SaveShared();
-    engine::EngineLog::DispatchPending();
-    engine::FrameLoop::Reset();
+    engine::FrameLoop::Shutdown();
     return 0;
 }
