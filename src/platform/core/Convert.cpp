@@ -262,8 +262,34 @@ bool IsNumericTarget(const Type& target) {
 
 }  // namespace
 
-Var Convert::ChangeType(const Var& value, const Type& target) {
-    if (&target == &Object::StaticType()) return value;
+namespace {
+
+template <class K>
+bool UnboxAs(const Var& value, Var& out) {
+    auto* boxed = dynamic_cast<Boxed<K>*>(value.AsObject());
+    if (boxed) out = Var(boxed->Value());
+    return boxed != nullptr;
+}
+
+// A boxed primitive or text as the inline value it holds; any other value as it is.
+template <class... Kinds>
+Var UnboxedOneOf(const Var& value) {
+    Var out = value;
+    (UnboxAs<Kinds>(value, out) || ...);
+    return out;
+}
+
+Var Unboxed(const Var& value) {
+    if (value.Kind() != VarKind::Object || value.GetType()->Kind() != TypeKind::Primitive) return value;
+    return UnboxedOneOf<bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
+                        float, double, std::string>(value);
+}
+
+}  // namespace
+
+Var Convert::ChangeType(const Var& boxedOrInline, const Type& target) {
+    if (&target == &Object::StaticType()) return boxedOrInline;
+    const Var value = Unboxed(boxedOrInline);
     if (value.IsNull()) {
         if (target.IsValueKind())
             throw Exception(ExceptionKind::InvalidCast, "null cannot be converted to " + target.Name());
@@ -296,6 +322,28 @@ void Convert::FailUnboxing(const Var& value, const Type& target) {
     if (value.IsNull())
         throw Exception(ExceptionKind::InvalidCast, "null cannot be converted to " + target.Name());
     throw Exception::InvalidCast(*value.GetType(), target);
+}
+
+Ref<Object> Convert::ToObject(const Var& value) {
+    switch (value.Kind()) {
+        case VarKind::Null: return nullptr;
+        case VarKind::Boolean: return Box(value.Get<bool>());
+        case VarKind::Char: return Box(value.Get<char16_t>());
+        case VarKind::SByte: return Box(value.Get<int8_t>());
+        case VarKind::Byte: return Box(value.Get<uint8_t>());
+        case VarKind::Int16: return Box(value.Get<int16_t>());
+        case VarKind::UInt16: return Box(value.Get<uint16_t>());
+        case VarKind::Int32: return Box(value.Get<int32_t>());
+        case VarKind::UInt32: return Box(value.Get<uint32_t>());
+        case VarKind::Int64: return Box(value.Get<int64_t>());
+        case VarKind::UInt64: return Box(value.Get<uint64_t>());
+        case VarKind::Single: return Box(value.Get<float>());
+        case VarKind::Double: return Box(value.Get<double>());
+        case VarKind::String: return Box(value.Text());
+        case VarKind::Enum: return Box(static_cast<int32_t>(value.EnumNumber()));
+        case VarKind::Object: break;
+    }
+    return Ref<Object>(value.AsObject());
 }
 
 std::string Convert::ToText(const Var& value) {
