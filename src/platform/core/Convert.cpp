@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/Utf8.hpp"
+
 namespace tarvix::core {
 namespace {
 
@@ -42,30 +44,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string CharToText(char16_t c) {
     std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    utf8::Append(out, c);
     return out;
 }
 
 // One UTF-8 encoded character of the basic plane, or Format.
 char16_t TextToChar(const std::string& text, const Type& target) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    size_t size = text.size();
-    if (size == 1 && bytes[0] < 0x80) return bytes[0];
-    if (size == 2 && (bytes[0] & 0xE0) == 0xC0 && (bytes[1] & 0xC0) == 0x80)
-        return static_cast<char16_t>(((bytes[0] & 0x1F) << 6) | (bytes[1] & 0x3F));
-    if (size == 3 && (bytes[0] & 0xF0) == 0xE0 && (bytes[1] & 0xC0) == 0x80 && (bytes[2] & 0xC0) == 0x80)
-        return static_cast<char16_t>(((bytes[0] & 0x0F) << 12) | ((bytes[1] & 0x3F) << 6) |
-                                     (bytes[2] & 0x3F));
-    FailFormat(text, target);
+    if (text.empty()) FailFormat(text, target);
+    const utf8::Step step = utf8::Decode(text);
+    if (!step.valid || step.length != text.size() || step.code >= 0x10000) FailFormat(text, target);
+    return static_cast<char16_t>(step.code);
 }
 
 template <class T>
