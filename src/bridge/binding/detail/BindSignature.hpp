@@ -4,6 +4,7 @@
 #include <lua.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -128,13 +129,22 @@ struct CheckedParam {
     static Storage read(lua_State* L, int pos) { return Marshal<V>::check(L, pos); }
     static bool match(lua_State* L, int pos) { return matchArgument<V>(L, pos); }
 };
+// A text view is read as a text, which the view then shows for the call.
+template <>
+struct CheckedParam<std::string_view> : CheckedParam<std::string> {};
 
 template <class A, ParamKind Kind = paramKindOf<A>()>
 struct Param;
 
 template <class A>
 struct Param<A, ParamKind::In> : ParamTraits<ParamKind::In>, CheckedParam<std::remove_cvref_t<A>> {
-    static const std::remove_cvref_t<A>& pass(std::remove_cvref_t<A>& value) { return value; }
+    using Storage = typename CheckedParam<std::remove_cvref_t<A>>::Storage;
+    static decltype(auto) pass(Storage& value) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<A>, std::string_view>)
+            return std::string_view(value);
+        else
+            return static_cast<const Storage&>(value);
+    }
 };
 
 template <class A>
