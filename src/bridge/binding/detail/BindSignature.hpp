@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bridge/binding/DelegateBridge.hpp"
+#include "bridge/state/BridgeCheck.hpp"
 #include "bridge/marshal/Marshal.hpp"
 #include "bridge/binding/MatchType.hpp"
 #include "platform/core/Exception.hpp"
@@ -211,10 +212,12 @@ struct Param<A, ParamKind::List> : ParamTraits<ParamKind::List> {
 template <class R>
 void pushResult(lua_State* L, const R& value) {
     using V = std::remove_cvref_t<R>;
+    [[maybe_unused]] const int top = lua_gettop(L);
     if constexpr (std::is_pointer_v<V> && kIsObjectClass<std::remove_pointer_t<V>>)
         Marshal<core::Ref<std::remove_cv_t<std::remove_pointer_t<V>>>>::push(L, value);
     else
         Marshal<V>::push(L, value);
+    TARVIX_BRIDGE_CHECK(lua_gettop(L) == top + 1, "a push pushes exactly one value");
 }
 
 // The object or value a bound member of T runs on, read from position 1.
