@@ -1,7 +1,7 @@
 // The shell test fixtures.
 #include "shell_fixture.hpp"
 
-#include "bridge/state/Logger.hpp"
+#include "bridge/handles/LuaFunction.hpp"
 #include "platform/core/Convert.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/settings/ManagerName.hpp"

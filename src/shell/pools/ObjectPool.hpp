@@ -13,6 +13,8 @@ namespace tarvix::shell {
 template <class T>
 class ObjectPool final : public core::Object {
 public:
+    using core::Object::Release;  // the reference count, beside the pool's own Release
+
     using Action = std::function<void(const core::Ref<T>&)>;
 
     ObjectPool(Action actionOnGet, Action actionOnRelease)

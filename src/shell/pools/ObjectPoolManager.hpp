@@ -16,6 +16,8 @@ class ObjectPoolManager final : public Manager {
     TARVIX_OBJECT(ObjectPoolManager)
 
 public:
+    using core::Object::Release;  // the reference count, beside the pool's own Release
+
     // The child "ObjectPool" of the manager's object (made on first use): parent of every instance.
     engine::Transform* PoolRootObject();
 

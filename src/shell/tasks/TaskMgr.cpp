@@ -70,7 +70,7 @@ struct TaskMgr::Pool {
     }
 
     static void run(const std::shared_ptr<Pool>& pool, const std::shared_ptr<WorkerState>& me) {
-        while (true) {
+        while (!me->abandoned.load()) {
             pool->jobSemaphore.Wait();
             core::Ref<TaskBase> task = pool->take(*me);
             if (!task) {
@@ -95,7 +95,7 @@ struct TaskMgr::Pool {
 
 TaskMgr::TaskMgr() : m_pool(std::make_shared<Pool>()) {}
 
-TaskMgr::~TaskMgr() { Release(); }
+TaskMgr::~TaskMgr() { ReleasePool(); }
 
 void TaskMgr::Setup(int32_t workerCount) {
     if (!m_pool->workers.empty() || m_pool->isQuit.load())
@@ -155,7 +155,7 @@ void TaskMgr::Update() {
     if (!m_pool->isClearDoneIng) handOver();
 }
 
-void TaskMgr::Release() {
+void TaskMgr::ReleasePool() {
     Pool& pool = *m_pool;
     if (pool.isQuit.exchange(true)) return;
     // Past the maximum the workers already have permits enough to wake.
@@ -190,6 +190,6 @@ void TaskMgr::SetJoinLimit(std::chrono::milliseconds limit) { m_pool->joinLimit 
 
 int32_t TaskMgr::WorkerCount() const { return m_pool->workerCount; }
 
-void TaskMgr::OnDestroy() { Release(); }
+void TaskMgr::OnDestroy() { ReleasePool(); }
 
 }  // namespace tarvix::shell

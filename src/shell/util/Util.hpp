@@ -152,8 +152,6 @@ public:
     static float Float(const core::Var& o);
     static int32_t Random(int32_t min, int32_t max);
     static float Random(float min, float max);
-    // Seeds the generator behind Random (tests, replays).
-    static void SetRandomSeed(uint32_t seed);
 
     // --- texts ---
     static std::string Uid(const std::string& uid);

@@ -3,23 +3,18 @@
 #include <cmath>
 #include <charconv>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "platform/core/Convert.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/EngineLog.hpp"
+#include "platform/engine/Random.hpp"
 #include "platform/engine/Time.hpp"
 #include "shell/util/Util.hpp"
 
 namespace tarvix::shell {
 
 namespace {
-
-std::mt19937& generator() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
 
 double unixSecondsNow() {
     using namespace std::chrono;
@@ -63,17 +58,8 @@ float Util::Float(const core::Var& o) {
     return static_cast<float>(std::nearbyint(single * 100.0) / 100.0);
 }
 
-int32_t Util::Random(int32_t min, int32_t max) {
-    if (max <= min) return min;
-    return std::uniform_int_distribution<int32_t>(min, max - 1)(generator());
-}
-
-float Util::Random(float min, float max) {
-    const float t = std::generate_canonical<float, 24>(generator());
-    return std::min(min + (max - min) * t, std::max(min, max));
-}
-
-void Util::SetRandomSeed(uint32_t seed) { generator().seed(seed); }
+int32_t Util::Random(int32_t min, int32_t max) { return engine::Random::Range(min, max); }
+float Util::Random(float min, float max) { return engine::Random::Range(min, max); }
 
 std::string Util::Uid(const std::string& uid) {
     const size_t last = uid.rfind('_');
