@@ -2,6 +2,12 @@
 #include "shell/binders/ShellBindings.hpp"
 
 #include "bridge/server/BindCustom.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+#include "shell/events/EventManager.hpp"
+#include "shell/facade/UpdateComponent.hpp"
+#include "shell/pools/ObjectPoolManager.hpp"
+#include "shell/tasks/TaskMgr.hpp"
+#include "shell/timers/TimerManager.hpp"
 
 namespace tarvix::shell {
 
@@ -14,6 +20,12 @@ void ShellBindings::Register() {
     BindCustom::fill("TimerManager", &regTimerManager);
     BindCustom::fill("Util", &regUtil);
     BindCustom::fill("UpdateComponent", &regUpdateComponent);
+    // Scripts and templates add and find the shell's components by name.
+    engine::ComponentRegistry::Register<EventManager>();
+    engine::ComponentRegistry::Register<TimerManager>();
+    engine::ComponentRegistry::Register<TaskMgr>();
+    engine::ComponentRegistry::Register<ObjectPoolManager>();
+    engine::ComponentRegistry::Register<UpdateComponent>();
 }
 
 }  // namespace tarvix::shell

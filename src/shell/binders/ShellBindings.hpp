@@ -17,7 +17,8 @@ void regUpdateComponent(lua_State* L);
 class ShellBindings {
 public:
     ShellBindings() = delete;
-    // Puts every registration function above into its slot; call before the bridge server's init.
+    // Puts every registration function above into its slot and registers the shell's component
+    // types by name; call before the bridge server's init.
     static void Register();
 };
 
