@@ -21,6 +21,7 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
+#include "resources/tables/script/TableScripting.hpp"
 
 namespace tarvix::app {
 
@@ -134,6 +135,7 @@ int runScript(const ScriptOptions& options) {
     installLoader(options.file);
     int status = 0;
     {
+        resources::RegisterTableScripting();
         bridge::TarvixSvr server;
         bridge::StartStatus started = bridge::StartStatus::Done;
         const bool booted = server.init(nullptr, nullptr, bridge::LSF_EXTLIB);

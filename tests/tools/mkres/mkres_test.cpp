@@ -57,7 +57,7 @@ TEST(MkresTest, SampleTreeReadsBackEqualToItsDump) {
     WriteTables(tree, out.path());
     WriteServerTree(tree, out.path(), "Linux");
 
-    const std::string manifest = ReadWholeFile(out.path() / "package/Pkg/VersionInfo");
+    const std::string manifest = ReadWholeFile(out.path() / "app/Pkg/VersionInfo");
     EXPECT_EQ(DumpManifest(Bytes(manifest)), ExpectedDump(tree));
     resources::VersionInfo info;
     info.Setup(Bytes(manifest));
@@ -71,12 +71,12 @@ TEST(MkresTest, SampleTreeReadsBackEqualToItsDump) {
     EXPECT_EQ(info.GetResourceCRC(ui), Crc32(uiBytes)) << "the CRC of the file's bytes";
 
     resources::DiskInfo index;
-    const std::string indexBytes = ReadWholeFile(out.path() / "package/Pkg/DiskInfo");
+    const std::string indexBytes = ReadWholeFile(out.path() / "app/Pkg/DiskInfo");
     index.Setup(Bytes(indexBytes));
     EXPECT_EQ(index.Infos().size(), 3u);
     EXPECT_TRUE(index.HasFile(common, info.GetResourceCRC(common)));
     EXPECT_FALSE(index.HasFile(ui, info.GetResourceCRC(ui))) << "not packaged";
-    EXPECT_EQ(ReadWholeFile(out.path() / "package/Pkg" / (common + ".bkg")), ReadWholeFile(kSample / "bundles/common.bundle"));
+    EXPECT_EQ(ReadWholeFile(out.path() / "app/Pkg" / (common + ".bkg")), ReadWholeFile(kSample / "bundles/common.bundle"));
 
     char crc[9];
     std::snprintf(crc, sizeof crc, "%x", info.GetResourceCRC(ui));
@@ -90,7 +90,7 @@ TEST(MkresTest, PackagedLevelGlobalTableFillsTheProvider) {
     const ResourceTree tree = SampleTree();
     WritePackageFolder(tree, out.path());
     WriteTables(tree, out.path());
-    ASSERT_EQ(native::Easy::SetAPKPath((out.path() / "package").string()), 1);
+    ASSERT_EQ(native::Easy::SetAPKPath((out.path() / "app").string()), 1);
     resources::DataManager::ResetForTests();
     resources::DataManager::LoadInitCsv();
     const auto& provider = resources::DataManager::globalDataProvider();
