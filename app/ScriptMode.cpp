@@ -24,6 +24,7 @@
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/facade/ShellStart.hpp"
 #include "shell/settings/BuildSettings.hpp"
+#include "resources/tables/script/TableScripting.hpp"
 
 namespace tarvix::app {
 
@@ -137,6 +138,7 @@ int runScript(const ScriptOptions& options) {
     installLoader(options.file);
     int status = 0;
     {
+        resources::RegisterTableScripting();
         bridge::TarvixSvr server;
         bridge::StartStatus started = bridge::StartStatus::Done;
         shell::ShellBindings::Register();
