@@ -1,8 +1,11 @@
 // CsvParser: one pass over the table text, cells straight into typed column storage.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include "platform/native/tables/detail/CsvTableData.hpp"
 
@@ -14,6 +17,14 @@ bool ValidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         if (*p < 0x80) {
             ++p;
             continue;
@@ -48,8 +59,34 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            });
 }
 
+// Plain decimal digits with an optional '-': the common cell, parsed without the general path.
+template <class T>
+bool ParseSimpleInteger(std::string_view s, T& value) {
+    if (s.empty() || s.size() > 18) return false;
+    std::size_t i = 0;
+    const bool negative = s[0] == '-';
+    if (negative) {
+        if constexpr (std::is_unsigned_v<T>) return false;
+        if (s.size() == 1) return false;
+        i = 1;
+    }
+    std::int64_t n = 0;
+    for (; i < s.size(); ++i) {
+        const unsigned d = unsigned(s[i]) - '0';
+        if (d > 9) return false;
+        n = n * 10 + d;
+    }
+    if (negative) n = -n;
+    if (n < std::int64_t(std::numeric_limits<T>::min()) || n > std::int64_t(std::numeric_limits<T>::max()))
+        return false;
+    value = T(n);
+    return true;
+}
+
 template <class T>
 bool ParseNumber(std::string_view s, T& value) {
+    if constexpr (std::is_integral_v<T>)
+        if (ParseSimpleInteger(s, value)) return true;
     s = Trim(s);
     if (s.empty()) {
         value = 0;
@@ -71,9 +108,8 @@ template <class T>
 bool AppendNumber(CsvNativeColumn& col, std::string_view cell) {
     T value;
     if (!ParseNumber(cell, value)) return false;
-    const std::size_t at = col.raw.size();
-    col.raw.resize(at + sizeof(T));
-    std::memcpy(col.raw.data() + at, &value, sizeof(T));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    col.raw.insert(col.raw.end(), bytes, bytes + sizeof(T));
     return true;
 }
 
@@ -137,6 +173,13 @@ CsvNativeColumn HeaderColumn(std::string_view cell) {
     return col;
 }
 
+// The bytes that end an unquoted cell.
+constexpr auto kEndsCell = [] {
+    std::array<bool, 256> ends{};
+    ends[','] = ends['\n'] = ends['\r'] = true;
+    return ends;
+}();
+
 // Splits records and cells: commas between cells, CR LF, LF or CR between records, RFC 4180
 // quoting. Empty lines hold no record.
 class Scanner {
@@ -157,11 +200,8 @@ public:
             if (int32_t code = Quoted(cell); code != kSuccess) return code;
         } else {
             const std::size_t start = pos_;
-            while (pos_ < size) {
-                const char c = text_[pos_];
-                if (c == ',' || c == '\n' || c == '\r') break;
-                ++pos_;
-            }
+            const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+            while (pos_ < size && !kEndsCell[p[pos_]]) ++pos_;
             cell = text_.substr(start, pos_ - start);
         }
         return EndCell(last);
@@ -224,6 +264,7 @@ int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     } while (!last);
 
     const std::size_t columns = out.columns.size();
+    out.textStore.reserve(text.size());
     std::int64_t rows = 0;
     while (scanner.StartRecord()) {
         std::size_t j = 0;
