@@ -13,13 +13,13 @@ namespace {
 using States = AndroidStatusBar::States;
 
 struct StatusBarState {
-    bool touched = false;                                           // first touch applied
-    States statusBarState = States::Unknown;                        // _statusBarState
+    bool touched = false;                                                  // first touch applied
+    States statusBarState = States::Unknown;                               // _statusBarState
     uint32_t statusBarColor = AndroidStatusBar::DEFAULT_BACKGROUND_COLOR;  // _statusBarColor
-    bool isStatusBarTranslucent = false;                            // _isStatusBarTranslucent
-    bool dimmed = false;                                            // _dimmed
-    int32_t flagsValue = 0;                                         // last flags sent
-    int32_t systemUiVisibilityValue = 0;                            // last visibility sent
+    bool isStatusBarTranslucent = false;                                   // _isStatusBarTranslucent
+    bool dimmed = false;                                                   // _dimmed
+    int32_t flagsValue = 0;                                                // last flags sent
+    int32_t systemUiVisibilityValue = 0;                                   // last visibility sent
 };
 
 StatusBarState& State() {
@@ -47,17 +47,20 @@ void ApplyStates() {
             break;
         case States::VisibleOverContent:
             state.isStatusBarTranslucent = false;
-            flags |= AndroidStatusBar::WINDOW_FLAG_FORCE_NOT_FULLSCREEN | AndroidStatusBar::WINDOW_FLAG_LAYOUT_IN_SCREEN;
+            flags |= AndroidStatusBar::WINDOW_FLAG_FORCE_NOT_FULLSCREEN |
+                     AndroidStatusBar::WINDOW_FLAG_LAYOUT_IN_SCREEN;
             visibility |= AndroidStatusBar::VIEW_SYSTEM_UI_FLAG_LAYOUT_FULLSCREEN;
             break;
         case States::TranslucentOverContent:
             state.isStatusBarTranslucent = true;
-            flags |= AndroidStatusBar::WINDOW_FLAG_FORCE_NOT_FULLSCREEN | AndroidStatusBar::WINDOW_FLAG_LAYOUT_IN_SCREEN |
+            flags |= AndroidStatusBar::WINDOW_FLAG_FORCE_NOT_FULLSCREEN |
+                     AndroidStatusBar::WINDOW_FLAG_LAYOUT_IN_SCREEN |
                      AndroidStatusBar::WINDOW_FLAG_TRANSLUCENT_STATUS;
             visibility |= AndroidStatusBar::VIEW_SYSTEM_UI_FLAG_LAYOUT_FULLSCREEN;
             break;
         case States::Hidden:
-            flags |= AndroidStatusBar::WINDOW_FLAG_FULLSCREEN | AndroidStatusBar::WINDOW_FLAG_LAYOUT_IN_SCREEN;
+            flags |=
+                AndroidStatusBar::WINDOW_FLAG_FULLSCREEN | AndroidStatusBar::WINDOW_FLAG_LAYOUT_IN_SCREEN;
             if (state.isStatusBarTranslucent) flags |= AndroidStatusBar::WINDOW_FLAG_TRANSLUCENT_STATUS;
             break;
         case States::Unknown:
@@ -74,8 +77,10 @@ void ApplyStates() {
     if (visibility != state.systemUiVisibilityValue) {
         state.systemUiVisibilityValue = visibility;
         device::JavaBridge::Current().RunOnUiThread([] {
-            device::JavaObject decor = AsObject(SafeCall(Window(), "getDecorView", {}, device::JavaType::Object));
-            SafeCall(decor, "setSystemUiVisibility", {State().systemUiVisibilityValue}, device::JavaType::Void);
+            device::JavaObject decor =
+                AsObject(SafeCall(Window(), "getDecorView", {}, device::JavaType::Object));
+            SafeCall(decor, "setSystemUiVisibility", {State().systemUiVisibilityValue},
+                     device::JavaType::Void);
         });
     }
 }

@@ -11,7 +11,13 @@ namespace tarvix::shell {
 // Nothing happens off Android. Main thread only.
 class AndroidStatusBar {
 public:
-    enum class States : int32_t { Unknown = 0, Visible = 1, VisibleOverContent = 2, TranslucentOverContent = 3, Hidden = 4 };
+    enum class States : int32_t {
+        Unknown = 0,
+        Visible = 1,
+        VisibleOverContent = 2,
+        TranslucentOverContent = 3,
+        Hidden = 4
+    };
 
     static constexpr int32_t WINDOW_FLAG_FULLSCREEN = 0x400;
     static constexpr int32_t WINDOW_FLAG_FORCE_NOT_FULLSCREEN = 0x800;
@@ -20,10 +26,10 @@ public:
     static constexpr int32_t WINDOW_FLAG_TRANSLUCENT_NAVIGATION = 0x8000000;
     static constexpr int32_t WINDOW_FLAG_DRAWS_SYSTEM_BAR_BACKGROUNDS = static_cast<int32_t>(0x80000000u);
     // Every window flag set or cleared here: the mask of the window's flag changes.
-    static constexpr int32_t kManagedWindowFlags = WINDOW_FLAG_FULLSCREEN | WINDOW_FLAG_FORCE_NOT_FULLSCREEN |
-                                                   WINDOW_FLAG_LAYOUT_IN_SCREEN | WINDOW_FLAG_TRANSLUCENT_STATUS |
-                                                   WINDOW_FLAG_TRANSLUCENT_NAVIGATION |
-                                                   WINDOW_FLAG_DRAWS_SYSTEM_BAR_BACKGROUNDS;
+    static constexpr int32_t kManagedWindowFlags =
+        WINDOW_FLAG_FULLSCREEN | WINDOW_FLAG_FORCE_NOT_FULLSCREEN | WINDOW_FLAG_LAYOUT_IN_SCREEN |
+        WINDOW_FLAG_TRANSLUCENT_STATUS | WINDOW_FLAG_TRANSLUCENT_NAVIGATION |
+        WINDOW_FLAG_DRAWS_SYSTEM_BAR_BACKGROUNDS;
 
     static constexpr int32_t VIEW_SYSTEM_UI_FLAG_VISIBLE = 0;
     static constexpr int32_t VIEW_SYSTEM_UI_FLAG_LOW_PROFILE = 1;

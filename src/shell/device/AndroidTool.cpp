@@ -61,7 +61,8 @@ device::JavaValue AndroidTool::Call(std::string_view method, const std::vector<d
     return SafeCall(aContext(), method, args, result);
 }
 
-device::JavaValue AndroidTool::ManifestCall(std::string_view method, const std::vector<device::JavaValue>& args,
+device::JavaValue AndroidTool::ManifestCall(std::string_view method,
+                                            const std::vector<device::JavaValue>& args,
                                             device::JavaType result) {
     return SafeCallStatic(kManifestUtil, method, args, result);
 }

@@ -34,7 +34,8 @@ public:
                               device::JavaType result);
     bool SDKCallBool(std::string_view method, const std::vector<device::JavaValue>& args = {});
     int32_t SDKCallInt(std::string_view method, const std::vector<device::JavaValue>& args = {});
-    std::optional<std::string> SDKCallText(std::string_view method, const std::vector<device::JavaValue>& args = {});
+    std::optional<std::string> SDKCallText(std::string_view method,
+                                           const std::vector<device::JavaValue>& args = {});
     // Instance call on the current activity.
     device::JavaValue Call(std::string_view method, const std::vector<device::JavaValue>& args,
                            device::JavaType result);

@@ -29,7 +29,8 @@ device::JavaValue SafeCallStatic(std::string_view className, std::string_view me
 
 device::JavaValue SafeCall(const device::JavaObject& target, std::string_view method,
                            const std::vector<device::JavaValue>& args, device::JavaType result) {
-    return Guarded(method, result, [&] { return device::JavaBridge::Current().Call(target, method, args, result); });
+    return Guarded(method, result,
+                   [&] { return device::JavaBridge::Current().Call(target, method, args, result); });
 }
 
 device::JavaObject SafeCurrentActivity() {

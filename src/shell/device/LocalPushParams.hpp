@@ -10,7 +10,7 @@
 namespace tarvix::shell {
 
 struct LocalPushParams {
-    int32_t builderId = 0;     // style the script asked for; the SDK always gets style 0
+    int32_t builderId = 0;  // style the script asked for; the SDK always gets style 0
     std::string title;
     std::string content;
     int32_t notifyId = 0;      // a new request replaces a pending one with the same id

@@ -8,7 +8,9 @@ namespace tarvix::shell {
 
 using engine::SettingsStore;
 
-void PersistentPrefs::SetInt(std::string_view key, int32_t value) { SettingsStore::Shared().SetInt(key, value); }
+void PersistentPrefs::SetInt(std::string_view key, int32_t value) {
+    SettingsStore::Shared().SetInt(key, value);
+}
 int32_t PersistentPrefs::GetInt(std::string_view key, int32_t defaultValue) {
     return SettingsStore::Shared().GetInt(key, defaultValue);
 }
@@ -18,7 +20,9 @@ void PersistentPrefs::SetString(std::string_view key, std::string_view value) {
 std::string PersistentPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return SettingsStore::Shared().GetString(key, defaultValue);
 }
-void PersistentPrefs::SetFloat(std::string_view key, float value) { SettingsStore::Shared().SetFloat(key, value); }
+void PersistentPrefs::SetFloat(std::string_view key, float value) {
+    SettingsStore::Shared().SetFloat(key, value);
+}
 float PersistentPrefs::GetFloat(std::string_view key, float defaultValue) {
     return SettingsStore::Shared().GetFloat(key, defaultValue);
 }

@@ -18,7 +18,9 @@ std::mutex RuvoSDKCallback::_lock;
 
 namespace {
 
-std::string ArgumentText(const core::Var& argument) { return argument.Is<std::string>() ? argument.Text() : std::string(); }
+std::string ArgumentText(const core::Var& argument) {
+    return argument.Is<std::string>() ? argument.Text() : std::string();
+}
 
 }  // namespace
 
@@ -95,7 +97,8 @@ void RuvoSDKCallback::OnLoginSuc(std::string_view json) {
 }
 
 void RuvoSDKCallback::OnRequestPermissionSuc(std::string_view code) {
-    if (auto parsed = ParseDecimalInt32(code)) RuvoSDKInterface::Instance().OnRequestPermissionSuc.Raise(*parsed);
+    if (auto parsed = ParseDecimalInt32(code))
+        RuvoSDKInterface::Instance().OnRequestPermissionSuc.Raise(*parsed);
 }
 
 void RuvoSDKCallback::OnGetNotchScreenSuc(std::string_view code) {

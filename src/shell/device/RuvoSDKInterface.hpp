@@ -52,12 +52,14 @@ public:
     virtual int32_t GetNotchTop() = 0;
     virtual void UploadRegister(const std::string& sUserID, int32_t nTime) = 0;
     virtual void UploadLogin(const std::string& sUserID, const std::string& sRoleID, int32_t nTime) = 0;
-    virtual void UploadRoleCreate(const std::string& sUserID, const std::string& sRoleID, const std::string& sRoleName,
-                                  const std::string& sServerID, int32_t nTime) = 0;
+    virtual void UploadRoleCreate(const std::string& sUserID, const std::string& sRoleID,
+                                  const std::string& sRoleName, const std::string& sServerID,
+                                  int32_t nTime) = 0;
     virtual void UploadRoleUpgrade(const std::string& sUserID, const std::string& sRoleID,
-                                   const std::string& sRoleLevel, const std::string& sServerID, int32_t nTime) = 0;
-    virtual void UploadCharge(const std::string& sUserID, const std::string& sRoleID, const std::string& sOrderID,
-                              int32_t nAmount, int32_t nPayTime) = 0;
+                                   const std::string& sRoleLevel, const std::string& sServerID,
+                                   int32_t nTime) = 0;
+    virtual void UploadCharge(const std::string& sUserID, const std::string& sRoleID,
+                              const std::string& sOrderID, int32_t nAmount, int32_t nPayTime) = 0;
     virtual void UploadEvent(const std::string& sEvent, int32_t nTime) = 0;
 };
 

@@ -11,7 +11,8 @@ using device::JavaValue;
 
 SDKInterfaceAndroid::SDKInterfaceAndroid() : ajo(SafeCurrentActivity()) {}
 
-JavaValue SDKInterfaceAndroid::CallActivity(std::string_view method, std::vector<JavaValue> args, JavaType result) {
+JavaValue SDKInterfaceAndroid::CallActivity(std::string_view method, std::vector<JavaValue> args,
+                                            JavaType result) {
     if (!ajo) ajo = SafeCurrentActivity();
     return SafeCall(ajo, method, args, result);
 }
@@ -20,7 +21,9 @@ void SDKInterfaceAndroid::Login() { CallActivity("login"); }
 
 void SDKInterfaceAndroid::Logout() { CallActivity("logout"); }
 
-void SDKInterfaceAndroid::SubmitExtraData(const ExtraGameData& data) { CallActivity("submitExtraData", {data.ToJson()}); }
+void SDKInterfaceAndroid::SubmitExtraData(const ExtraGameData& data) {
+    CallActivity("submitExtraData", {data.ToJson()});
+}
 
 bool SDKInterfaceAndroid::SDKExit() {
     if (!IsSupportExit()) return false;
@@ -30,9 +33,13 @@ bool SDKInterfaceAndroid::SDKExit() {
 
 void SDKInterfaceAndroid::Pay(const PayParams& data) { CallActivity("pay", {data.ToJson()}); }
 
-bool SDKInterfaceAndroid::IsSupportExit() { return AsBool(CallActivity("isSupportExit", {}, JavaType::Bool)); }
+bool SDKInterfaceAndroid::IsSupportExit() {
+    return AsBool(CallActivity("isSupportExit", {}, JavaType::Bool));
+}
 
-std::optional<std::string> SDKInterfaceAndroid::GetSpId() { return AsText(CallActivity("getSpId", {}, JavaType::String)); }
+std::optional<std::string> SDKInterfaceAndroid::GetSpId() {
+    return AsText(CallActivity("getSpId", {}, JavaType::String));
+}
 
 std::optional<std::string> SDKInterfaceAndroid::GetGameCustomParam(const std::string& key) {
     return AsText(CallActivity("getGameCustomParam", {key}, JavaType::String));
@@ -44,7 +51,9 @@ void SDKInterfaceAndroid::RequestPermission(int32_t requestCode, const std::stri
 
 void SDKInterfaceAndroid::setNotchScreen() { CallActivity("setNotchScreen"); }
 
-void SDKInterfaceAndroid::setHasTransparentTitleNotchScreen() { CallActivity("setHasTransparentTitleNotchScreen"); }
+void SDKInterfaceAndroid::setHasTransparentTitleNotchScreen() {
+    CallActivity("setHasTransparentTitleNotchScreen");
+}
 
 int32_t SDKInterfaceAndroid::GetNotchTop() { return AsInt(CallActivity("getNotchTop", {}, JavaType::Int)); }
 
@@ -57,7 +66,8 @@ void SDKInterfaceAndroid::UploadLogin(const std::string& sUserID, const std::str
 }
 
 void SDKInterfaceAndroid::UploadRoleCreate(const std::string& sUserID, const std::string& sRoleID,
-                                           const std::string& sRoleName, const std::string& sServerID, int32_t nTime) {
+                                           const std::string& sRoleName, const std::string& sServerID,
+                                           int32_t nTime) {
     CallActivity("UploadRoleCreate", {sUserID, sRoleID, sRoleName, sServerID, nTime});
 }
 

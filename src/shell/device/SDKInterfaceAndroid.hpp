@@ -29,10 +29,11 @@ public:
     int32_t GetNotchTop() override;
     void UploadRegister(const std::string& sUserID, int32_t nTime) override;
     void UploadLogin(const std::string& sUserID, const std::string& sRoleID, int32_t nTime) override;
-    void UploadRoleCreate(const std::string& sUserID, const std::string& sRoleID, const std::string& sRoleName,
-                          const std::string& sServerID, int32_t nTime) override;
-    void UploadRoleUpgrade(const std::string& sUserID, const std::string& sRoleID, const std::string& sRoleLevel,
-                           const std::string& sServerID, int32_t nTime) override;
+    void UploadRoleCreate(const std::string& sUserID, const std::string& sRoleID,
+                          const std::string& sRoleName, const std::string& sServerID, int32_t nTime) override;
+    void UploadRoleUpgrade(const std::string& sUserID, const std::string& sRoleID,
+                           const std::string& sRoleLevel, const std::string& sServerID,
+                           int32_t nTime) override;
     void UploadCharge(const std::string& sUserID, const std::string& sRoleID, const std::string& sOrderID,
                       int32_t nAmount, int32_t nPayTime) override;
     void UploadEvent(const std::string& sEvent, int32_t nTime) override;

@@ -37,7 +37,8 @@ public:
                           int32_t) override {}
     void UploadRoleUpgrade(const std::string&, const std::string&, const std::string&, const std::string&,
                            int32_t) override {}
-    void UploadCharge(const std::string&, const std::string&, const std::string&, int32_t, int32_t) override {}
+    void UploadCharge(const std::string&, const std::string&, const std::string&, int32_t, int32_t) override {
+    }
     void UploadEvent(const std::string&, int32_t) override {}
 
 protected:
