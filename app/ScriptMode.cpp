@@ -1,6 +1,7 @@
 // ScriptMode: the command line, the loader of the script's folder, the boot and the frame steps.
 #include "ScriptMode.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -76,8 +77,8 @@ std::optional<std::vector<uint8_t>> readFile(const fs::path& file) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// "a.b" names folder/a/b.lua. Names with an empty segment or a path separator name nothing, so no
-// module is read from outside the folder.
+// "a.b" names folder/a/b.lua. Names with an empty segment or a path separator name nothing, and so
+// does a file that symbolic links resolve to outside the folder: no module is read from outside it.
 std::optional<fs::path> moduleFile(const fs::path& folder, std::string_view name) {
     fs::path file = folder;
     size_t start = 0;
@@ -89,6 +90,13 @@ std::optional<fs::path> moduleFile(const fs::path& folder, std::string_view name
         start = dot + 1;
     }
     file += ".lua";
+    std::error_code failure;
+    const fs::path root = fs::canonical(folder, failure);
+    if (failure) return std::nullopt;
+    const fs::path resolved = fs::weakly_canonical(file, failure);
+    if (failure) return std::nullopt;
+    if (std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end()).first != root.end())
+        return std::nullopt;
     return file;
 }
 

@@ -73,3 +73,20 @@ TEST_F(LibraryClassTest, BaseWithoutConstructorFails) {
 
 }  // namespace
 }  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+TEST_F(LibraryClassTest, AFrameworkClassTableCannotBeTheStaticTable) {
+    expectCases({
+        {"return Tarvix.Class(Counter, FieldActor)",
+         "error: a framework class table cannot be the static table of a script class"},
+        {"return Tarvix.Class(Counter, Counter)", "error: cannot be the static table"},
+        // The class tables keep their metatables: constructing and the refusal of components still work.
+        {"pcall(Tarvix.Class, Counter, FieldActor) return FieldActor()", "error: Can't new this object"},
+        {"pcall(Tarvix.Class, FieldActor, Counter) return Counter(1) ~= nil", "true"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing

@@ -79,7 +79,7 @@ TEST_F(ServerListsTest, SortingAndBinarySearch) {
 TEST_F(ServerListsTest, TextsAndTableHandles) {
     expectCases({
         {"local l = ListString() l:Add('b') l:Add('a') l:Sort() return show(l)", "a,b"},
-        {"local l = ListString() return l:Find(function() return true end) == ''", "true"},
+        {"local l = ListString() return l:Find(function() return true end) == nil", "true"},
         {"local l = ListString() l:Add('x') return tostring(l:Contains('x')) .. tostring(l:Remove('y'))",
          "truefalse"},
         {"local t = {n = 1} local l = ListData() l:Add(t) l:Add({n = 2}) "

@@ -1,4 +1,5 @@
 // The script class LuaTimer on the server's stepped clock, which runs at twice the frame time.
+#include "bridge/threads/LuaTimer.hpp"
 #include "server_fixture.hpp"
 
 namespace tarvix::bridge::testing {
@@ -121,6 +122,21 @@ TEST_F(ServerTimerTest, OneFunctionServesManyTimersOfItsForm) {
                "LuaTimer.Add(0, f) LuaTimer.Add(20, f) LuaTimer.Add(40, f)"));
     frames(4);
     EXPECT_EQ(run("return count"), "3");
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+TEST_F(ServerTimerTest, TimersAddedByFinalizersWhileTheStateClosesGoWithIt) {
+    ASSERT_TRUE(script("for i = 1, 20 do local p = newproxy(true) "
+                       "getmetatable(p).__gc = function() LuaTimer.Add(10, function() end) end "
+                       "_G['keep' .. i] = p end"));
+    const size_t before = LuaTimer::Instance().size();
+    server.reset();
+    EXPECT_LE(LuaTimer::Instance().size(), before);
 }
 
 }  // namespace

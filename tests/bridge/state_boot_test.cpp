@@ -1,5 +1,10 @@
 // Script state boot: installed globals, the check closure, member functions, lookup and proxy.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "bridge/server/TarvixSvrComponent.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -35,6 +40,23 @@ TEST_F(BootTest, InstallsTheBridgeGlobals) {
     EXPECT_EQ(lua_touserdata(L, -1), static_cast<void*>(L));
     lua_pop(L, 1);
     EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// The standard searchers stay but search nowhere: a module in the working directory is not read.
+TEST_F(BootTest, RequireReadsNothingFromTheWorkingDirectory) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tarvix_cwd_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "cwdmod.lua") << "return 'read from the working directory'";
+    std::ofstream(folder / "cwdmod.so") << "not a library";
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const std::string answer = state->doString(
+        "local ok, e = pcall(require, 'cwdmod') return tostring(ok) .. '|' .. package.path .. '|' .. "
+        "package.cpath").Text();
+    fs::current_path(before);
+    fs::remove_all(folder);
+    EXPECT_EQ(answer, "false||");
 }
 
 TEST_F(BootTest, CheckClosureRaisesTheFailureTextAndDropsTheFlag) {

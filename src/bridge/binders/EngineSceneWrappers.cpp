@@ -3,6 +3,8 @@
 
 #include "bridge/threads/CoroutineExtension.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
+#include "bridge/server/TarvixSvrComponent.hpp"
+#include "platform/core/Array.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Coroutine.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -28,9 +30,18 @@ const core::Type& requireType(const core::Type* type) {
     return *type;
 }
 
-void destroy(EngineObject& object) { EngineObject::Destroy(&object); }
-void destroyAfter(EngineObject& object, float delay) { EngineObject::Destroy(&object, delay); }
-void destroyImmediate(EngineObject& object) { EngineObject::DestroyImmediate(&object); }
+void destroy(EngineObject& object) {
+    TarvixSvrComponent::refuseOnProxy(&object);
+    EngineObject::Destroy(&object);
+}
+void destroyAfter(EngineObject& object, float delay) {
+    TarvixSvrComponent::refuseOnProxy(&object);
+    EngineObject::Destroy(&object, delay);
+}
+void destroyImmediate(EngineObject& object) {
+    TarvixSvrComponent::refuseOnProxy(&object);
+    EngineObject::DestroyImmediate(&object);
+}
 void dontDestroyOnLoad(EngineObject& object) { EngineObject::DontDestroyOnLoad(&object); }
 core::Ref<EngineObject> instantiate(const EngineObject& original) {
     return EngineObject::Instantiate(original);
@@ -59,6 +70,39 @@ Component* componentInChildren(const GameObject& object, const core::Type* type)
     return object.GetComponentInChildren(requireType(type));
 }
 GameObject* find(const std::string& nameOrPath) { return GameObject::Find(nameOrPath); }
+Component* componentInChildrenAll(const GameObject& object, const core::Type* type, bool includeInactive) {
+    return object.GetComponentInChildren(requireType(type), includeInactive);
+}
+Component* componentInParent(const GameObject& object, const core::Type* type) {
+    return object.GetComponentInParent(requireType(type));
+}
+Component* componentInParentAll(const GameObject& object, const core::Type* type, bool includeInactive) {
+    return object.GetComponentInParent(requireType(type), includeInactive);
+}
+using ObjectArray = core::Array<core::Ref<core::Object>>;
+// The components as an array typed by the asked-for type.
+core::Ref<ObjectArray> componentArray(const std::vector<core::Ref<Component>>& components, const core::Type& type) {
+    auto array = core::MakeRef<ObjectArray>(static_cast<int32_t>(components.size()), type);
+    for (size_t i = 0; i < components.size(); ++i) (*array)[static_cast<int32_t>(i)] = components[i];
+    return array;
+}
+core::Ref<ObjectArray> componentsInChildren(const GameObject& object, const core::Type* type,
+                                            bool includeInactive) {
+    return componentArray(object.GetComponentsInChildren(requireType(type), includeInactive), *type);
+}
+core::Ref<ObjectArray> componentsInParent(const GameObject& object, const core::Type* type, bool includeInactive) {
+    return componentArray(object.GetComponentsInParent(requireType(type), includeInactive), *type);
+}
+void sendMessage(GameObject& object, const std::string& method) { object.SendMessage(method); }
+void sendMessageWith(GameObject& object, const std::string& method, const core::Var& argument) {
+    object.SendMessage(method, argument);
+}
+void componentSendMessage(Component& component, const std::string& method) {
+    if (GameObject* owner = component.GetGameObject()) owner->SendMessage(method);
+}
+void componentSendMessageWith(Component& component, const std::string& method, const core::Var& argument) {
+    if (GameObject* owner = component.GetGameObject()) owner->SendMessage(method, argument);
+}
 
 Component* siblingOfType(const Component& component, const core::Type* type) {
     return component.GetComponent(requireType(type));
@@ -89,7 +133,19 @@ bool isInvokingNamed(const ScriptBehaviour& behaviour, const std::string& method
     return behaviour.IsInvoking(method);
 }
 
-void setParent(Transform& transform, Transform* parent) { transform.SetParent(parent); }
+void setParentKeeping(Transform& transform, Transform* parent, bool worldPositionStays) {
+    TarvixSvrComponent::refuseOnProxy(&transform);
+    transform.SetParent(parent, worldPositionStays);
+}
+void setParent(Transform& transform, Transform* parent) { setParentKeeping(transform, parent, true); }
+void setActive(GameObject& object, bool active) {
+    if (!active) TarvixSvrComponent::refuseOnProxy(&object);
+    object.SetActive(active);
+}
+void setEnabled(engine::Behaviour& behaviour, bool enabled) {
+    if (!enabled) TarvixSvrComponent::refuseOnProxy(&behaviour);
+    behaviour.SetEnabled(enabled);
+}
 Transform* findChild(const Transform& transform, const std::string& path) { return transform.Find(path); }
 void lookAt(Transform& transform, const Vector3& target) { transform.LookAt(target); }
 
@@ -101,16 +157,21 @@ void regEngineObject(lua_State* L) {
         .staticMethod<"DestroyImmediate", &destroyImmediate>()
         .staticMethod<"DontDestroyOnLoad", &dontDestroyOnLoad>()
         .staticMethod<"Instantiate", &instantiate, &instantiateUnder, &instantiateKeeping>()
+        .method<"GetInstanceID", &EngineObject::GetInstanceID>()
         .property<"name", &EngineObject::Name, &EngineObject::SetName>()
         .end();
 }
 
 void regGameObject(lua_State* L) {
     ClassBinder<GameObject>(L, "Engine.GameObject")
-        .method<"SetActive", &GameObject::SetActive>()
+        .method<"SetActive", &setActive>()
         .method<"AddComponent", &addComponentOfType, &addComponentNamed>()
         .method<"GetComponent", &componentOfType, &componentNamed>()
-        .method<"GetComponentInChildren", &componentInChildren>()
+        .method<"GetComponentInChildren", &componentInChildren, &componentInChildrenAll>()
+        .method<"GetComponentInParent", &componentInParent, &componentInParentAll>()
+        .method<"GetComponentsInChildren", &componentsInChildren>()
+        .method<"GetComponentsInParent", &componentsInParent>()
+        .method<"SendMessage", &sendMessage, &sendMessageWith>()
         .staticMethod<"Find", &find>()
         .property<"activeSelf", &GameObject::ActiveSelf>()
         .property<"activeInHierarchy", &GameObject::ActiveInHierarchy>()
@@ -124,6 +185,7 @@ void regComponent(lua_State* L) {
     ClassBinder<Component>(L, "Engine.Component")
         .method<"GetComponent", &siblingOfType, &siblingNamed>()
         .method<"GetComponentInChildren", &siblingInChildren>()
+        .method<"SendMessage", &componentSendMessage, &componentSendMessageWith>()
         .property<"gameObject", &Component::GetGameObject>()
         .property<"transform", &Component::GetTransform>()
         .end();
@@ -131,7 +193,7 @@ void regComponent(lua_State* L) {
 
 void regBehaviour(lua_State* L) {
     ClassBinder<engine::Behaviour>(L, "Engine.Behaviour")
-        .property<"enabled", &engine::Behaviour::Enabled, &engine::Behaviour::SetEnabled>()
+        .property<"enabled", &engine::Behaviour::Enabled, &setEnabled>()
         .property<"isActiveAndEnabled", &engine::Behaviour::IsActiveAndEnabled>()
         .end();
 }
@@ -150,7 +212,7 @@ void regScriptBehaviour(lua_State* L) {
 
 void regTransform(lua_State* L) {
     ClassBinder<Transform>(L, "Engine.Transform")
-        .method<"SetParent", &setParent, &Transform::SetParent>()
+        .method<"SetParent", &setParent, &setParentKeeping>()
         .method<"GetChild", &Transform::GetChild>()
         .method<"Find", &findChild>()
         .method<"IsChildOf", &Transform::IsChildOf>()

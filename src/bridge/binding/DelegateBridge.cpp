@@ -22,24 +22,38 @@ struct DelegateEntry {
 };
 using DelegateMap = std::unordered_map<int, DelegateEntry>;
 
+// The registry userdata: the map, and whether its finalizer has run. The flag outlives the map, so a
+// script finalizer that runs later in the state's close finds the map gone instead of freed memory.
+struct DelegateMapBox {
+    DelegateMap map;
+    bool closed = false;  // set by the finalizer, after the map is destroyed
+};
+
 int destroyDelegateMap(lua_State* L) {
-    static_cast<DelegateMap*>(lua_touserdata(L, 1))->~DelegateMap();
+    auto* box = static_cast<DelegateMapBox*>(lua_touserdata(L, 1));
+    if (box == nullptr || box->closed) return 0;
+    box->map.~DelegateMap();
+    box->closed = true;
     return 0;
 }
 
 // The delegate map of the VM behind `L`; it lives in a registry userdata so that it goes with the VM.
+// Once the VM has begun to close and finalized it, asking for it fails.
 DelegateMap& delegateMap(lua_State* L) {
     lua_getfield(L, LUA_REGISTRYINDEX, kDelegateMapKey);
-    auto* map = static_cast<DelegateMap*>(lua_touserdata(L, -1));
+    auto* box = static_cast<DelegateMapBox*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    if (map) return *map;
-    map = new (lua_newuserdata(L, sizeof(DelegateMap))) DelegateMap();
+    if (box && box->closed)
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "the script state is closing: no delegate can be made");
+    if (box) return box->map;
+    box = new (lua_newuserdata(L, sizeof(DelegateMapBox))) DelegateMapBox();
     lua_createtable(L, 0, 1);
     lua_pushcfunction(L, &destroyDelegateMap);
     lua_setfield(L, -2, "__gc");
     lua_setmetatable(L, -2);
     lua_setfield(L, LUA_REGISTRYINDEX, kDelegateMapKey);
-    return *map;
+    return box->map;
 }
 
 // Pushes the "__LuaDelegate" table; false (and nothing pushed) when the state has none.
@@ -109,9 +123,12 @@ bool DelegateBridge::checkType(lua_State* L, int pos, core::Ref<LuaDelegate>& ou
 }
 
 void DelegateBridge::removeDelgate(lua_State* L, int reference) {
-    DelegateMap& map = delegateMap(L);
-    if (auto found = map.find(reference); found != map.end() && found->second.handle.Expired())
-        map.erase(found);
+    lua_getfield(L, LUA_REGISTRYINDEX, kDelegateMapKey);
+    auto* box = static_cast<DelegateMapBox*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (box && !box->closed)
+        if (auto found = box->map.find(reference); found != box->map.end() && found->second.handle.Expired())
+            box->map.erase(found);
     if (!pushFunctionTable(L)) return;
     lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
     if (!lua_isnil(L, -1)) {

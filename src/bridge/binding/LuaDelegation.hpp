@@ -15,8 +15,9 @@ namespace tarvix::bridge {
 // One adapter per delegate signature, made by the compiler where a delegate of that signature is
 // first asked for. An adapter takes the script function's handle first and then exactly the
 // delegate's arguments; it pushes the arguments with their kinds' pushes, calls the function
-// protected (a script error goes to the error handler and is dropped) and answers the first result
-// read with the typed check of the result type. Whatever happens, the script stack ends at the
+// protected (a script error goes to the error handler and is dropped, except a stack overflow or
+// out of memory, which fails the adapter so that no walk of callbacks goes on after it) and answers
+// the first result read with the typed check of the result type. Whatever happens, the script stack ends at the
 // height it had. Off the owner thread, or on a closed state, it fails before touching the VM.
 class LuaDelegation {
 public:
@@ -37,7 +38,10 @@ public:
             LuaStackGuard restore(L);
             const int errfunc = owner.pushErrorHandler(L);
             (Marshal<std::remove_cvref_t<Args>>::push(L, args), ...);
-            handle->callOnOwner(L, static_cast<int>(sizeof...(Args)), errfunc);
+            owner.takeFatalFailure();
+            if (!handle->callOnOwner(L, static_cast<int>(sizeof...(Args)), errfunc))
+                if (std::string fatal = owner.takeFatalFailure(); !fatal.empty())
+                    throw core::Exception("LuaException", std::move(fatal));
             if constexpr (!std::is_void_v<R>) return Marshal<std::remove_cvref_t<R>>::check(L, errfunc + 1);
         }
     };

@@ -26,6 +26,26 @@ bool LuaFunction::pcall(int nArgs, int errfunc) {
     return callOnOwner(owner.L(), nArgs, errfunc);
 }
 
+namespace {
+
+// Script calls made from native code nest native frames that the script runtime's own limits do not
+// see; past this depth the call fails as a stack overflow before the native stack runs out.
+constexpr int kMaxNestedCalls = 48;
+thread_local int nestedCalls = 0;
+
+struct NestedCall {
+    NestedCall() {
+        if (nestedCalls >= kMaxNestedCalls)
+            throw core::Exception("LuaException", "stack overflow: script calls from native code nest too deeply");
+        ++nestedCalls;
+    }
+    ~NestedCall() { --nestedCalls; }
+    NestedCall(const NestedCall&) = delete;
+    NestedCall& operator=(const NestedCall&) = delete;
+};
+
+}  // namespace
+
 bool LuaFunction::callOnOwner(lua_State* L, int nArgs, int errfunc) {
     pushFunction(L);
     lua_insert(L, -nArgs - 1);
@@ -44,7 +64,13 @@ void LuaFunction::pushFunction(lua_State* L) const {
 }
 
 bool LuaFunction::protectedCall(lua_State* L, int nArgs, int errfunc) {
-    if (lua_pcall(L, nArgs, LUA_MULTRET, errfunc) == 0) return true;
+    const NestedCall depth;
+    const int status = lua_pcall(L, nArgs, LUA_MULTRET, errfunc);
+    if (status == 0) return true;
+    // The handler is not run for these, or failed itself for want of stack.
+    if (status == LUA_ERRMEM || status == LUA_ERRERR)
+        if (TarvixState* state = TarvixState::get(L))
+            state->noteFatalFailure(status == LUA_ERRMEM ? "not enough memory" : "stack overflow");
     lua_pop(L, 1);
     return false;
 }

@@ -2,13 +2,17 @@
 -- An instance is {__base = the base object}; reads look in the shared `instance` table, then in the
 -- base object; writes go to the base object, and only a write it refuses (read-only property,
 -- method) is kept raw on the instance.
-local getmetatable, setmetatable, rawget, rawset, pcall, type = getmetatable, setmetatable, rawget, rawset, pcall, type
+local getmetatable, setmetatable, rawget, rawset, pcall, type, error = getmetatable, setmetatable, rawget, rawset, pcall, type, error
 
 local function store(object, key, value)
     object[key] = value
 end
 
 return function(base, static, instance)
+    -- A framework class table keeps its own metatable: replacing it would change that class for every script.
+    if type(static) == "table" and rawget(static, "__fullname") ~= nil then
+        error("Tarvix.Class: a framework class table cannot be the static table of a script class", 2)
+    end
     local class = static or {}
     local shared = instance or {}
 

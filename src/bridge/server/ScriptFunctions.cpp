@@ -183,9 +183,15 @@ void runChunk(lua_State* L, const char* chunk, int results) {
     lua_call(L, 0, results);
 }
 
-// Inserts the loader as entry 2 of package.loaders, moving entries 2..n up by one.
+// Inserts the loader as entry 2 of package.loaders, moving entries 2..n up by one. The standard
+// searchers stay, with empty search paths: modules come only through the state's loader, never from
+// the working directory or the paths of the environment.
 void insertPackageLoader(lua_State* L) {
     lua_getglobal(L, "package");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "path");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
     lua_getfield(L, -1, "loaders");
     int loaders = lua_gettop(L);
     int count = static_cast<int>(lua_objlen(L, loaders));
@@ -222,10 +228,12 @@ int init(lua_State* L) {
 
 int errorReport(lua_State* L) {
     try {
+        TarvixState* state = TarvixState::get(L);
+        if (state && lua_type(L, 1) == LUA_TSTRING && TarvixState::isFatalFailure(lua_tostring(L, 1)))
+            state->noteFatalFailure(lua_tostring(L, 1));
         std::string report;
         appendTraceback(L, report, 1);
         report += "\n";
-        TarvixState* state = TarvixState::get(L);
         if (state && state->m_dumpStackRef != 0) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, state->m_dumpStackRef);
             if (lua_pcall(L, 0, 1, 0) != 0) throwLuaError(L);

@@ -1,7 +1,9 @@
 // TarvixSvrComponent: runs the installed per-frame callback.
 #include "bridge/server/TarvixSvrComponent.hpp"
 
+#include "platform/core/Exception.hpp"
 #include "platform/engine/Coroutine.hpp"
+#include "platform/engine/GameObject.hpp"
 
 namespace tarvix::bridge {
 
@@ -14,6 +16,15 @@ const core::Type& TarvixSvrComponent::StaticType() {
 TarvixSvrComponent::TarvixSvrComponent() = default;
 
 TarvixSvrComponent::~TarvixSvrComponent() = default;
+
+void TarvixSvrComponent::refuseOnProxy(const engine::EngineObject* object) {
+    const engine::GameObject* owner = dynamic_cast<const engine::GameObject*>(object);
+    if (auto* component = dynamic_cast<const engine::Component*>(object)) owner = component->GetGameObject();
+    if (!owner || !owner->GetComponent<TarvixSvrComponent>()) return;
+    throw core::Exception(core::ExceptionKind::InvalidOperation,
+                          "LuaSvrProxy belongs to the script bridge: it cannot be destroyed, deactivated, "
+                          "disabled or moved");
+}
 
 void TarvixSvrComponent::Update() {
     if (onUpdate) onUpdate();

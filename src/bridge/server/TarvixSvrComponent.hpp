@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/engine/EngineObject.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
 
 namespace tarvix::bridge {
@@ -18,6 +19,11 @@ public:
     ~TarvixSvrComponent() override;
 
     void Update() override;
+
+    // The proxy's scene object and its parts are the bridge's own: a script that would destroy,
+    // deactivate, disable or re-parent them (and so stop every timer and script thread in silence)
+    // fails with InvalidOperation instead. Does nothing for any other object.
+    static void refuseOnProxy(const engine::EngineObject* object);
 
     TarvixState* state = nullptr;    // the state that made this component; null once it closed
     std::function<void()> onUpdate;  // the state's tick once startTick ran; null before

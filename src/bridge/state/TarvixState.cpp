@@ -297,12 +297,19 @@ void TarvixState::destroyProxyObject() {
     m_proxy = nullptr;
 }
 
+bool TarvixState::isFatalFailure(std::string_view text) {
+    return text.find("stack overflow") != std::string_view::npos ||
+           text.find("not enough memory") != std::string_view::npos;
+}
+
 void TarvixState::Close() {
     lua_State* L = this->L();
     destroyProxyObject();
     if (hooks().deleteTimers) hooks().deleteTimers(L);
     Logger::Log("Finalizing Lua State.");
     lua_close(L);
+    // Finalizers that ran during the close may have added timers for the closed state.
+    if (hooks().deleteTimers) hooks().deleteTimers(L);
     m_cache.reset();
     unregister(L);
     m_l = nullptr;

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -145,6 +146,14 @@ public:
     // Closes the VM; a second Close throws the destroyed-state error.
     void Close();
 
+    // A failure that must end every walk of script callbacks, not only the failing call: a stack
+    // overflow or an exhausted allocator. Noted by the error handler and the protected call, taken
+    // (and cleared) by whoever decides whether to go on; empty when there is none.
+    void noteFatalFailure(std::string text) { m_fatalFailure = std::move(text); }
+    std::string takeFatalFailure() { return std::exchange(m_fatalFailure, {}); }
+    // Whether a script error text is one of those failures.
+    static bool isFatalFailure(std::string_view text);
+
     // Output hooks of this state (none by default).
     OutputDelegate logDelegate;
     OutputDelegate errorDelegate;
@@ -187,6 +196,7 @@ private:
     int m_indexFuncRef = 0;            // member-read function
     int m_dumpStackRef = 0;            // stack-dump function; 0 when the chunk gave none
     bool m_openedBridgeLib = false;    // openBridgeLib has run
+    std::string m_fatalFailure;        // see noteFatalFailure; empty when none is pending
     std::unordered_map<const core::Type*, PushVarDelegate> m_typePushMap;  // fast pushers
     std::unique_ptr<ObjectCache> m_cache;                                  // objects reachable from scripts
     core::Ref<TarvixSvrComponent> m_proxy;  // component on "LuaSvrProxy" that runs tick

@@ -8,13 +8,16 @@ TARVIX_DEFINE_TYPE(ListBase, "System.Collections.ListBase", Object, IEnumerable)
 Ref<IEnumerator> ListBase::GetEnumerator() {
     uint64_t version = m_version;
     return MakeRef<detail::IndexEnumerator>(Ref<Object>(this), [this, version](int32_t index, Var& value) {
-        if (m_version != version)
-            throw Exception(ExceptionKind::InvalidOperation,
-                            "the list changed while it was being enumerated");
+        CheckUnchanged(version);
         if (index >= Count()) return false;
         value = GetValue(index);
         return true;
     });
+}
+
+void ListBase::CheckUnchanged(uint64_t version) const {
+    if (m_version != version)
+        throw Exception(ExceptionKind::InvalidOperation, "the list changed while it was being enumerated");
 }
 
 void ListBase::CheckIndex(int32_t index, int32_t limit) const {

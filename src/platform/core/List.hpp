@@ -1,6 +1,7 @@
 // ListBase, List<T>: growable typed lists that are Objects.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <numeric>
@@ -9,6 +10,7 @@
 #include "platform/core/Comparer.hpp"
 #include "platform/core/Convert.hpp"
 #include "platform/core/Enumerable.hpp"
+#include "platform/core/Members.hpp"
 
 namespace tarvix::core {
 
@@ -25,6 +27,11 @@ public:
 
     // Enumerating a list that changes before the enumerator ends fails with InvalidOperation.
     Ref<IEnumerator> GetEnumerator() override;
+
+    // Bumped by every change; a walk that runs callbacks notes it and checks it after each one.
+    uint64_t Version() const { return m_version; }
+    // Fails with the enumeration's InvalidOperation when the list changed since `version`.
+    void CheckUnchanged(uint64_t version) const;
 
 protected:
     void CheckIndex(int32_t index, int32_t limit) const;  // index in [0, limit)
@@ -69,7 +76,7 @@ template <class T>
 class List final : public ListBase {
 public:
     List() = default;
-    List(std::initializer_list<T> items) : m_items(items) {}
+    List(std::initializer_list<T> items) : m_items(items), m_capacity(Count()) {}
 
     static const Type& StaticType() {
         static const Type& type =
@@ -90,12 +97,14 @@ public:
     }
 
     void Add(T value) {
+        Grow();
         m_items.push_back(std::move(value));
         Changed();
     }
     // index in [0, Count]
     void Insert(int32_t index, T value) {
         CheckIndex(index, Count() + 1);
+        Grow();
         m_items.insert(m_items.begin() + index, std::move(value));
         Changed();
     }
@@ -123,11 +132,28 @@ public:
     }
 
     void Sort() { Sort(*Comparer<T>::Default()); }
-    // See detail::SortItems; the comparer's failure propagates with the list unchanged.
+    // See detail::SortItems; the comparer's failure propagates with the list unchanged. The sort
+    // runs on a copy, so a comparer that changes the list fails the sort instead of freeing elements.
     void Sort(const Comparer<T>& comparer) {
-        detail::SortItems(m_items, [&comparer](const T& a, const T& b) { return comparer.Compare(a, b); });
+        const uint64_t version = Version();
+        std::vector<T> items = m_items;
+        detail::SortItems(items, [&comparer](const T& a, const T& b) { return comparer.Compare(a, b); });
+        CheckUnchanged(version);
+        m_items = std::move(items);
         Changed();
     }
+
+    // Room for elements before the list grows: set by SetCapacity and TrimExcess, doubled (from 4)
+    // when an insertion finds the list full. Only a figure: storage is taken as elements arrive, so a
+    // huge capacity asked by a script costs nothing.
+    int32_t Capacity() const { return m_capacity; }
+    // Fails with ArgumentOutOfRange below the count.
+    void SetCapacity(int32_t capacity) {
+        if (capacity < Count())
+            throw Exception(ExceptionKind::ArgumentOutOfRange, "capacity was less than the current size");
+        m_capacity = capacity;
+    }
+    void TrimExcess() { SetCapacity(Count()); }
 
     const std::vector<T>& Items() const { return m_items; }
     auto begin() const { return m_items.begin(); }
@@ -147,7 +173,66 @@ private:
         }
     }
 
+    void Grow() {
+        if (Count() < m_capacity) return;
+        if (m_capacity >= kMaxCount)
+            throw Exception(ExceptionKind::InvalidOperation, "the list cannot grow any further");
+        SetCapacity(m_capacity == 0 ? 4 : static_cast<int32_t>(std::min<int64_t>(2 * int64_t{m_capacity}, kMaxCount)));
+    }
+
+    static constexpr int32_t kMaxCount = 0x7FFFFFC7;  // largest count an index can reach
+
     std::vector<T> m_items;
+    int32_t m_capacity = 0;  // elements the list holds before it grows; never below the count
+};
+
+// A view of a list that reads through to it and refuses every change.
+template <class T>
+class ReadOnlyList final : public ListBase {
+public:
+    explicit ReadOnlyList(Ref<List<T>> list) : m_list(std::move(list)) {}
+
+    // Scripts reach the view through the reflection fallback: Count, Contains and IndexOf.
+    static const Type& StaticType() {
+        static const Type& type = DescribeMembers(detail::GenericType(
+            "System.Collections.ReadOnlyCollection", {&TypeOf<T>()}, ListBase::StaticType()));
+        return type;
+    }
+    const Type& GetType() const override { return StaticType(); }
+
+    int32_t Count() const override { return m_list->Count(); }
+    const T& operator[](int32_t index) const { return (*m_list)[index]; }
+    bool Contains(const T& value) const { return m_list->Contains(value); }
+    int32_t IndexOf(const T& value) const { return m_list->IndexOf(value); }
+
+    const Type& ElementType() const override { return TypeOf<T>(); }
+    Var GetValue(int32_t index) const override { return m_list->GetValue(index); }
+    void SetValue(int32_t, const Var&) override { FailReadOnly(); }
+    void AddValue(const Var&) override { FailReadOnly(); }
+
+private:
+    static const Type& DescribeMembers(const Type& type) {
+        MemberTable& members = const_cast<Type&>(type).EditMembers();
+        if (!members.Find("Count").empty()) return type;
+        auto view = [](Object* self) -> ReadOnlyList& { return *static_cast<ReadOnlyList*>(self); };
+        members.Add({.name = "Count", .kind = MemberKind::Property, .type = &TypeOf<int32_t>(),
+                     .get = [view](Object* self) { return Var(view(self).Count()); }});
+        const std::vector<ParameterInfo> value{{.name = "item", .type = &TypeOf<T>()}};
+        members.Add({.name = "Contains", .type = &TypeOf<bool>(), .parameters = value,
+                     .invoke = [view](Object* self, std::span<Var> args) {
+                         return Var(view(self).Contains(Convert::FromVar<T>(args[0])));
+                     }});
+        members.Add({.name = "IndexOf", .type = &TypeOf<int32_t>(), .parameters = value,
+                     .invoke = [view](Object* self, std::span<Var> args) {
+                         return Var(view(self).IndexOf(Convert::FromVar<T>(args[0])));
+                     }});
+        return type;
+    }
+    [[noreturn]] static void FailReadOnly() {
+        throw Exception(ExceptionKind::InvalidOperation, "the collection is read-only");
+    }
+
+    Ref<List<T>> m_list;  // the list viewed
 };
 
 }  // namespace tarvix::core

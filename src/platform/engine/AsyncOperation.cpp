@@ -6,11 +6,7 @@
 
 namespace tarvix::engine {
 
-const core::Type& AsyncOperation::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.AsyncOperation", core::Object::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(AsyncOperation, "Engine.AsyncOperation", core::Object)
 
 void AsyncOperation::SetProgress(float progress) {
     if (m_done) return;

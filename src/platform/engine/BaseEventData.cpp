@@ -4,10 +4,6 @@
 
 namespace tarvix::engine {
 
-const core::Type& BaseEventData::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.EventSystems.BaseEventData", core::Object::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(BaseEventData, "Engine.EventSystems.BaseEventData", core::Object)
 
 }  // namespace tarvix::engine

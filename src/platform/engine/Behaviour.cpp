@@ -6,10 +6,7 @@
 
 namespace tarvix::engine {
 
-const core::Type& Behaviour::StaticType() {
-    static const core::Type& type = detail::RegisterEngineType("Engine.Behaviour", Component::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(Behaviour, "Engine.Behaviour", Component)
 
 void Behaviour::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;

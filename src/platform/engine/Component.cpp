@@ -9,11 +9,7 @@
 
 namespace tarvix::engine {
 
-const core::Type& Component::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.Component", EngineObject::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(Component, "Engine.Component", EngineObject)
 
 Transform* Component::GetTransform() const { return m_gameObject ? m_gameObject->GetTransform() : nullptr; }
 
@@ -39,6 +35,10 @@ std::vector<core::Ref<Component>> Component::GetComponents(const core::Type& typ
 
 Component* Component::GetComponentInChildren(const core::Type& type, bool includeInactive) const {
     return m_gameObject ? m_gameObject->GetComponentInChildren(type, includeInactive) : nullptr;
+}
+
+Component* Component::GetComponentInParent(const core::Type& type, bool includeInactive) const {
+    return m_gameObject ? m_gameObject->GetComponentInParent(type, includeInactive) : nullptr;
 }
 
 void Component::CopyFieldsTo(Component&) const {}

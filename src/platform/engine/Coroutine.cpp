@@ -13,11 +13,7 @@
 
 namespace tarvix::engine {
 
-const core::Type& Coroutine::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.Coroutine", core::Object::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(Coroutine, "Engine.Coroutine", core::Object)
 
 Coroutine::Coroutine(ScriptBehaviour& owner, core::Ref<core::IEnumerator> routine)
     : m_owner(&owner), m_routine(std::move(routine)) {}

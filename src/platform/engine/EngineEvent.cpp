@@ -7,11 +7,7 @@
 
 namespace tarvix::engine {
 
-const core::Type& EngineEventBase::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.Events.EngineEvent", core::Object::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(EngineEventBase, "Engine.Events.EngineEvent", core::Object)
 
 void EngineEventBase::ReportListenerFailure(std::string_view message) {
     EngineLog::LogException("event listener failed: " + std::string(message));

@@ -129,11 +129,7 @@ private:
 
 }  // namespace
 
-const core::Type& ObjectTemplate::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.ObjectTemplate", EngineObject::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(ObjectTemplate, "Engine.ObjectTemplate", EngineObject)
 
 ObjectTemplate::ObjectTemplate(detail::TemplateObject root, std::string fileName)
     : EngineObject(root.name), m_root(std::move(root)), m_fileName(std::move(fileName)) {}

@@ -6,10 +6,7 @@
 
 namespace tarvix::engine {
 
-const core::Type& Scene::StaticType() {
-    static const core::Type& type = detail::RegisterEngineType("Engine.Scene", core::Object::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(Scene, "Engine.Scene", core::Object)
 
 std::vector<core::Ref<GameObject>> Scene::GetRootGameObjects() const {
     std::vector<core::Ref<GameObject>> roots;

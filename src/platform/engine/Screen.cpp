@@ -3,11 +3,13 @@
 #include <string>
 
 #include "platform/core/Exception.hpp"
+#include "platform/engine/detail/EngineType.hpp"
 
 namespace tarvix::engine {
 
-TARVIX_DEFINE_ENUM(ScreenOrientation, "Engine.ScreenOrientation", {"Portrait", 1}, {"PortraitUpsideDown", 2},
-                   {"LandscapeLeft", 3}, {"LandscapeRight", 4}, {"AutoRotation", 5})
+TARVIX_DEFINE_ENGINE_ENUM(ScreenOrientation, "Engine.ScreenOrientation", {"Portrait", 1},
+                          {"PortraitUpsideDown", 2}, {"LandscapeLeft", 3}, {"LandscapeRight", 4},
+                          {"AutoRotation", 5})
 
 namespace {
 

@@ -13,11 +13,7 @@
 
 namespace tarvix::engine {
 
-const core::Type& ScriptBehaviour::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.ScriptBehaviour", Behaviour::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(ScriptBehaviour, "Engine.ScriptBehaviour", Behaviour)
 
 core::Ref<Coroutine> ScriptBehaviour::StartCoroutine(core::Ref<core::IEnumerator> routine) {
     if (!routine) throw core::Exception(core::ExceptionKind::NullReference, "the routine to start is null");
@@ -83,6 +79,8 @@ bool ScriptBehaviour::IsInvoking() const {
 bool ScriptBehaviour::IsInvoking(std::string_view methodName) const {
     return detail::InvokeScheduler::Instance().Has(*this, methodName);
 }
+
+bool ScriptBehaviour::ReceiveMessage(std::string_view, const core::Var&) { return false; }
 
 bool ScriptBehaviour::InvokeMethod(std::string_view) { return false; }
 

@@ -4,10 +4,12 @@
 
 #include <thread>
 
+#include "platform/engine/detail/EngineType.hpp"
+
 namespace tarvix::engine {
 
-TARVIX_DEFINE_ENUM(DeviceType, "Engine.DeviceType", {"Unknown", 0}, {"Handheld", 1}, {"Console", 2},
-                   {"Desktop", 3})
+TARVIX_DEFINE_ENGINE_ENUM(DeviceType, "Engine.DeviceType", {"Unknown", 0}, {"Handheld", 1}, {"Console", 2},
+                          {"Desktop", 3})
 
 namespace {
 

@@ -4,10 +4,6 @@
 
 namespace tarvix::engine {
 
-const core::Type& TextAsset::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.TextAsset", EngineObject::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(TextAsset, "Engine.TextAsset", EngineObject)
 
 }  // namespace tarvix::engine

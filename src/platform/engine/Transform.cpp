@@ -22,10 +22,7 @@ Vector3 DivideBy(const Vector3& v, const Vector3& scale) {
 
 }  // namespace
 
-const core::Type& Transform::StaticType() {
-    static const core::Type& type = detail::RegisterEngineType("Engine.Transform", Component::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(Transform, "Engine.Transform", Component)
 
 std::vector<Transform*>& Transform::SiblingList() const {
     return m_parent ? m_parent->m_children : GetGameObject()->GetScene()->m_roots;

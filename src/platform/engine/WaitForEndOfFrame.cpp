@@ -4,10 +4,6 @@
 
 namespace tarvix::engine {
 
-const core::Type& WaitForEndOfFrame::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.WaitForEndOfFrame", core::Object::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(WaitForEndOfFrame, "Engine.WaitForEndOfFrame", core::Object)
 
 }  // namespace tarvix::engine

@@ -4,10 +4,6 @@
 
 namespace tarvix::engine {
 
-const core::Type& WaitForSeconds::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.WaitForSeconds", core::Object::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(WaitForSeconds, "Engine.WaitForSeconds", core::Object)
 
 }  // namespace tarvix::engine

@@ -4,10 +4,6 @@
 
 namespace tarvix::engine {
 
-const core::Type& WaitForSecondsRealtime::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.WaitForSecondsRealtime", core::Object::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(WaitForSecondsRealtime, "Engine.WaitForSecondsRealtime", core::Object)
 
 }  // namespace tarvix::engine

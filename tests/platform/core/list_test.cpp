@@ -139,5 +139,39 @@ TEST(Dictionary, UntypedAccessConvertsKeysAndValues) {
     EXPECT_EQ(KindOf([&] { byObject.Add(nullptr, 1); }), ExceptionKind::Argument);
 }
 
+TEST(List, CapacityIsAFigureThatGrowsFromFourAndTrims) {
+    List<int32_t> list;
+    EXPECT_EQ(list.Capacity(), 0);
+    list.Add(1);
+    EXPECT_EQ(list.Capacity(), 4);
+    for (int32_t i = 0; i < 4; ++i) list.Add(i);
+    EXPECT_EQ(list.Capacity(), 8);
+    list.TrimExcess();
+    EXPECT_EQ(list.Capacity(), 5);
+    EXPECT_EQ(KindOf([&] { list.SetCapacity(4); }), ExceptionKind::ArgumentOutOfRange);
+    list.SetCapacity(0x7FFFFFFF);  // costs no storage
+    EXPECT_EQ(list.Capacity(), 0x7FFFFFFF);
+}
+
+TEST(List, AComparerThatChangesTheListFailsTheSortWithoutFreeingElements) {
+    List<std::string> list{"b", "a", "c"};
+    auto clearing = Comparer<std::string>::Create([&](const std::string& a, const std::string& b) {
+        list.Clear();
+        return a.compare(b);
+    });
+    EXPECT_EQ(KindOf([&] { list.Sort(*clearing); }), ExceptionKind::InvalidOperation);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(List, TheReadOnlyViewReadsThroughAndRefusesChanges) {
+    auto list = MakeRef<List<int32_t>>(std::initializer_list<int32_t>{1, 2});
+    ReadOnlyList<int32_t> view(list);
+    list->Add(3);
+    EXPECT_EQ(view.Count(), 3);
+    EXPECT_EQ(view[2], 3);
+    EXPECT_EQ(KindOf([&] { view.AddValue(Var(4)); }), ExceptionKind::InvalidOperation);
+    EXPECT_EQ(KindOf([&] { view.SetValue(0, Var(4)); }), ExceptionKind::InvalidOperation);
+}
+
 }  // namespace
 }  // namespace tarvix::core

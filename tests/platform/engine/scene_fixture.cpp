@@ -9,11 +9,7 @@
 
 namespace tarvix::engine::test {
 
-const core::Type& Recorder::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Tests.Recorder", ScriptBehaviour::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(Recorder, "Tests.Recorder", ScriptBehaviour)
 
 std::vector<std::string>& Recorder::Journal() {
     static std::vector<std::string> journal;

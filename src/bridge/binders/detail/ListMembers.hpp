@@ -1,8 +1,10 @@
-// ListWrappers: the list members the generic list lacks, as free functions over it, and the three
-// registrations made from one declaration.
-#include "bridge/binders/ListWrappers.hpp"
+// ListMembers: the member set of the script list classes, over the framework's generic list of E.
+// Every walk that runs a script callback reads each element into a copy before the call and checks
+// after it that the list is unchanged, so a callback that changes the list fails the walk cleanly.
+#pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -44,21 +46,24 @@ struct Marshal<detail::ListCollection<E>> {
     }
 };
 
-namespace {
+namespace detail {
 
 template <class E>
 struct ListMembers {
     using List = core::List<E>;
-    using Collection = detail::ListCollection<E>;
+    using Collection = ListCollection<E>;
     using Predicate = core::Delegate<bool(E)>;
     using Action = core::Delegate<void(E)>;
     using Comparison = core::Delegate<int32_t(E, E)>;
     using Comparer = core::Comparer<E>;
+    // What Find answers: the element, or the element kind's default; texts default to nil.
+    using Found = std::conditional_t<std::is_same_v<E, std::string>, core::Var, E>;
 
     // Numbers and texts have a default order; handles have none.
     static constexpr bool kOrdered = !std::is_same_v<E, core::Ref<LuaTable>>;
 
-    static void checkRange(const List& list, int32_t index, int32_t count) {
+    // Bounds arrive as 32-bit integers and are combined in 64 bits, so no sum overflows.
+    static void checkRange(const List& list, int64_t index, int64_t count) {
         if (index < 0 || count < 0 || index > list.Count() - count)
             throw core::Exception(core::ExceptionKind::ArgumentOutOfRange,
                                   "index and count do not denote a range");
@@ -87,7 +92,9 @@ struct ListMembers {
     static core::Ref<List> withCapacity(int32_t capacity) {
         if (capacity < 0)
             throw core::Exception(core::ExceptionKind::ArgumentOutOfRange, "capacity is negative");
-        return core::MakeRef<List>();
+        auto list = core::MakeRef<List>();
+        list->SetCapacity(capacity);
+        return list;
     }
     static core::Ref<List> fromCollection(Collection collection) {
         auto list = core::MakeRef<List>();
@@ -108,10 +115,13 @@ struct ListMembers {
     static int32_t binarySearchIn(const List& list, int32_t index, int32_t count, E value,
                                   Comparer* comparer) {
         checkRange(list, index, count);
+        const uint64_t version = list.Version();
         int32_t low = index, high = index + count - 1;
         while (low <= high) {
             const int32_t middle = low + (high - low) / 2;
-            const int32_t order = compare(comparer, list[middle], value);
+            const E item = list[middle];
+            const int32_t order = compare(comparer, item, value);
+            list.CheckUnchanged(version);
             if (order == 0) return middle;
             if (order < 0)
                 low = middle + 1;
@@ -127,15 +137,23 @@ struct ListMembers {
         return binarySearchIn(list, 0, list.Count(), value, comparer);
     }
 
-    // Index of the first (or, `backward`, the last) element of [start, start + count) that fits.
-    template <class Fits>
-    static int32_t search(const List& list, int32_t start, int32_t count, bool backward, const Fits& fits) {
+    // Calls `visit` with a copy of each element of [start, start + count), in order or `backward`,
+    // until it answers true; the index it stopped at, or -1. A change of the list by `visit` fails.
+    template <class Visit>
+    static int32_t walk(const List& list, int64_t start, int64_t count, bool backward, const Visit& visit) {
         checkRange(list, start, count);
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t index = backward ? start + count - 1 - i : start + i;
-            if (fits(list[index])) return index;
+        const uint64_t version = list.Version();
+        for (int64_t i = 0; i < count; ++i) {
+            const auto index = static_cast<int32_t>(backward ? start + count - 1 - i : start + i);
+            const E item = list[index];
+            const bool stop = visit(item);
+            list.CheckUnchanged(version);
+            if (stop) return index;
         }
         return -1;
+    }
+    static int32_t walkAll(const List& list, const auto& visit) {
+        return walk(list, 0, list.Count(), false, visit);
     }
     static auto fitting(const core::Ref<Predicate>& match) {
         const Predicate& predicate = required(match, "match");
@@ -149,67 +167,76 @@ struct ListMembers {
                 return item == value || (item && item->Equals(value.get()));
         };
     }
-    // The range that a backward search from `start` over `count` elements covers.
-    static int32_t backwardStart(int32_t start, int32_t count) { return start - count + 1; }
+    // A backward range from `start` over `count` elements: [start - count + 1, start].
+    static int64_t backwardStart(int64_t start, int64_t count) { return start - count + 1; }
 
     static bool exists(const List& list, core::Ref<Predicate> match) { return findIndex(list, match) >= 0; }
-    static E find(const List& list, core::Ref<Predicate> match) {
-        const int32_t index = findIndex(list, match);
-        return index < 0 ? E{} : list[index];
+    static Found elementOrDefault(const List& list, int32_t index) {
+        if (index < 0) return Found{};
+        return Found(list[index]);
     }
-    static E findLast(const List& list, core::Ref<Predicate> match) {
-        const int32_t index = findLastIndex(list, match);
-        return index < 0 ? E{} : list[index];
+    static Found find(const List& list, core::Ref<Predicate> match) {
+        return elementOrDefault(list, findIndex(list, match));
+    }
+    static Found findLast(const List& list, core::Ref<Predicate> match) {
+        return elementOrDefault(list, findLastIndex(list, match));
     }
     static core::Ref<List> findAll(const List& list, core::Ref<Predicate> match) {
         auto fits = fitting(match);
         auto found = core::MakeRef<List>();
-        for (const E& item : list.Items())
+        walkAll(list, [&](const E& item) {
             if (fits(item)) found->Add(item);
+            return false;
+        });
         return found;
     }
     static int32_t findIndex(const List& list, core::Ref<Predicate> match) {
-        return search(list, 0, list.Count(), false, fitting(match));
+        return walkAll(list, fitting(match));
     }
     static int32_t findIndexFrom(const List& list, int32_t start, core::Ref<Predicate> match) {
-        return search(list, start, list.Count() - start, false, fitting(match));
+        return walk(list, start, int64_t{list.Count()} - start, false, fitting(match));
     }
     static int32_t findIndexIn(const List& list, int32_t start, int32_t count, core::Ref<Predicate> match) {
-        return search(list, start, count, false, fitting(match));
+        return walk(list, start, count, false, fitting(match));
     }
     static int32_t findLastIndex(const List& list, core::Ref<Predicate> match) {
-        return search(list, 0, list.Count(), true, fitting(match));
+        return walk(list, 0, list.Count(), true, fitting(match));
     }
     static int32_t findLastIndexFrom(const List& list, int32_t start, core::Ref<Predicate> match) {
-        return search(list, 0, start + 1, true, fitting(match));
+        return walk(list, 0, int64_t{start} + 1, true, fitting(match));
     }
     static int32_t findLastIndexIn(const List& list, int32_t start, int32_t count,
                                    core::Ref<Predicate> match) {
-        return search(list, backwardStart(start, count), count, true, fitting(match));
+        return walk(list, backwardStart(start, count), count, true, fitting(match));
     }
     static bool trueForAll(const List& list, core::Ref<Predicate> match) {
         auto fits = fitting(match);
-        return std::all_of(list.begin(), list.end(), fits);
+        return walkAll(list, [&](const E& item) { return !fits(item); }) < 0;
     }
+    // A failing action is reported and the walk goes on (the adapter drops script failures); only
+    // a failure the adapter lets through, a stack overflow or out of memory, ends it.
     static void forEach(const List& list, core::Ref<Action> action) {
         const Action& run = required(action, "action");
-        for (const E& item : std::vector<E>(list.Items())) run.Invoke(item);
+        walkAll(list, [&](const E& item) {
+            run.Invoke(item);
+            return false;
+        });
     }
 
     static int32_t indexOfFrom(const List& list, E value, int32_t index) {
-        return search(list, index, list.Count() - index, false, equalTo(value));
+        return walk(list, index, int64_t{list.Count()} - index, false, equalTo(value));
     }
     static int32_t indexOfIn(const List& list, E value, int32_t index, int32_t count) {
-        return search(list, index, count, false, equalTo(value));
+        return walk(list, index, count, false, equalTo(value));
     }
     static int32_t lastIndexOf(const List& list, E value) {
-        return search(list, 0, list.Count(), true, equalTo(value));
+        return walk(list, 0, list.Count(), true, equalTo(value));
     }
     static int32_t lastIndexOfFrom(const List& list, E value, int32_t index) {
-        return search(list, 0, index + 1, true, equalTo(value));
+        return walk(list, 0, int64_t{index} + 1, true, equalTo(value));
     }
     static int32_t lastIndexOfIn(const List& list, E value, int32_t index, int32_t count) {
-        return search(list, backwardStart(index, count), count, true, equalTo(value));
+        return walk(list, backwardStart(index, count), count, true, equalTo(value));
     }
 
     static core::Ref<List> getRange(const List& list, int32_t index, int32_t count) {
@@ -221,8 +248,10 @@ struct ListMembers {
     static int32_t removeAll(List& list, core::Ref<Predicate> match) {
         auto fits = fitting(match);
         std::vector<E> kept;
-        for (const E& item : std::vector<E>(list.Items()))
+        walkAll(list, [&](const E& item) {
             if (!fits(item)) kept.push_back(item);
+            return false;
+        });
         const int32_t removed = list.Count() - static_cast<int32_t>(kept.size());
         replaceAll(list, kept);
         return removed;
@@ -241,21 +270,27 @@ struct ListMembers {
     }
     static void reverse(List& list) { reverseRange(list, 0, list.Count()); }
 
-    // Stable and safe with inconsistent comparisons; a failing one leaves the list as it was.
-    static void sortRange(List& list, int32_t index, int32_t count, Comparer* comparer) {
+    // Stable and safe with inconsistent comparisons; sorts a copy, so a failing comparison leaves the
+    // list as it was and one that changes the list fails the sort.
+    template <class Order>
+    static void sortRangeBy(List& list, int32_t index, int32_t count, const Order& order) {
         checkRange(list, index, count);
+        const uint64_t version = list.Version();
         std::vector<E> items = list.Items();
         std::vector<E> range(items.begin() + index, items.begin() + index + count);
-        core::detail::SortItems(range,
-                                [comparer](const E& a, const E& b) { return compare(comparer, a, b); });
+        core::detail::SortItems(range, order);
+        list.CheckUnchanged(version);
         std::copy(range.begin(), range.end(), items.begin() + index);
         replaceAll(list, items);
+    }
+    static void sortRange(List& list, int32_t index, int32_t count, Comparer* comparer) {
+        sortRangeBy(list, index, count, [comparer](const E& a, const E& b) { return compare(comparer, a, b); });
     }
     static void sort(List& list) { sortRange(list, 0, list.Count(), nullptr); }
     static void sortWith(List& list, Comparer* comparer) { sortRange(list, 0, list.Count(), comparer); }
     static void sortBy(List& list, core::Ref<Comparison> comparison) {
         const Comparison& order = required(comparison, "comparison");
-        list.Sort(Comparer([&order](const E& a, const E& b) { return order.Invoke(a, b); }));
+        sortRangeBy(list, 0, list.Count(), [&order](const E& a, const E& b) { return order.Invoke(a, b); });
     }
 
     static core::Ref<core::Array<E>> toArray(const List& list) {
@@ -263,14 +298,12 @@ struct ListMembers {
         for (int32_t i = 0; i < list.Count(); ++i) (*array)[i] = list[i];
         return array;
     }
-    // The generic list keeps no spare room of its own, so its capacity is its count.
-    static int32_t capacity(const List& list) { return list.Count(); }
-    static void setCapacity(List& list, int32_t capacity) {
-        if (capacity < list.Count())
-            throw core::Exception(core::ExceptionKind::ArgumentOutOfRange,
-                                  "capacity was less than the current size");
+    static core::Ref<core::ReadOnlyList<E>> asReadOnly(List& list) {
+        return core::MakeRef<core::ReadOnlyList<E>>(core::Ref<List>(&list));
     }
-    static void trimExcess(List&) {}
+    static int32_t capacity(const List& list) { return list.Capacity(); }
+    static void setCapacity(List& list, int32_t capacity) { list.SetCapacity(capacity); }
+    static void trimExcess(List& list) { list.TrimExcess(); }
 
     static E getItem(const List& list, int32_t index) { return list[index]; }
     static void setItem(List& list, int32_t index, E value) { list.Set(index, std::move(value)); }
@@ -279,6 +312,7 @@ struct ListMembers {
         ClassBinder<List>(L, scriptName)
             .template method<"Add", &List::Add>()
             .template method<"AddRange", &addRange>()
+            .template method<"AsReadOnly", &asReadOnly>()
             .template method<"BinarySearch", &binarySearch, &binarySearchWith, &binarySearchIn>()
             .template method<"Clear", &List::Clear>()
             .template method<"Contains", &List::Contains>()
@@ -312,10 +346,5 @@ struct ListMembers {
     }
 };
 
-}  // namespace
-
-void regListInt(lua_State* L) { ListMembers<int32_t>::reg(L, "ListInt"); }
-void regListString(lua_State* L) { ListMembers<std::string>::reg(L, "ListString"); }
-void regListData(lua_State* L) { ListMembers<core::Ref<LuaTable>>::reg(L, "ListData"); }
-
+}  // namespace detail
 }  // namespace tarvix::bridge

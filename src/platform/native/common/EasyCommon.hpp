@@ -1,0 +1,28 @@
+// EasyCommon: the native library's general entries (MD5 of names, pattern match, clock, memory).
+//
+// Memory returned by an entry belongs to the library and goes back through its release entry.
+// Every entry may be called from any thread, concurrently.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Lower-case hexadecimal MD5 of the zero-terminated UTF-8 text, 32 characters and a zero; the
+// digest covers every byte of the text (`strLen`, the caller's character count, is not needed).
+// Null for a null name.
+char* Easy_MD5String(const char* fileName, int32_t strLen);
+void Easy_ReleaseMD5String(char* digest);
+
+// Whether the whole `haystack` matches the pattern `needle`: "*" stands for any run of bytes
+// (also none), "?" for exactly one byte, every other byte for itself. False when either is null.
+bool Easy_Match(const char* needle, const char* haystack);
+
+// Microseconds of a monotonic clock; only differences of two readings mean anything.
+uint64_t Easy_GetRealTime();
+
+// Resident memory of this process and total physical memory of the machine, in KB (0 when the
+// system does not say).
+int64_t Easy_GetCurrentMemUsage();
+int64_t Easy_GetSystemTotalMemeorySize();  // name kept for compatibility with its callers
+}

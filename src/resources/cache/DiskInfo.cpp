@@ -1,0 +1,212 @@
+// DiskInfo: reading, in-memory updates and the writer thread of the cache index.
+#include "resources/cache/DiskInfo.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/engine/EngineLog.hpp"
+#include "resources/common/LittleEndian.hpp"
+
+namespace tarvix::resources {
+
+namespace {
+
+constexpr auto kWriterPoll = std::chrono::milliseconds(60);
+
+bool WriteAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool ReadWhole(int fd, std::vector<std::uint8_t>& out) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    out.resize(std::size_t(st.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = ::pread(fd, out.data() + done, out.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+DiskInfo::~DiskInfo() { Destory(); }
+
+bool DiskInfo::CheckCreateFilePathDirectory(const std::string& filePath) {
+    std::filesystem::path dir = std::filesystem::path(filePath).parent_path();
+    if (dir.empty()) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return std::filesystem::is_directory(dir, ec);
+}
+
+bool DiskInfo::Setup(const std::string& path) {
+    auto fail = [&](const std::string& message) {
+        engine::EngineLog::LogError("DiskInfo: " + path + " : " + message);
+        return false;
+    };
+    if (m_FS >= 0) return fail("the index is already open");
+    if (!CheckCreateFilePathDirectory(path)) return fail("cannot create the directory");
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail(err == EWOULDBLOCK ? "the index is open for writing elsewhere" : std::strerror(err));
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(fd, bytes)) {
+        int err = errno;
+        ::close(fd);
+        return fail(std::strerror(err));
+    }
+    dirs.clear();
+    infos.clear();
+    const std::size_t valid = ReadRecords(bytes);
+    if (valid != bytes.size() && ::ftruncate(fd, off_t(valid)) != 0) {
+        int err = errno;
+        ::close(fd);
+        dirs.clear();
+        infos.clear();
+        return fail(std::strerror(err));
+    }
+    m_FS = fd;
+    m_Dir = std::filesystem::path(path).parent_path().string();
+    m_IsReadOnly = false;
+    m_bExitDiskFileWriteOPThread = false;
+    m_FileWriteOPThread = std::thread([this] { DiskFileWriteOPThreadProc(); });
+    return true;
+}
+
+bool DiskInfo::Setup(std::span<const std::uint8_t> bytes) {
+    m_IsReadOnly = true;
+    dirs.clear();
+    infos.clear();
+    ReadRecords(bytes);
+    return true;
+}
+
+std::size_t DiskInfo::ReadRecords(std::span<const std::uint8_t> bytes) {
+    infos.reserve(bytes.size() / FileInfoSize);
+    std::size_t offset = 0;
+    for (; bytes.size() - offset >= FileInfoSize; offset += FileInfoSize) {
+        const std::uint8_t* r = bytes.data() + offset;
+        if (ReadU32LE(r) != FileMagic) break;
+        const char* name = reinterpret_cast<const char*>(r + 8);
+        FileInfo info{std::string(name, strnlen(name, MaxNameLen)), ReadU32LE(r + 4)};
+        dirs[info.Name] = infos.size();
+        infos.push_back(std::move(info));
+    }
+    return offset;
+}
+
+bool DiskInfo::HasFile(std::string_view name, std::uint32_t crcValue) const {
+    auto it = dirs.find(std::string(name));
+    return it != dirs.end() && infos[it->second].CRCValue == crcValue;
+}
+
+std::uint32_t DiskInfo::GetCRC(std::string_view name) const {
+    auto it = dirs.find(std::string(name));
+    return it == dirs.end() ? 0 : infos[it->second].CRCValue;
+}
+
+bool DiskInfo::AddFile(std::string_view name, std::uint32_t crcValue) {
+    if (m_IsReadOnly || name.size() > MaxNameLen) return false;
+    auto [it, added] = dirs.try_emplace(std::string(name), infos.size());
+    const std::size_t k = it->second;
+    if (added) {
+        infos.push_back({std::string(name), crcValue});
+        Queue({OPType::AddFileInfo, std::int32_t(k), crcValue, std::string(name)});
+    } else {
+        infos[k].CRCValue = crcValue;
+        Queue({OPType::ChangeCRC, std::int32_t(k), crcValue, std::string(name)});
+    }
+    return true;
+}
+
+void DiskInfo::Queue(DiskFileWriteOP op) {
+    {
+        std::lock_guard lock(m_ListLock);
+        m_DiskFileWriteOPList.push_back(std::move(op));
+    }
+    m_ListChanged.notify_one();
+}
+
+void DiskInfo::DiskFileWriteOPThreadProc() {
+    std::unique_lock lock(m_ListLock);
+    for (;;) {
+        if (!m_DiskFileWriteOPList.empty()) {
+            DiskFileWriteOP op = std::move(m_DiskFileWriteOPList.front());
+            m_DiskFileWriteOPList.pop_front();
+            lock.unlock();
+            ExecDiskFileWriteOP(op);
+            lock.lock();
+            continue;
+        }
+        if (m_bExitDiskFileWriteOPThread) return;
+        m_ListChanged.wait_for(lock, kWriterPoll);
+    }
+}
+
+void DiskInfo::SyncDataFile(const std::string& name) const {
+    std::string path = m_Dir.empty() ? name : m_Dir + "/" + name;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void DiskInfo::ExecDiskFileWriteOP(const DiskFileWriteOP& op) {
+    SyncDataFile(op._name);
+    const off_t at = off_t(op._fileIndex) * off_t(FileInfoSize);
+    bool ok;
+    if (op._opType == OPType::AddFileInfo) {
+        const auto record = EncodeDiskRecord(op._name, op._crc32);
+        ok = WriteAt(m_FS, record.data(), record.size(), at);
+    } else {
+        std::uint8_t crc[4];
+        WriteU32LE(crc, op._crc32);
+        ok = WriteAt(m_FS, crc, 4, at + 4);
+    }
+    if (!ok || ::fdatasync(m_FS) != 0)
+        engine::EngineLog::LogError("DiskInfo: cannot write record " + std::to_string(op._fileIndex) + " : " +
+                                std::strerror(errno));
+}
+
+void DiskInfo::Destory() {
+    if (m_FileWriteOPThread.joinable()) {
+        {
+            std::lock_guard lock(m_ListLock);
+            m_bExitDiskFileWriteOPThread = true;
+        }
+        m_ListChanged.notify_one();
+        m_FileWriteOPThread.join();
+    }
+    if (m_FS >= 0) {
+        ::fsync(m_FS);
+        ::close(m_FS);
+        m_FS = -1;
+    }
+}
+
+}  // namespace tarvix::resources

@@ -1,0 +1,90 @@
+// DiskInfo: index of the resource files a store holds, 40-byte records of magic, CRC and name.
+//
+// The writable cache index keeps the file open under an exclusive lock and hands every update to
+// a writer thread of its own, so the calling thread never waits for storage. Before a record is
+// written the writer forces the named file beside the index to storage (when it exists), and it
+// syncs the index after each record, so a record never outlives the data it describes. Reading
+// stops at the first record with a bad magic; a writable index is truncated there, so records
+// past it never come back. HasFile, GetCRC and AddFile belong to one thread (the main thread).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "resources/cache/DiskRecord.hpp"
+
+namespace tarvix::resources {
+
+class DiskInfo {
+public:
+    static constexpr std::uint32_t FileMagic = kDiskRecordMagic;
+    static constexpr std::size_t MaxNameLen = kDiskRecordNameSize;
+    static constexpr std::size_t FileInfoSize = kDiskRecordSize;
+
+    struct FileInfo {
+        std::string Name;            // MD5 name (or a plain name such as "VersionInfo")
+        std::uint32_t CRCValue = 0;  // CRC of the stored version
+    };
+
+    DiskInfo() = default;
+    DiskInfo(const DiskInfo&) = delete;
+    DiskInfo& operator=(const DiskInfo&) = delete;
+    ~DiskInfo();
+
+    // Opens or creates the index file at `path` (its directory too) and starts the writer.
+    // Logs "DiskInfo: {path} : {message}" and returns false when it cannot be opened.
+    bool Setup(const std::string& path);
+    // Reads records from bytes as a read-only index; always true.
+    bool Setup(std::span<const std::uint8_t> bytes);
+
+    bool HasFile(std::string_view name, std::uint32_t crcValue) const;
+    // The recorded CRC, or 0 when the name is not indexed.
+    std::uint32_t GetCRC(std::string_view name) const;
+    // Records `name` at version `crcValue`; false for a read-only index or a name over 32 bytes.
+    bool AddFile(std::string_view name, std::uint32_t crcValue);
+    // Writes every queued update, syncs and closes the file, and stops the writer. Idempotent.
+    void Destory();  // name kept for compatibility
+
+    bool IsReadOnly() const noexcept { return m_IsReadOnly; }
+    const std::vector<FileInfo>& Infos() const noexcept { return infos; }
+
+    // Creates the directory of `filePath` when it does not exist; false when that fails.
+    static bool CheckCreateFilePathDirectory(const std::string& filePath);
+
+private:
+    enum class OPType { ChangeCRC = 1, AddFileInfo = 2 };
+    struct DiskFileWriteOP {
+        OPType _opType;
+        std::int32_t _fileIndex;   // record position
+        std::uint32_t _crc32;      // the record's CRC
+        std::string _name;         // the record's name, as queued
+    };
+
+    // Reads whole records from `bytes`; returns the byte length of the valid records.
+    std::size_t ReadRecords(std::span<const std::uint8_t> bytes);
+    void Queue(DiskFileWriteOP op);
+    void DiskFileWriteOPThreadProc();
+    void ExecDiskFileWriteOP(const DiskFileWriteOP& op);
+    void SyncDataFile(const std::string& name) const;
+
+    bool m_IsReadOnly = true;                         // until a writable file is opened
+    int m_FS = -1;                                    // open index file descriptor
+    std::string m_Dir;                                // directory of the index file
+    std::thread m_FileWriteOPThread;                  // the writer (writable index only)
+    std::deque<DiskFileWriteOP> m_DiskFileWriteOPList;  // pending writes, FIFO
+    std::mutex m_ListLock;                            // guards the list and the stop flag
+    std::condition_variable m_ListChanged;            // wakes the writer
+    bool m_bExitDiskFileWriteOPThread = false;        // stop request
+    std::unordered_map<std::string, std::size_t> dirs;  // name -> record position
+    std::vector<FileInfo> infos;                      // records in file order
+};
+
+}  // namespace tarvix::resources

@@ -1,0 +1,84 @@
+// ResourceTree: source scan, manifest ordering and dependency resolution.
+#include "mkres/ResourceTree.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "mkres/Hashes.hpp"
+#include "platform/core/Exception.hpp"
+
+namespace tarvix::mkres {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) {
+    throw core::Exception(core::ExceptionKind::Argument, message);
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteWholeFile(const fs::path& path, std::string_view bytes) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) Fail("cannot write " + path.string());
+}
+
+ResourceTree LoadResourceTree(const fs::path& source, const SideFile& side, const std::string& sideFileName) {
+    std::map<std::string, std::string> byPath;  // plain path -> bytes, sorted
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        if (!entry.is_regular_file()) continue;
+        std::string plain = fs::relative(entry.path(), source).generic_string();
+        if (plain == sideFileName) continue;
+        byPath.emplace(plain, ReadWholeFile(entry.path()));
+    }
+
+    ResourceTree tree;
+    tree.version = side.version;
+    std::map<std::string, std::uint32_t> position;
+    auto add = [&](const std::string& plain) {
+        auto it = byPath.find(plain);
+        if (it == byPath.end()) Fail("the side file names " + plain + ", which the source folder lacks");
+        if (!position.emplace(plain, std::uint32_t(tree.files.size())).second)
+            Fail("the side file lists " + plain + " twice");
+        tree.files.push_back({plain, Md5Name(plain), it->second, false});
+    };
+    for (const std::string& p : side.bytes) add(p);
+    tree.bytesEnd = std::uint32_t(tree.files.size());
+    for (const std::string& p : side.first) add(p);
+    tree.firstEnd = std::uint32_t(tree.files.size());
+    for (const auto& [plain, bytes] : byPath)
+        if (!position.count(plain)) add(plain);
+
+    std::set<std::string> packed(side.pack.begin(), side.pack.end());
+    for (const std::string& p : packed)
+        if (!position.count(p)) Fail("the side file packs " + p + ", which the source folder lacks");
+    for (const auto& [plain, deps] : side.deps) {
+        if (!position.count(plain)) Fail("the side file gives dependencies of " + plain + ", which the source folder lacks");
+        for (const std::string& d : deps)
+            if (!position.count(d)) Fail(plain + " depends on " + d + ", which the source folder lacks");
+    }
+
+    for (SourceFile& file : tree.files) {
+        file.packed = packed.count(file.plainPath) > 0;
+        resources::ManifestRecord record{file.md5, Crc32(file.bytes), std::uint32_t(file.bytes.size()), {}};
+        if (auto it = side.deps.find(file.plainPath); it != side.deps.end())
+            for (const std::string& d : it->second) record.deps.push_back(position.at(d));
+        tree.records.push_back(std::move(record));
+    }
+    tree.manifest = resources::WriteVersionInfo(tree.records, tree.firstEnd, tree.bytesEnd, Crc32(tree.version));
+    return tree;
+}
+
+}  // namespace tarvix::mkres

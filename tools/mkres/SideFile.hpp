@@ -1,0 +1,29 @@
+// SideFile: the build description beside a resource source folder.
+//
+// One statement per line, '#' starts a comment, paths are plain paths relative to the source
+// folder with '/' separators:
+//   version <text>            the resource version (names the server manifest "VersionInfo_<text>")
+//   bytes <path>              in the bytes-load list (listed first in the manifest)
+//   first <path>              in the first-load list (after the bytes-load list)
+//   pack <path>               packaged into the package's Pkg/ folder
+//   dep <path> <dependency>   <path> needs <dependency>
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarvix::mkres {
+
+struct SideFile {
+    std::string version = "0";
+    std::vector<std::string> bytes;                          // bytes-load list, in order
+    std::vector<std::string> first;                          // first-load list, in order
+    std::vector<std::string> pack;                           // packaged subset
+    std::map<std::string, std::vector<std::string>> deps;    // path -> dependencies, in order
+};
+
+// Parses the text; throws core::Exception naming the line of a bad statement.
+SideFile ParseSideFile(const std::string& text);
+
+}  // namespace tarvix::mkres

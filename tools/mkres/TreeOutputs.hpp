@@ -1,0 +1,17 @@
+// TreeOutputs: the writers of a built resource tree, one per output folder.
+#pragma once
+
+#include <filesystem>
+
+#include "mkres/ResourceTree.hpp"
+
+namespace tarvix::mkres {
+
+// <out>/package/Pkg/: "VersionInfo", "DiskInfo" (one record per packaged file) and "{md5}.bkg".
+void WritePackageFolder(const ResourceTree& tree, const std::filesystem::path& out);
+// <out>/server/_<platform>/: "{md5}", "_Hash/{md5}_{crc:x}" and the manifest "VersionInfo_<version>".
+void WriteServerTree(const ResourceTree& tree, const std::filesystem::path& out, const std::string& platform);
+// <out>/package/{md5}: every ".csv" table at the package root under its MD5 name.
+void WriteTables(const ResourceTree& tree, const std::filesystem::path& out);
+
+}  // namespace tarvix::mkres
