@@ -31,11 +31,7 @@ bool Matches(const BundleEntry& entry, std::optional<AssetKind> kind) {
 
 }  // namespace
 
-const core::Type& AssetBundle::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.AssetBundle", EngineObject::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(AssetBundle, "Engine.AssetBundle", EngineObject)
 
 AssetBundle::AssetBundle(std::string name, BundleContents contents)
     : EngineObject(std::move(name)), m_contents(std::make_shared<const BundleContents>(std::move(contents))) {

@@ -7,17 +7,9 @@
 
 namespace tarvix::engine {
 
-const core::Type& AssetBundleCreateRequest::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.AssetBundleCreateRequest", AsyncOperation::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(AssetBundleCreateRequest, "Engine.AssetBundleCreateRequest", AsyncOperation)
 
-const core::Type& AssetBundleRequest::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.AssetBundleRequest", AsyncOperation::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(AssetBundleRequest, "Engine.AssetBundleRequest", AsyncOperation)
 
 AssetBundleCreateRequest::AssetBundleCreateRequest(std::filesystem::path path) : m_path(std::move(path)) {
     m_work = std::async(std::launch::async, [path = m_path] {

@@ -4,10 +4,6 @@
 
 namespace tarvix::engine {
 
-const core::Type& BundleAsset::StaticType() {
-    static const core::Type& type =
-        detail::RegisterEngineType("Engine.BundleAsset", EngineObject::StaticType());
-    return type;
-}
+TARVIX_DEFINE_ENGINE_TYPE(BundleAsset, "Engine.BundleAsset", EngineObject)
 
 }  // namespace tarvix::engine
