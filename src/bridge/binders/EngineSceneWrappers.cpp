@@ -1,9 +1,10 @@
 // EngineSceneWrappers: scene objects, components, transforms, routines and waits for scripts.
 #include <string>
 
-#include "bridge/threads/CoroutineExtension.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
 #include "bridge/server/TarvixSvrComponent.hpp"
+#include "bridge/threads/CoroutineExtension.hpp"
+#include "platform/core/Array.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Coroutine.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -53,6 +54,17 @@ core::Ref<EngineObject> instantiateKeeping(const EngineObject& original, Transfo
 }
 
 core::Ref<GameObject> newNamedGameObject(const std::string& name) { return core::MakeRef<GameObject>(name); }
+// The new object with one component of the given type (a RectTransform takes the Transform's place).
+core::Ref<GameObject> newGameObjectWith(const std::string& name, const core::Type* type) {
+    core::Ref<GameObject> object = core::MakeRef<GameObject>(name);
+    try {
+        object->AddComponent(requireType(type));
+    } catch (...) {
+        EngineObject::DestroyImmediate(object.get());
+        throw;
+    }
+    return object;
+}
 core::Ref<Component> addComponentOfType(GameObject& object, const core::Type* type) {
     return object.AddComponent(requireType(type));
 }
@@ -67,6 +79,42 @@ Component* componentNamed(const GameObject& object, const std::string& name) {
 }
 Component* componentInChildren(const GameObject& object, const core::Type* type) {
     return object.GetComponentInChildren(requireType(type));
+}
+GameObject* find(const std::string& nameOrPath) { return GameObject::Find(nameOrPath); }
+Component* componentInChildrenAll(const GameObject& object, const core::Type* type, bool includeInactive) {
+    return object.GetComponentInChildren(requireType(type), includeInactive);
+}
+Component* componentInParent(const GameObject& object, const core::Type* type) {
+    return object.GetComponentInParent(requireType(type));
+}
+Component* componentInParentAll(const GameObject& object, const core::Type* type, bool includeInactive) {
+    return object.GetComponentInParent(requireType(type), includeInactive);
+}
+using ObjectArray = core::Array<core::Ref<core::Object>>;
+// The components as an array typed by the asked-for type.
+core::Ref<ObjectArray> componentArray(const std::vector<core::Ref<Component>>& components,
+                                      const core::Type& type) {
+    auto array = core::MakeRef<ObjectArray>(static_cast<int32_t>(components.size()), type);
+    for (size_t i = 0; i < components.size(); ++i) (*array)[static_cast<int32_t>(i)] = components[i];
+    return array;
+}
+core::Ref<ObjectArray> componentsInChildren(const GameObject& object, const core::Type* type,
+                                            bool includeInactive) {
+    return componentArray(object.GetComponentsInChildren(requireType(type), includeInactive), *type);
+}
+core::Ref<ObjectArray> componentsInParent(const GameObject& object, const core::Type* type,
+                                          bool includeInactive) {
+    return componentArray(object.GetComponentsInParent(requireType(type), includeInactive), *type);
+}
+void sendMessage(GameObject& object, const std::string& method) { object.SendMessage(method); }
+void sendMessageWith(GameObject& object, const std::string& method, const core::Var& argument) {
+    object.SendMessage(method, argument);
+}
+void componentSendMessage(Component& component, const std::string& method) {
+    if (GameObject* owner = component.GetGameObject()) owner->SendMessage(method);
+}
+void componentSendMessageWith(Component& component, const std::string& method, const core::Var& argument) {
+    if (GameObject* owner = component.GetGameObject()) owner->SendMessage(method, argument);
 }
 
 Component* siblingOfType(const Component& component, const core::Type* type) {
@@ -110,6 +158,7 @@ void regEngineObject(lua_State* L) {
         .staticMethod<"DestroyImmediate", &destroyImmediate>()
         .staticMethod<"DontDestroyOnLoad", &dontDestroyOnLoad>()
         .staticMethod<"Instantiate", &instantiate, &instantiateUnder, &instantiateKeeping>()
+        .method<"GetInstanceID", &EngineObject::GetInstanceID>()
         .property<"name", &EngineObject::Name, &EngineObject::SetName>()
         .end();
 }
@@ -119,13 +168,17 @@ void regGameObject(lua_State* L) {
         .method<"SetActive", &setActive>()
         .method<"AddComponent", &addComponentOfType, &addComponentNamed>()
         .method<"GetComponent", &componentOfType, &componentNamed>()
-        .method<"GetComponentInChildren", &componentInChildren>()
-        .staticMethod<"Find", &GameObject::Find>()
+        .method<"GetComponentInChildren", &componentInChildren, &componentInChildrenAll>()
+        .method<"GetComponentInParent", &componentInParent, &componentInParentAll>()
+        .method<"GetComponentsInChildren", &componentsInChildren>()
+        .method<"GetComponentsInParent", &componentsInParent>()
+        .method<"SendMessage", &sendMessage, &sendMessageWith>()
+        .staticMethod<"Find", &find>()
         .property<"activeSelf", &GameObject::ActiveSelf>()
         .property<"activeInHierarchy", &GameObject::ActiveInHierarchy>()
         .property<"layer", &GameObject::Layer, &GameObject::SetLayer>()
         .property<"transform", &GameObject::GetTransform>()
-        .constructor<&construct<GameObject>, &newNamedGameObject>()
+        .constructor<&construct<GameObject>, &newNamedGameObject, &newGameObjectWith>()
         .end();
 }
 
@@ -133,6 +186,7 @@ void regComponent(lua_State* L) {
     ClassBinder<Component>(L, "Engine.Component")
         .method<"GetComponent", &siblingOfType, &siblingNamed>()
         .method<"GetComponentInChildren", &siblingInChildren>()
+        .method<"SendMessage", &componentSendMessage, &componentSendMessageWith>()
         .property<"gameObject", &Component::GetGameObject>()
         .property<"transform", &Component::GetTransform>()
         .end();

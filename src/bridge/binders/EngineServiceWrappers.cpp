@@ -34,6 +34,14 @@ void deleteKey(const std::string& key) { settings().DeleteKey(key); }
 void deleteAll() { settings().DeleteAll(); }
 bool save() { return settings().Save(); }
 
+using LogListener = core::Delegate<void(std::string, std::string, engine::LogType)>;
+void addMessageListener(core::Ref<LogListener> listener) {
+    if (listener) engine::EngineLog::MessageReceived().AddListener(*listener);
+}
+void removeMessageListener(core::Ref<LogListener> listener) {
+    if (listener) engine::EngineLog::MessageReceived().RemoveListener(*listener);
+}
+
 }  // namespace
 
 void regTime(lua_State* L) {
@@ -90,6 +98,8 @@ void regEngineLog(lua_State* L) {
         .staticMethod<"Log", &EngineLog::Log>()
         .staticMethod<"LogWarning", &EngineLog::LogWarning>()
         .staticMethod<"LogError", &EngineLog::LogError>()
+        .staticMethod<"AddMessageListener", &addMessageListener>()
+        .staticMethod<"RemoveMessageListener", &removeMessageListener>()
         .end();
 }
 

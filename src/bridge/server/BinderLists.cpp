@@ -4,6 +4,7 @@
 #include <array>
 
 #include "bridge/server/BindCustom.hpp"
+#include "bridge/binders/EngineWorldWrappers.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -46,6 +47,16 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.RuntimePlatform", &regEngineEnum<engine::RuntimePlatform>},
     NamedBinder{"Engine.NetworkReachability", &regEngineEnum<engine::NetworkReachability>},
     NamedBinder{"Engine.LogType", &regEngineEnum<engine::LogType>},
+    NamedBinder{"Engine.Random", &regRandom},
+    NamedBinder{"Engine.RectTransform", &regRectTransform},
+    NamedBinder{"Engine.Ray", &regRay},
+    NamedBinder{"Engine.RaycastHit", &regRaycastHit},
+    NamedBinder{"Engine.Camera", &regCamera},
+    NamedBinder{"Engine.Collider", &regCollider},
+    NamedBinder{"Engine.BoxCollider", &regBoxCollider},
+    NamedBinder{"Engine.SphereCollider", &regSphereCollider},
+    NamedBinder{"Engine.Physics", &regPhysics},
+    NamedBinder{"Engine.Renderer", &regRenderer},
 };
 
 std::vector<RegisterFunction> functionsOf(std::span<const NamedBinder> binders) {

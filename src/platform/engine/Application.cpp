@@ -1,17 +1,18 @@
 #include "platform/engine/Application.hpp"
-#include "platform/engine/detail/EngineType.hpp"
 
 #include <cstdlib>
 
+#include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/detail/EngineType.hpp"
 
 namespace tarvix::engine {
 
 TARVIX_DEFINE_ENGINE_ENUM(RuntimePlatform, "Engine.RuntimePlatform", {"Android", 0}, {"IPhonePlayer", 1},
-                   {"WindowsPlayer", 2}, {"WindowsEditor", 3}, {"OSXPlayer", 4}, {"OSXEditor", 5},
-                   {"LinuxPlayer", 6}, {"WebGLPlayer", 7})
+                          {"WindowsPlayer", 2}, {"WindowsEditor", 3}, {"OSXPlayer", 4}, {"OSXEditor", 5},
+                          {"LinuxPlayer", 6}, {"WebGLPlayer", 7})
 TARVIX_DEFINE_ENGINE_ENUM(NetworkReachability, "Engine.NetworkReachability", {"NotReachable", 0},
-                   {"ReachableViaCarrierDataNetwork", 1}, {"ReachableViaLocalAreaNetwork", 2})
+                          {"ReachableViaCarrierDataNetwork", 1}, {"ReachableViaLocalAreaNetwork", 2})
 
 namespace {
 
@@ -56,6 +57,11 @@ void Application::SetRoot(const std::filesystem::path& root) {
     state.folders = {FolderBelow(absolute, "app"), FolderBelow(absolute, "persistent"),
                      FolderBelow(absolute, "streaming"), FolderBelow(absolute, "cache")};
     state.foldersSet = true;
+    for (const std::string* folder : {&state.folders.persistent, &state.folders.cache, &state.folders.data}) {
+        std::error_code failure;
+        std::filesystem::create_directories(*folder, failure);
+        if (failure) EngineLog::LogWarning("cannot make the folder " + *folder + ": " + failure.message());
+    }
 }
 
 std::filesystem::path Application::DefaultRoot() {

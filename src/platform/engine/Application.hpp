@@ -34,7 +34,8 @@ TARVIX_DECLARE_TYPE(NetworkReachability);
 //   persistentDataPath   ROOT/persistent  kept across runs (settings, saved files)
 //   streamingAssetsPath  ROOT/streaming   read-only package files
 //   temporaryCachePath   ROOT/cache       may be cleared between runs
-// Paths are absolute and have no trailing separator; nothing is created here. Main thread only.
+// Paths are absolute and have no trailing separator. The persistent, cache and data folders are made
+// when the root is set (or the default root first taken) where they are missing. Main thread only.
 class Application {
 public:
     Application() = delete;

@@ -37,6 +37,10 @@ Component* Component::GetComponentInChildren(const core::Type& type, bool includ
     return m_gameObject ? m_gameObject->GetComponentInChildren(type, includeInactive) : nullptr;
 }
 
+Component* Component::GetComponentInParent(const core::Type& type, bool includeInactive) const {
+    return m_gameObject ? m_gameObject->GetComponentInParent(type, includeInactive) : nullptr;
+}
+
 void Component::CopyFieldsTo(Component&) const {}
 
 core::Ref<Component> Component::CloneComponent() const {

@@ -27,6 +27,7 @@ public:
     Component* GetComponent(const core::Type& type) const;
     std::vector<core::Ref<Component>> GetComponents(const core::Type& type) const;
     Component* GetComponentInChildren(const core::Type& type, bool includeInactive = false) const;
+    Component* GetComponentInParent(const core::Type& type, bool includeInactive = false) const;
     template <class T>
     T* GetComponent() const {
         return static_cast<T*>(GetComponent(T::StaticType()));

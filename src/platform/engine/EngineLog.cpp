@@ -1,26 +1,34 @@
 #include "platform/engine/EngineLog.hpp"
-#include "platform/engine/detail/EngineType.hpp"
 
 #include <atomic>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/detail/EngineType.hpp"
+
 namespace tarvix::engine {
 
 TARVIX_DEFINE_ENGINE_ENUM(LogType, "Engine.LogType", {"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3},
-                   {"Exception", 4})
+                          {"Exception", 4})
 
 namespace {
 
 using HandlerPtr = std::shared_ptr<const EngineLog::Handler>;
 
+enum class Delivery {
+    MainThread,      // on the main thread; other threads' messages are queued for it
+    MainThreadOnly,  // on the main thread, for messages logged there only
+    Threaded,        // at once, on the logging thread
+};
+
 struct Subscriber {
     EngineLog::SubscriptionId id;  // given back by Subscribe
     HandlerPtr handler;            // shared so that a delivery can run it outside the lock
-    bool threaded;                 // runs on the logging thread
+    Delivery delivery;             // where and which messages it gets
 };
 
 struct LogState {
@@ -58,23 +66,30 @@ int Severity(LogType type) {
     return 0;
 }
 
-std::vector<HandlerPtr> Handlers(bool threaded) {
+std::vector<HandlerPtr> Handlers(std::initializer_list<Delivery> deliveries) {
     LogState& state = State();
     std::lock_guard guard(state.lock);
     std::vector<HandlerPtr> handlers;
     for (const Subscriber& subscriber : state.subscribers) {
-        if (subscriber.threaded == threaded) handlers.push_back(subscriber.handler);
+        for (Delivery delivery : deliveries) {
+            if (subscriber.delivery == delivery) handlers.push_back(subscriber.handler);
+        }
     }
     return handlers;
 }
 
-bool HasMainSubscriber() {
+bool HasQueuedSubscriber() {
     LogState& state = State();
     std::lock_guard guard(state.lock);
     for (const Subscriber& subscriber : state.subscribers) {
-        if (!subscriber.threaded) return true;
+        if (subscriber.delivery == Delivery::MainThread) return true;
     }
     return false;
+}
+
+EngineEvent<std::string, std::string, LogType>& MessageEvent() {
+    static auto* event = new EngineEvent<std::string, std::string, LogType>();  // immortal, like the log
+    return *event;
 }
 
 void Deliver(const std::vector<HandlerPtr>& handlers, const LogMessage& message) {
@@ -87,13 +102,22 @@ void Deliver(const std::vector<HandlerPtr>& handlers, const LogMessage& message)
     }
 }
 
-EngineLog::SubscriptionId Add(EngineLog::Handler handler, bool threaded) {
+EngineLog::SubscriptionId Add(EngineLog::Handler handler, Delivery delivery) {
     LogState& state = State();
     std::lock_guard guard(state.lock);
     EngineLog::SubscriptionId id = state.nextId++;
     state.subscribers.push_back(
-        {id, std::make_shared<const EngineLog::Handler>(std::move(handler)), threaded});
+        {id, std::make_shared<const EngineLog::Handler>(std::move(handler)), delivery});
     return id;
+}
+
+// A listener that logs (or fails, which logs) does not raise the event again from inside it.
+void RaiseMessageEvent(const LogMessage& message) {
+    static bool raising = false;  // main thread only
+    if (raising) return;
+    raising = true;
+    MessageEvent().Invoke(message.text, message.stackTrace, message.type);
+    raising = false;
 }
 
 }  // namespace
@@ -104,11 +128,12 @@ void EngineLog::Write(LogType type, std::string text, std::string stackTrace) {
     LogState& state = State();
     {
         std::lock_guard delivery(state.threadedDelivery);
-        Deliver(Handlers(true), message);
+        Deliver(Handlers({Delivery::Threaded}), message);
     }
     if (IsMainThread()) {
-        Deliver(Handlers(false), message);
-    } else if (HasMainSubscriber()) {
+        Deliver(Handlers({Delivery::MainThread, Delivery::MainThreadOnly}), message);
+        RaiseMessageEvent(message);
+    } else if (HasQueuedSubscriber()) {
         std::lock_guard guard(state.lock);
         state.pending.push_back(std::move(message));
     }
@@ -133,11 +158,19 @@ void EngineLog::SetFilter(LogType type) { State().filterSeverity = Severity(type
 
 bool EngineLog::IsLogged(LogType type) { return Severity(type) >= State().filterSeverity.load(); }
 
-EngineLog::SubscriptionId EngineLog::Subscribe(Handler handler) { return Add(std::move(handler), false); }
+EngineLog::SubscriptionId EngineLog::Subscribe(Handler handler) {
+    return Add(std::move(handler), Delivery::MainThread);
+}
+
+EngineLog::SubscriptionId EngineLog::SubscribeMainThreadOnly(Handler handler) {
+    return Add(std::move(handler), Delivery::MainThreadOnly);
+}
 
 EngineLog::SubscriptionId EngineLog::SubscribeThreaded(Handler handler) {
-    return Add(std::move(handler), true);
+    return Add(std::move(handler), Delivery::Threaded);
 }
+
+EngineEvent<std::string, std::string, LogType>& EngineLog::MessageReceived() { return MessageEvent(); }
 
 void EngineLog::Unsubscribe(SubscriptionId id) {
     LogState& state = State();
@@ -154,7 +187,7 @@ void EngineLog::DispatchPending() {
         messages.swap(state.pending);
     }
     if (messages.empty()) return;
-    std::vector<HandlerPtr> handlers = Handlers(false);
+    std::vector<HandlerPtr> handlers = Handlers({Delivery::MainThread});
     for (const LogMessage& message : messages) Deliver(handlers, message);
 }
 
@@ -179,6 +212,7 @@ void EngineLog::Reset() {
     state.subscribers.clear();
     state.pending.clear();
     state.filterSeverity = 0;
+    MessageEvent().RemoveAllListeners();
 }
 
 }  // namespace tarvix::engine

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/core/Type.hpp"
+#include "platform/engine/EngineEvent.hpp"
 
 namespace tarvix::engine {
 
@@ -49,6 +50,8 @@ public:
     static bool IsLogged(LogType type);
 
     static SubscriptionId Subscribe(Handler handler);
+    // Runs on the main thread for messages logged there only; other threads' messages never reach it.
+    static SubscriptionId SubscribeMainThreadOnly(Handler handler);
     static SubscriptionId SubscribeThreaded(Handler handler);
     // Unknown ids are ignored. A handler removed during a delivery may still get that message.
     static void Unsubscribe(SubscriptionId id);
@@ -66,6 +69,10 @@ public:
     // The name of a log type ("Error", "Assert", "Warning", "Log", "Exception"); the number for any
     // other value.
     static std::string TypeName(LogType type);
+
+    // Raised with (text, stack trace, type) for every message logged on the main thread that passes
+    // the filter; messages of other threads never raise it. Scripts add their listeners here.
+    static EngineEvent<std::string, std::string, LogType>& MessageReceived();
 
     // Drops every subscriber and queued message and lets everything pass again (tests, shutdown).
     static void Reset();

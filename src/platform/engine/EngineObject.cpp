@@ -1,5 +1,7 @@
 #include "platform/engine/EngineObject.hpp"
 
+#include <atomic>
+
 #include "platform/core/Exception.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -7,6 +9,7 @@
 #include "platform/engine/Transform.hpp"
 #include "platform/engine/detail/DestroyQueue.hpp"
 #include "platform/engine/detail/EngineType.hpp"
+#include "platform/engine/detail/MainThread.hpp"
 
 namespace tarvix::engine {
 
@@ -28,6 +31,7 @@ void CheckDestroyable(const EngineObject& object) {
 }  // namespace
 
 void EngineObject::Destroy(EngineObject* object, float delaySeconds) {
+    TARVIX_ASSERT_MAIN_THREAD("Destroy");
     if (!IsAlive(object)) return;
     CheckDestroyable(*object);
     double delay = delaySeconds > 0 ? delaySeconds : 0.0;
@@ -35,6 +39,7 @@ void EngineObject::Destroy(EngineObject* object, float delaySeconds) {
 }
 
 void EngineObject::DestroyImmediate(EngineObject* object) {
+    TARVIX_ASSERT_MAIN_THREAD("DestroyImmediate");
     if (!IsAlive(object)) return;
     CheckDestroyable(*object);
     core::Ref<EngineObject> keepAlive(object);
@@ -57,6 +62,7 @@ void EngineObject::DontDestroyOnLoad(EngineObject* object) {
 
 core::Ref<EngineObject> EngineObject::Instantiate(const EngineObject& original, Transform* parent,
                                                   bool worldPositionStays) {
+    TARVIX_ASSERT_MAIN_THREAD("Instantiate");
     if (original.IsDestroyed()) {
         throw core::Exception(core::ExceptionKind::Argument, "cannot instantiate a destroyed object");
     }
@@ -64,6 +70,11 @@ core::Ref<EngineObject> EngineObject::Instantiate(const EngineObject& original, 
         throw core::Exception(core::ExceptionKind::Argument, "cannot instantiate under a destroyed parent");
     }
     return original.CloneObject(parent, worldPositionStays);
+}
+
+int32_t EngineObject::NextInstanceId() {
+    static std::atomic<int32_t> last{0};
+    return ++last;
 }
 
 void EngineObject::DestroyNow() { MarkDestroyed(); }

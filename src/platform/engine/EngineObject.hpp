@@ -2,6 +2,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Object.hpp"
@@ -43,13 +44,16 @@ public:
                                                bool worldPositionStays = false);
     // The typed form for scene objects and components, whose copy has the original's type.
     template <class T>
-        requires std::same_as<T, GameObject> || std::derived_from<T, Component>
+    requires std::same_as<T, GameObject> || std::derived_from<T, Component>
     static core::Ref<T> Instantiate(const T& original, Transform* parent = nullptr,
                                     bool worldPositionStays = false) {
         core::Ref<EngineObject> copy =
             Instantiate(static_cast<const EngineObject&>(original), parent, worldPositionStays);
         return core::Ref<T>(dynamic_cast<T*>(copy.get()));
     }
+
+    // Unique among the objects of this run, never 0.
+    int32_t GetInstanceID() const { return m_instanceId; }
 
     std::string ToString() const override;
 
@@ -68,9 +72,11 @@ private:
     virtual core::Ref<EngineObject> CloneObject(Transform* parent, bool worldPositionStays) const;
     // The scene object this engine object belongs to, or null.
     virtual GameObject* OwningGameObject() { return nullptr; }
+    static int32_t NextInstanceId();
 
-    std::string m_name;        // object name, used by Find and shown in logs
-    bool m_destroyed = false;  // set when destruction has taken effect
+    std::string m_name;                       // object name, used by Find and shown in logs
+    int32_t m_instanceId = NextInstanceId();  // see GetInstanceID
+    bool m_destroyed = false;                 // set when destruction has taken effect
 };
 
 }  // namespace tarvix::engine

@@ -8,6 +8,8 @@
 #include "platform/engine/detail/CallbackGuard.hpp"
 #include "platform/engine/detail/DestroyQueue.hpp"
 #include "platform/engine/detail/InvokeScheduler.hpp"
+#include "platform/engine/detail/MainThread.hpp"
+#include "platform/engine/detail/MessageQueue.hpp"
 #include "platform/engine/detail/RoutineScheduler.hpp"
 
 namespace tarvix::engine {
@@ -20,8 +22,10 @@ bool g_quitRequested = false;  // main thread only
 }  // namespace
 
 void FrameLoop::Step() {
+    TARVIX_ASSERT_MAIN_THREAD("FrameLoop.Step");
     Time::BeginFrame();
     SceneManager::StepLoads();
+    detail::MessageQueue::Instance().DeliverQueued();
     detail::BehaviourList& behaviours = detail::BehaviourList::Instance();
     behaviours.RunStarts();
     behaviours.RunUpdates();
@@ -81,6 +85,7 @@ void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     detail::RoutineScheduler::Instance().Clear();
     detail::InvokeScheduler::Instance().Clear();
     detail::DestroyQueue::Instance().Clear();
+    detail::MessageQueue::Instance().Clear();
     detail::BehaviourList::Instance().Clear();
     g_quitRequested = false;
     Time::Reset(clock ? std::move(clock) : std::make_shared<SteadyClock>());

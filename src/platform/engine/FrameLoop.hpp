@@ -9,7 +9,8 @@ namespace tarvix::engine {
 class Clock;
 
 // One frame (Step) runs, in order:
-//   1. Time takes the frame values; pending asynchronous scene loads advance;
+//   1. Time takes the frame values; pending asynchronous scene loads advance; messages sent from
+//      other threads are delivered;
 //   2. Start for every live behaviour that has not started;
 //   3. every Update;
 //   4. resumed frame-stepped routines, then due invokes (one-shot and repeating);

@@ -10,6 +10,8 @@
 #include "platform/engine/Transform.hpp"
 #include "platform/engine/detail/CallbackGuard.hpp"
 #include "platform/engine/detail/EngineType.hpp"
+#include "platform/engine/detail/MainThread.hpp"
+#include "platform/engine/detail/MessageQueue.hpp"
 
 namespace tarvix::engine {
 namespace {
@@ -20,17 +22,34 @@ const core::Type* FindTypeByName(std::string_view name) {
     return type ? type : registry.FindByName(name);
 }
 
-Component* FindInChildren(const GameObject& object, const core::Type& type, bool includeInactive) {
-    if (!includeInactive && !object.ActiveInHierarchy()) return nullptr;
-    if (Component* own = object.GetComponent(type)) return own;
+// Appends the matching components of `object` and its descendants, depth first; with `firstOnly` it
+// stops at the first match.
+void CollectInChildren(const GameObject& object, const core::Type& type, bool includeInactive, bool firstOnly,
+                       std::vector<core::Ref<Component>>& found) {
+    if (!includeInactive && !object.ActiveInHierarchy()) return;
+    for (const core::Ref<Component>& component : object.Components()) {
+        if (!component->GetType().Is(type)) continue;
+        found.push_back(component);
+        if (firstOnly) return;
+    }
     Transform* transform = object.GetTransform();
     for (int32_t i = 0; i < transform->ChildCount(); ++i) {
-        if (Component* found =
-                FindInChildren(*transform->GetChild(i)->GetGameObject(), type, includeInactive)) {
-            return found;
+        CollectInChildren(*transform->GetChild(i)->GetGameObject(), type, includeInactive, firstOnly, found);
+        if (firstOnly && !found.empty()) return;
+    }
+}
+
+void CollectInParent(const GameObject& object, const core::Type& type, bool includeInactive, bool firstOnly,
+                     std::vector<core::Ref<Component>>& found) {
+    for (Transform* level = object.GetTransform(); level; level = level->Parent()) {
+        const GameObject& owner = *level->GetGameObject();
+        if (!includeInactive && !owner.ActiveInHierarchy()) continue;
+        for (const core::Ref<Component>& component : owner.Components()) {
+            if (!component->GetType().Is(type)) continue;
+            found.push_back(component);
+            if (firstOnly) return;
         }
     }
-    return nullptr;
 }
 
 GameObject* FindActiveByName(Transform& transform, std::string_view name) {
@@ -61,6 +80,7 @@ GameObject* FindActiveByPath(std::string_view path, const std::vector<core::Ref<
 TARVIX_DEFINE_ENGINE_TYPE(GameObject, "Engine.GameObject", EngineObject)
 
 GameObject::GameObject(std::string name) : EngineObject(std::move(name)) {
+    TARVIX_ASSERT_MAIN_THREAD("GameObject");
     AddRef();  // the engine's reference, released when the object is destroyed
     core::Ref<Transform> transform = core::MakeRef<Transform>();
     m_transform = transform.get();
@@ -81,6 +101,7 @@ void GameObject::SetLayer(int32_t layer) {
 }
 
 void GameObject::SetActive(bool active) {
+    TARVIX_ASSERT_MAIN_THREAD("SetActive");
     if (IsDestroyed() || m_activeSelf == active) return;
     m_activeSelf = active;
     Transform* parent = m_transform->Parent();
@@ -130,6 +151,7 @@ core::Ref<Component> GameObject::AddComponent(std::string_view typeName) {
 }
 
 void GameObject::AttachComponent(Component* component) {
+    TARVIX_ASSERT_MAIN_THREAD("AddComponent");
     if (IsDestroyed() || m_destroying) {
         throw core::Exception(core::ExceptionKind::InvalidOperation,
                               "cannot add a component to the destroyed object " + Name());
@@ -138,14 +160,31 @@ void GameObject::AttachComponent(Component* component) {
         throw core::Exception(core::ExceptionKind::InvalidOperation,
                               "the component already belongs to an object or was destroyed");
     }
-    if (component->GetType().Is(Transform::StaticType())) {
-        throw core::Exception(core::ExceptionKind::InvalidOperation,
-                              "a scene object has exactly one Transform: " + Name());
+    if (auto* transform = dynamic_cast<Transform*>(component)) {
+        ReplaceTransform(*transform);
+        return;
     }
     m_components.emplace_back(component);
     component->m_gameObject = this;
     component->HandleAttached();
     if (m_activeInHierarchy && component->m_gameObject == this) component->HandleObjectActivated();
+}
+
+void GameObject::ReplaceTransform(Transform& replacement) {
+    if (&m_transform->GetType() != &Transform::StaticType() ||
+        &replacement.GetType() == &Transform::StaticType()) {
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "a scene object has exactly one Transform: " + Name());
+    }
+    core::Ref<Transform> old(m_transform);
+    replacement.TakePlaceOf(*old);
+    replacement.m_gameObject = this;
+    m_components[0] = core::Ref<Component>(&replacement);
+    m_transform = &replacement;
+    old->m_gameObject = nullptr;
+    old->MarkDestroyed();
+    replacement.HandleAttached();
+    if (m_activeInHierarchy) replacement.HandleObjectActivated();
 }
 
 void GameObject::DetachComponent(Component* component) {
@@ -177,11 +216,37 @@ std::vector<core::Ref<Component>> GameObject::GetComponents(const core::Type& ty
 }
 
 Component* GameObject::GetComponentInChildren(const core::Type& type, bool includeInactive) const {
-    if (IsDestroyed()) return nullptr;
-    return FindInChildren(*this, type, includeInactive);
+    std::vector<core::Ref<Component>> found;
+    if (!IsDestroyed()) CollectInChildren(*this, type, includeInactive, true, found);
+    return found.empty() ? nullptr : found.front().get();
+}
+
+std::vector<core::Ref<Component>> GameObject::GetComponentsInChildren(const core::Type& type,
+                                                                      bool includeInactive) const {
+    std::vector<core::Ref<Component>> found;
+    if (!IsDestroyed()) CollectInChildren(*this, type, includeInactive, false, found);
+    return found;
+}
+
+Component* GameObject::GetComponentInParent(const core::Type& type, bool includeInactive) const {
+    std::vector<core::Ref<Component>> found;
+    if (!IsDestroyed()) CollectInParent(*this, type, includeInactive, true, found);
+    return found.empty() ? nullptr : found.front().get();
+}
+
+std::vector<core::Ref<Component>> GameObject::GetComponentsInParent(const core::Type& type,
+                                                                    bool includeInactive) const {
+    std::vector<core::Ref<Component>> found;
+    if (!IsDestroyed()) CollectInParent(*this, type, includeInactive, false, found);
+    return found;
+}
+
+void GameObject::SendMessage(std::string_view method, const core::Var& argument) {
+    detail::MessageQueue::Instance().Send(*this, method, argument);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
+    TARVIX_ASSERT_MAIN_THREAD("GameObject.Find");
     for (Scene* scene : {&SceneManager::GetActiveScene(), &SceneManager::GetPersistentScene()}) {
         if (nameOrPath.find('/') != std::string_view::npos) {
             if (GameObject* found = FindActiveByPath(nameOrPath, scene->GetRootGameObjects())) return found;

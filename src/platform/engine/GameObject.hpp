@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Var.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/EngineObject.hpp"
 
@@ -55,6 +56,17 @@ public:
     std::vector<core::Ref<Component>> GetComponents(const core::Type& type) const;
     // This object first, then its descendants depth first; inactive objects only on request.
     Component* GetComponentInChildren(const core::Type& type, bool includeInactive = false) const;
+    std::vector<core::Ref<Component>> GetComponentsInChildren(const core::Type& type,
+                                                              bool includeInactive = false) const;
+    // This object first, then its ancestors up to the root; inactive objects only on request.
+    Component* GetComponentInParent(const core::Type& type, bool includeInactive = false) const;
+    std::vector<core::Ref<Component>> GetComponentsInParent(const core::Type& type,
+                                                            bool includeInactive = false) const;
+
+    // Calls ReceiveMessage(method, argument) on every script behaviour of this object that is not
+    // destroyed; an error is logged when none takes it. Called on another thread, the message is
+    // queued and delivered on the main thread in the next frame.
+    void SendMessage(std::string_view method, const core::Var& argument = {});
 
     template <class T>
     T* GetComponent() const {
@@ -80,6 +92,8 @@ private:
 
     void AttachComponent(Component* component);
     void DetachComponent(Component* component);
+    // Puts a transform of a derived kind (a RectTransform) in place of the plain Transform.
+    void ReplaceTransform(Transform& replacement);
     void SetScene(Scene* scene);                       // this object and its descendants
     void RefreshActiveInHierarchy(bool parentActive);  // runs the activation callbacks on change
 

@@ -1,21 +1,21 @@
 #include "platform/engine/Input.hpp"
-#include "platform/engine/detail/EngineType.hpp"
 
 #include <string>
 #include <unordered_map>
 
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/engine/detail/EngineType.hpp"
 
 namespace tarvix::engine {
 
-TARVIX_DEFINE_ENGINE_ENUM(KeyCode, "Engine.KeyCode", {"None", 0}, {"Backspace", 8}, {"Tab", 9}, {"Return", 13},
-                   {"Escape", 27}, {"Space", 32})
+TARVIX_DEFINE_ENGINE_ENUM(KeyCode, "Engine.KeyCode", {"None", 0}, {"Backspace", 8}, {"Tab", 9},
+                          {"Return", 13}, {"Escape", 27}, {"Space", 32})
 TARVIX_DEFINE_ENGINE_ENUM(TouchPhase, "Engine.TouchPhase", {"Began", 0}, {"Moved", 1}, {"Stationary", 2},
-                   {"Ended", 3}, {"Canceled", 4})
+                          {"Ended", 3}, {"Canceled", 4})
 TARVIX_DEFINE_ENGINE_ENUM(DeviceOrientation, "Engine.DeviceOrientation", {"Unknown", 0}, {"Portrait", 1},
-                   {"PortraitUpsideDown", 2}, {"LandscapeLeft", 3}, {"LandscapeRight", 4}, {"FaceUp", 5},
-                   {"FaceDown", 6})
+                          {"PortraitUpsideDown", 2}, {"LandscapeLeft", 3}, {"LandscapeRight", 4},
+                          {"FaceUp", 5}, {"FaceDown", 6})
 
 namespace {
 

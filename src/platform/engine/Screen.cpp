@@ -1,14 +1,15 @@
 #include "platform/engine/Screen.hpp"
-#include "platform/engine/detail/EngineType.hpp"
 
 #include <string>
 
 #include "platform/core/Exception.hpp"
+#include "platform/engine/detail/EngineType.hpp"
 
 namespace tarvix::engine {
 
-TARVIX_DEFINE_ENGINE_ENUM(ScreenOrientation, "Engine.ScreenOrientation", {"Portrait", 1}, {"PortraitUpsideDown", 2},
-                   {"LandscapeLeft", 3}, {"LandscapeRight", 4}, {"AutoRotation", 5})
+TARVIX_DEFINE_ENGINE_ENUM(ScreenOrientation, "Engine.ScreenOrientation", {"Portrait", 1},
+                          {"PortraitUpsideDown", 2}, {"LandscapeLeft", 3}, {"LandscapeRight", 4},
+                          {"AutoRotation", 5})
 
 namespace {
 
@@ -16,6 +17,7 @@ struct ScreenState {
     int32_t width = 1080;   // pixels
     int32_t height = 1920;  // pixels
     ScreenOrientation orientation = ScreenOrientation::Portrait;
+    bool fullScreen = true;  // covers the status bar
 };
 
 ScreenState& State() {
@@ -40,5 +42,8 @@ void Screen::SetSize(int32_t width, int32_t height) {
 
 ScreenOrientation Screen::Orientation() { return State().orientation; }
 void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+
+bool Screen::FullScreen() { return State().fullScreen; }
+void Screen::SetFullScreen(bool fullScreen) { State().fullScreen = fullScreen; }
 
 }  // namespace tarvix::engine

@@ -80,6 +80,8 @@ bool ScriptBehaviour::IsInvoking(std::string_view methodName) const {
     return detail::InvokeScheduler::Instance().Has(*this, methodName);
 }
 
+bool ScriptBehaviour::ReceiveMessage(std::string_view, const core::Var&) { return false; }
+
 bool ScriptBehaviour::InvokeMethod(std::string_view) { return false; }
 
 void ScriptBehaviour::HandleAttached() { detail::BehaviourList::Instance().Add(*this); }

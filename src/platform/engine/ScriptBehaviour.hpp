@@ -54,6 +54,9 @@ public:
     // Runs the method that Invoke and InvokeRepeating name; false when this behaviour has none by
     // that name (the invoke is then dropped with an error).
     virtual bool InvokeMethod(std::string_view methodName);
+    // Takes a message sent with GameObject::SendMessage; false when this behaviour has no receiver of
+    // that name. Script-driven behaviours answer from their script's functions.
+    virtual bool ReceiveMessage(std::string_view method, const core::Var& argument);
 
 protected:
     ScriptBehaviour() = default;

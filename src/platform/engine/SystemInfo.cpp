@@ -1,14 +1,15 @@
 #include "platform/engine/SystemInfo.hpp"
-#include "platform/engine/detail/EngineType.hpp"
 
 #include <unistd.h>
 
 #include <thread>
 
+#include "platform/engine/detail/EngineType.hpp"
+
 namespace tarvix::engine {
 
 TARVIX_DEFINE_ENGINE_ENUM(DeviceType, "Engine.DeviceType", {"Unknown", 0}, {"Handheld", 1}, {"Console", 2},
-                   {"Desktop", 3})
+                          {"Desktop", 3})
 
 namespace {
 

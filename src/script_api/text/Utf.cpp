@@ -1,0 +1,111 @@
+// Utf: decoders that never fail (malformed input becomes the replacement character) and the encoder.
+#include "script_api/text/Utf.hpp"
+
+namespace tarvix::script_api {
+
+namespace {
+
+bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+uint32_t readUnit(std::string_view bytes, size_t at, size_t width, bool bigEndian) {
+    uint32_t unit = 0;
+    for (size_t i = 0; i < width; ++i) {
+        const uint32_t byte = static_cast<unsigned char>(bytes[at + (bigEndian ? i : width - 1 - i)]);
+        unit = unit << 8 | byte;
+    }
+    return unit;
+}
+
+}  // namespace
+
+std::u32string Utf::decode8(std::string_view bytes) {
+    std::u32string points;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+        size_t length = lead < 0x80                    ? 1
+                        : lead >= 0xC2 && lead <= 0xDF ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+        char32_t point = length == 1   ? lead
+                         : length == 2 ? lead & 0x1F
+                         : length == 3 ? lead & 0x0F
+                                       : lead & 0x07;
+        bool valid = length != 0 && at + length <= bytes.size();
+        for (size_t i = 1; valid && i < length; ++i) {
+            const unsigned char next = static_cast<unsigned char>(bytes[at + i]);
+            valid = (next & 0xC0) == 0x80;
+            point = point << 6 | (next & 0x3F);
+        }
+        const char32_t lowest = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+        if (valid && (point < lowest || point > 0x10FFFF || isSurrogate(point))) valid = false;
+        points += valid ? point : kReplacement;
+        at += valid ? length : 1;
+    }
+    return points;
+}
+
+std::string Utf::encode8(std::u32string_view points) {
+    std::string bytes;
+    for (char32_t c : points) {
+        if (isSurrogate(c) || c > 0x10FFFF) c = kReplacement;
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | c >> 6);
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | c >> 12);
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | c >> 18);
+            bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+std::u32string Utf::decode16(std::string_view bytes, bool bigEndian) {
+    std::u32string points;
+    size_t at = 0;
+    while (at + 2 <= bytes.size()) {
+        const char32_t unit = readUnit(bytes, at, 2, bigEndian);
+        at += 2;
+        if (unit >= 0xD800 && unit <= 0xDBFF && at + 2 <= bytes.size()) {
+            const char32_t low = readUnit(bytes, at, 2, bigEndian);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                points += 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+                continue;
+            }
+        }
+        points += isSurrogate(unit) ? kReplacement : unit;
+    }
+    if (at < bytes.size()) points += kReplacement;
+    return points;
+}
+
+std::u32string Utf::decode32(std::string_view bytes, bool bigEndian) {
+    std::u32string points;
+    size_t at = 0;
+    for (; at + 4 <= bytes.size(); at += 4) points += readUnit(bytes, at, 4, bigEndian);
+    if (at < bytes.size()) points += kReplacement;
+    return points;
+}
+
+std::string Utf::textFromBytes(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return encode8(decode8(bytes.substr(3)));
+    if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)))
+        return encode8(decode32(bytes.substr(4), false));
+    if (bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+        return encode8(decode32(bytes.substr(4), true));
+    if (bytes.starts_with("\xFF\xFE")) return encode8(decode16(bytes.substr(2), false));
+    if (bytes.starts_with("\xFE\xFF")) return encode8(decode16(bytes.substr(2), true));
+    return encode8(decode8(bytes));
+}
+
+}  // namespace tarvix::script_api

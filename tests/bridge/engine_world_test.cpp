@@ -1,0 +1,91 @@
+// The engine facilities added for the upper layers, reached from scripts under Engine.
+#include "platform/engine/EngineLog.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "server_fixture.hpp"
+
+namespace tarvix::bridge::testing {
+namespace {
+
+using EngineWorldTest = ServerFixture;
+
+TEST_F(EngineWorldTest, RandomRangeTakesTheIntegerFormForWholeNumbers) {
+    expectCases({
+        {"Engine.Random.InitState(3) for i = 1, 200 do local v = Engine.Random.Range(0, 2)"
+         " if v ~= 0 and v ~= 1 then return v end end return 'ok'",
+         "ok"},
+        {"for i = 1, 200 do local v = Engine.Random.Range(0, 0.5)"
+         " if v < 0 or v > 0.5 then return v end if v ~= math.floor(v) then return 'float' end end"
+         " return 'whole'",
+         "float"},
+        {"local v = Engine.Random.value return v >= 0 and v <= 1", "true"},
+    });
+}
+
+TEST_F(EngineWorldTest, ObjectsGiveIdsAndQueriesThroughTheHierarchy) {
+    ASSERT_TRUE(
+        script("root = Engine.GameObject('root') leaf = Engine.GameObject('leaf')"
+               " leaf.transform:SetParent(root.transform) root:SetActive(false)"));
+    expectCases({
+        {"return root:GetInstanceID() ~= leaf:GetInstanceID() and root:GetInstanceID() ~= 0", "true"},
+        {"return leaf:GetComponentInParent(Engine.Transform)", "nil"},
+        {"return leaf:GetComponentInParent(Engine.Transform, true).gameObject.name", "leaf"},
+        {"return #root:GetComponentsInChildren(Engine.Transform, true)", "2"},
+        {"return #leaf:GetComponentsInParent(Engine.Transform, false)", "0"},
+    });
+}
+
+TEST_F(EngineWorldTest, ScriptsListenToLogMessagesAndSendMessages) {
+    ASSERT_TRUE(
+        script("seen = {} function onLog(text, stack, kind) seen[#seen + 1] = text .. '/' .. kind end"
+               " Engine.EngineLog.AddMessageListener(onLog)"));
+    engine::EngineLog::LogWarning("careful");
+    ASSERT_TRUE(script("Engine.EngineLog.RemoveMessageListener(onLog)"));
+    engine::EngineLog::LogWarning("unheard");
+    expectCases({
+        {"return #seen .. ' ' .. seen[1]", "1 careful/2"},
+        {"Engine.GameObject('quiet'):SendMessage('Nothing', 5) return 'sent'", "sent"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+using EngineGeometryTest = ServerFixture;
+
+TEST_F(EngineGeometryTest, RectanglesCamerasRaysAndCastsFromScripts) {
+    ASSERT_TRUE(script(R"(
+        panel = Engine.GameObject('panel', Engine.RectTransform)
+        rect = panel.transform
+        rect.sizeDelta = Engine.Vector2(40, 20)
+        cam = Engine.GameObject('cam'):AddComponent(Engine.Camera)
+        target = Engine.GameObject('target')
+        target.transform.position = Engine.Vector3(0, 0, 10)
+        target:AddComponent(Engine.BoxCollider).size = Engine.Vector3(2, 2, 2)
+    )"));
+    expectCases({
+        {"return rect.rect.width .. 'x' .. rect.rect.height", "40x20"},
+        {"local c = rect:GetWorldCorners() return c[3].x .. ',' .. c[3].y", "20,10"},
+        {"return Engine.Camera.main == cam", "true"},
+        {"local p = cam:WorldToViewportPoint(Engine.Vector3(0, 0, 5)) return p.x .. ',' .. p.y .. ',' .. p.z",
+         "0.5,0.5,5"},
+        {"local ray = cam:ViewportPointToRay(Engine.Vector3(0.5, 0.5, 0))"
+         " local ok, hit = Engine.Physics.Raycast(ray, Tarvix.out) return tostring(ok) .. ' ' .. "
+         "string.format('%.1f', hit.distance) .. ' ' .. "
+         "hit.collider.gameObject.name",
+         "true 8.7 target"},
+        {"local ok = Engine.Physics.Raycast(Engine.Ray(Engine.Vector3(0, 0, 0), Engine.Vector3(0, 0, 1)), "
+         "nil, 100, 2)"
+         " return ok",
+         "false"},
+        {"return #Engine.Physics.RaycastAll(Engine.Ray(Engine.Vector3(0, 0, 0), Engine.Vector3(0, 0, 1)), "
+         "100, -1)",
+         "1"},
+        {"return Engine.GameObject('r'):AddComponent(Engine.Renderer).sortingLayerName", "Default"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
