@@ -15,10 +15,10 @@
 
 #include "bridge/binding/Bind.hpp"
 #include "bridge/binding/DelegateBridge.hpp"
+#include "bridge/binding/TypeTables.hpp"
 #include "bridge/state/NativeEntries.hpp"
 #include "bridge/state/TarvixState.hpp"
 #include "bridge/valuetypes/TarvixValueType.hpp"
-#include "bridge/binding/TypeTables.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Vector3.hpp"
 
@@ -228,8 +228,9 @@ public:
 
 private:
     void registerRaw() {
-        const luaL_Reg methods[] = {{"SetLevel", &rawSetLevel}, {"GetLevel", &rawGetLevel}, {"Step", &rawStep},
-                                    {"Spawn", &rawSpawn},       {"Pick", &rawPick},         {nullptr, nullptr}};
+        const luaL_Reg methods[] = {{"SetLevel", &rawSetLevel}, {"GetLevel", &rawGetLevel},
+                                    {"Step", &rawStep},         {"Spawn", &rawSpawn},
+                                    {"Pick", &rawPick},         {nullptr, nullptr}};
         luaL_newmetatable(L, "RawUnitMethods");
         luaL_register(L, nullptr, methods);
         lua_getglobal(L, "Engine.Vector3.Instance");
@@ -240,7 +241,8 @@ private:
         lua_setfield(L, -2, "__index");
         lua_pushcfunction(L, &rawRelease);
         lua_setfield(L, -2, "__gc");
-        const luaL_Reg propertyMeta[] = {{"__index", &rawIndex}, {"__newindex", &rawNewIndex}, {nullptr, nullptr}};
+        const luaL_Reg propertyMeta[] = {
+            {"__index", &rawIndex}, {"__newindex", &rawNewIndex}, {nullptr, nullptr}};
         luaL_newmetatable(L, "RawPropertyUnit");
         luaL_register(L, nullptr, propertyMeta);
         lua_pop(L, 3);
