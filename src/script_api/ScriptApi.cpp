@@ -6,6 +6,7 @@
 #include "script_api/export/GlobalExport.hpp"
 #include "script_api/facade/AesText.hpp"
 #include "script_api/facade/ApplicationMembers.hpp"
+#include "script_api/facade/ConfigMembers.hpp"
 #include "script_api/globals/Compression.hpp"
 #include "script_api/globals/JsonTables.hpp"
 #include "script_api/globals/LocalFiles.hpp"
@@ -42,6 +43,7 @@ void fillGlobalFunctions() {
 void RegisterScriptApi() {
     fillGlobalFunctions();
     Export2Lua::addMembers(&ApplicationMembers::addMembers);
+    Export2Lua::addMembers(&ConfigMembers::addMembers);
     Export2Lua::addMembers(&AesText::addMembers);
     Export2Lua::addMembers(&LuaManagerBinding::addMembers);
     bridge::BindCustom::fill("Export2Lua", &Export2Lua::reg);
