@@ -87,6 +87,9 @@ private:
     void loadOnWorker();
     void finishLoad();
     core::Ref<bridge::LuaFunction> bindOptional(const char* name);
+    // A protected call with the unscaled time and frame time, results dropped; failures go to the
+    // state's error handler. Made for the per-frame calls: nothing is boxed or allocated.
+    void callWithFrameTimes(bridge::LuaFunction& function);
 
     std::unique_ptr<bridge::TarvixSvr> svr;  // the bridge server, made at creation
     std::shared_ptr<void> codec;             // the remote-call codec, when the slot is filled
