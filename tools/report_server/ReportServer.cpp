@@ -65,9 +65,8 @@ std::string FormField(const RecordedRequest& request, std::string_view name) {
 }
 
 std::string JsonString(const rapidjson::Document& document, const char* name) {
-    auto member = document.FindMember(name);
-    if (member == document.MemberEnd() || !member->value.IsString()) return {};
-    return member->value.GetString();
+    if (!document.HasMember(name) || !document[name].IsString()) return {};
+    return document[name].GetString();
 }
 
 }  // namespace

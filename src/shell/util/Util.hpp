@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -185,6 +186,56 @@ public:
     static void ClearMemory();
     // Forgets the position names and actions (tests).
     static void ResetScriptState();
+
+    // --- device, network and build queries (shell/device/UtilDevice.cpp) ---
+    static inline const std::string netStr[3] = {"2G/3G/4G", "Wifi", "NotConnected"};
+    static inline std::optional<std::string> sSpeRes;  // the special resource set, once read
+    static inline std::string physicalAddress;          // the hardware address, once found
+    static bool NetAvailable();
+    static bool IsWifi();
+    // 0 carrier data network, 1 local-area network, 2 not reachable.
+    static int32_t GetNetInfo();
+    static std::string GetNetStr();
+    // The third address of the host name's address list; fewer fail with an index failure.
+    static std::string GetIpAddress();
+    static std::string GetMac();
+    static std::string GetOsVer();
+    static std::string GetDeviceName();
+    static std::string GetDeviceModelName();
+    static int32_t GetDeviceType();
+    static std::string GetDeviceCpu();
+    static std::string GetDeviceId();
+    static std::string GetDeviceOperators();
+    static std::string GetPhoneNum();
+    static std::string GetPhoneImei();
+    static std::string GetCountryCode();
+    static std::string GetPhoneIdfa();
+    static int32_t GetNotchTop();
+    static bool HasAndroidLiuhai();
+    static std::string GetChannel();
+    static bool IsDevSPID();
+    static std::string GetSpeRes();
+    static std::string GetUniteSPID();
+    static std::optional<std::string> GetGameCustomParam(const std::string& sParamKey);
+    static bool GetMicroPKG();
+    static std::string GetGroup();
+    static int64_t GetVersion();
+    static bool UsingSDK();
+    static bool IsOuter();
+    static bool IsPublish();
+    static bool IsHaiWai();
+    static bool GetIosTimePingShen();
+    static int32_t GetPkgCountyCode();
+    static std::string GetIOSAppID();
+    static std::string GetIOSAppClientSecret();
+    static int32_t GetSDKLoginType();
+    static bool IsIphoneX();
+    static bool HasWebGLLiuHai();
+    static std::string GetWebGLPlat();
+    static std::string GetWebGLModel();
+    static int32_t GetWebGLBenchmarkLevel();
+    // Forgets sSpeRes and physicalAddress (tests).
+    static void ResetDeviceQueries();
 };
 
 }  // namespace tarvix::shell

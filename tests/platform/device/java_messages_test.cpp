@@ -19,7 +19,7 @@ class MessageProbe final : public engine::ScriptBehaviour {
 
 public:
     bool ReceiveMessage(std::string_view method, const core::Var& argument) override {
-        received.push_back(std::string(method) + "(" + (argument.IsNull() ? "null" : argument.Text()) + ")");
+        received.push_back(std::string(method) + "(" + (argument.Is<std::string>() ? argument.Text() : "null") + ")");
         onMainThread = onMainThread && engine::EngineLog::IsMainThread();
         return true;
     }

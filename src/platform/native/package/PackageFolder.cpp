@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/native/common/EasyCommon.hpp"
+#include "platform/native/download/CachePath.hpp"
 #include "platform/native/package/EasyPackage.hpp"
 
 namespace {
@@ -128,8 +129,11 @@ extern "C" uint8_t* Easy_GetPkgFileData(const char* fileName, uint32_t* fileSize
     if (fileSize) *fileSize = 0;
     const std::optional<std::string> name = entryName(fileName, isMD5FileName);
     if (!name) return nullptr;
+    // The cache directory holds newer copies (a downloaded manifest, copied files): it goes first.
+    const std::string cacheDir = tarvix::native::CachePath();
     uint32_t size = 0;
-    uint8_t* data = lookUp(*name, size);
+    uint8_t* data = cacheDir.empty() ? nullptr : readFile(cacheDir + "/" + *name, size);
+    if (!data) data = lookUp(*name, size);
     if (data && fileSize) *fileSize = size;
     return data;
 }
