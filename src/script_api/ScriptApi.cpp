@@ -9,6 +9,7 @@
 #include "script_api/facade/ConfigMembers.hpp"
 #include "script_api/globals/Compression.hpp"
 #include "script_api/globals/JsonTables.hpp"
+#include "script_api/globals/LeftTopPos.hpp"
 #include "script_api/globals/LocalFiles.hpp"
 #include "script_api/globals/SmallFunctions.hpp"
 #include "script_api/host/LuaManager.hpp"
@@ -30,6 +31,7 @@ void fillGlobalFunctions() {
     GlobalExport::fill("DeleteLocalFile", &LocalFiles::DeleteLocalFile);
     GlobalExport::fill("JsonToLua", &JsonTables::JsonToLua);
     GlobalExport::fill("JsonToLuaRec", &JsonTables::JsonToLuaRec);
+    GlobalExport::fill("GetLeftTopPos", &LeftTopPos::GetLeftTopPos);
     GlobalExport::fill("SetFuncTypeValue", &SmallFunctions::Nothing);
     GlobalExport::fill("IOSPay", &SmallFunctions::True);
     GlobalExport::fill("IOSPaySendURL", &SmallFunctions::True);

@@ -1,6 +1,7 @@
 // The script facade's members over settings, application state, time and bit operations.
 #include "api_fixture.hpp"
 #include "platform/engine/EngineLog.hpp"
+#include "shell/device/PersistentPrefs.hpp"
 #include "shell/settings/SystemDefine.hpp"
 
 namespace tarvix::script_api {
@@ -51,6 +52,10 @@ TEST_F(FacadeMembers, SettingsAndTheLogFilter) {
     });
     EXPECT_EQ(shell::SystemDefine::serverId, 12);
     shell::SystemDefine::Reset();
+
+    ASSERT_TRUE(script("Export2Lua.SetLocalData('lastServer', 'east 3')"));
+    EXPECT_EQ(shell::PersistentPrefs::GetString("lastServer"), "east 3");
+    expectCases({{"return Export2Lua.GetFpsCount()", "0"}});
 
     ASSERT_TRUE(script("Export2Lua.SetLogType(2)"));
     EXPECT_EQ(engine::EngineLog::Filter(), engine::LogType::Warning);
