@@ -221,6 +221,21 @@ core::Var LuaManager::CallFunctionWith(const std::string& funcName, const core::
     return CallFunction(funcName, values);
 }
 
+void LuaManager::AddBundle(const std::string& name, core::Ref<engine::AssetBundle> bundle) {
+    const size_t slash = name.rfind('/');
+    AddSearchBundle(slash == std::string::npos ? name : name.substr(slash + 1), std::move(bundle));
+}
+
+void LuaManager::AddSearchBundle(const std::string& name, core::Ref<engine::AssetBundle> bundle) {
+    zipMap[name] = std::move(bundle);
+}
+
+void LuaManager::Close() {
+    for (auto& [name, bundle] : zipMap)
+        if (bundle) bundle->Unload(true);
+    zipMap.clear();
+}
+
 void LuaManager::CloseServer() {
     release(updateFunc);
     release(lateUpdateFunc);
