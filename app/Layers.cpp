@@ -1,0 +1,16 @@
+// Layers: each layer's start-up registration, lowest first.
+#include "Layers.hpp"
+
+#include "resources/tables/script/TableScripting.hpp"
+#include "script_api/ScriptApi.hpp"
+#include "shell/binders/ShellBindings.hpp"
+
+namespace tarvix::app {
+
+void RegisterLayers() {
+    shell::ShellBindings::Register();
+    script_api::RegisterScriptApi();
+    resources::RegisterTableScripting();
+}
+
+}  // namespace tarvix::app
