@@ -183,6 +183,8 @@ ReportServer::ReportServer(ServerConfig config) : m_impl(std::make_unique<Impl>(
     m_impl->Install();
     // Idle kept-alive connections hold a worker until this passes, also across Stop.
     m_impl->server.set_keep_alive_timeout(1);
+    // Kept-alive connections hold a worker each: enough workers for a client's whole pool.
+    m_impl->server.new_task_queue = [] { return new httplib::ThreadPool(40); };
 }
 
 ReportServer::~ReportServer() { Stop(); }
