@@ -40,9 +40,9 @@ TEST(SdkJsonTest, StringsEscapeAsTheSdkExpects) {
         {"plain 09 ~", "\"plain 09 ~\""},
         {"q\"b\\s/", "\"q\\\"b\\\\s/\""},
         {"\b\f\n\r\t\x01\x7f", "\"\\b\\f\\n\\r\\t\\u0001\\u007f\""},
-        {"\xe8\x8b\xb1\xe9\x9b\x84", "\"\\u82f1\\u96c4\""},                  // CJK
-        {"\xf0\x9f\x98\x80", "\"\\ud83d\\ude00\""},                           // a surrogate pair
-        {"\xff", "\"\\ufffd\""},                                               // not UTF-8
+        {"\xe8\x8b\xb1\xe9\x9b\x84", "\"\\u82f1\\u96c4\""},  // CJK
+        {"\xf0\x9f\x98\x80", "\"\\ud83d\\ude00\""},          // a surrogate pair
+        {"\xff", "\"\\ufffd\""},                             // not UTF-8
     };
     for (const Case& c : cases) EXPECT_EQ(SdkJsonString(c.input), c.json) << c.input;
 }
@@ -57,14 +57,16 @@ TEST(SdkJsonTest, PaymentAndRoleDataKeepTheirKeyOrder) {
     EXPECT_EQ(pay.ToJson(),
               "{\"buyNum\":1,\"coinNum\":0,\"extData\":\"3|r1|\\u540d\",\"price\":600,\"productId\":null,"
               "\"productName\":null,\"productDesc\":null,\"roleId\":\"r1\",\"roleName\":null,\"roleLevel\":0,"
-              "\"serverId\":null,\"serverName\":null,\"vip\":0,\"orderNo\":null,\"orderName\":null,\"notifyUrl\":null}");
+              "\"serverId\":null,\"serverName\":null,\"vip\":0,\"orderNo\":null,\"orderName\":null,"
+              "\"notifyUrl\":null}");
     ExtraGameData role;
     role.dataType = ExtraGameData::TYPE_SELECT_SERVER;
     role.serverId = 3;
     role.serverName = "S3";
-    EXPECT_EQ(role.ToJson(),
-              "{\"dataType\":1,\"roleId\":null,\"roleName\":null,\"roleLevel\":null,\"serverId\":3,"
-              "\"serverName\":\"S3\",\"coinNum\":0,\"roleCreateTime\":null,\"roleLevelUpTime\":null,\"vip\":0}");
+    EXPECT_EQ(
+        role.ToJson(),
+        "{\"dataType\":1,\"roleId\":null,\"roleName\":null,\"roleLevel\":null,\"serverId\":3,"
+        "\"serverName\":\"S3\",\"coinNum\":0,\"roleCreateTime\":null,\"roleLevelUpTime\":null,\"vip\":0}");
 }
 
 TEST(LoginResultTest, ParsesTheLoginAnswer) {
@@ -101,16 +103,17 @@ TEST_F(SdkAdapterTest, OperationsCallTheActivityByName) {
     bridge->SetAnswer("android.app.Activity.getGameCustomParam", device::JavaValue());
     EXPECT_FALSE(sdk.GetGameCustomParam("bServer").has_value());
     EXPECT_FALSE(sdk.HasUserCenter());
-    EXPECT_EQ(bridge->CallTexts(), (std::vector<std::string>{
-                                       "android.app.Activity.isSupportExit()",
-                                       "android.app.Activity.isSupportExit()",
-                                       "android.app.Activity.exit()",
-                                       "android.app.Activity.login()",
-                                       "android.app.Activity.requestPermission(3, \"android.permission.CAMERA\")",
-                                       "android.app.Activity.UploadCharge(\"u\", \"r\", \"o\", 600, 1700000000)",
-                                       "android.app.Activity.getSpId()",
-                                       "android.app.Activity.getGameCustomParam(\"bServer\")",
-                                   }));
+    EXPECT_EQ(bridge->CallTexts(),
+              (std::vector<std::string>{
+                  "android.app.Activity.isSupportExit()",
+                  "android.app.Activity.isSupportExit()",
+                  "android.app.Activity.exit()",
+                  "android.app.Activity.login()",
+                  "android.app.Activity.requestPermission(3, \"android.permission.CAMERA\")",
+                  "android.app.Activity.UploadCharge(\"u\", \"r\", \"o\", 600, 1700000000)",
+                  "android.app.Activity.getSpId()",
+                  "android.app.Activity.getGameCustomParam(\"bServer\")",
+              }));
 }
 
 TEST_F(SdkAdapterTest, FailingJavaCallsAreLoggedAndGiveDefaults) {
@@ -131,7 +134,8 @@ TEST_F(SdkAdapterTest, MessagesRaiseTheirEventsInOrderPastAFailingHandler) {
     sdk.OnSwitchSuc.Add([&](const LoginResult& r) { seen.push_back("switch " + r.userId.value_or("?")); });
     sdk.OnLogout.Add([&] { seen.push_back("logout"); });
     sdk.OnPaySuc.Add([&] { seen.push_back("pay"); });
-    sdk.OnRequestPermissionSuc.Add([&](int32_t code) { seen.push_back("permission " + std::to_string(code)); });
+    sdk.OnRequestPermissionSuc.Add(
+        [&](int32_t code) { seen.push_back("permission " + std::to_string(code)); });
     sdk.OnGetNotchScreenSuc.Add([&](int32_t code) { seen.push_back("notch " + std::to_string(code)); });
 
     EXPECT_FALSE(RuvoSDKCallback::bInitComplete);
@@ -147,8 +151,8 @@ TEST_F(SdkAdapterTest, MessagesRaiseTheirEventsInOrderPastAFailingHandler) {
     message("OnRequestPermissionSuc", "three");
     message("OnGetNotchScreenSuc", "0");
     message("OnGetNotchScreenSucEx", "1");
-    EXPECT_EQ(seen, (std::vector<std::string>{"init1", "init3", "login 5", "switch 7", "logout", "logout", "pay",
-                                              "permission 3", "notch 0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"init1", "init3", "login 5", "switch 7", "logout", "logout",
+                                              "pay", "permission 3", "notch 0"}));
     // Personal data of the login answer never reaches the log.
     for (engine::LogType type : {engine::LogType::Log, engine::LogType::Error, engine::LogType::Warning}) {
         for (const std::string& line : logged(type)) {
@@ -175,11 +179,13 @@ TEST_F(SdkAdapterTest, NotchAnswerOneLeavesFullScreenFirst) {
     engine::Screen::SetFullScreen(true);
     std::vector<std::string> order;
     RuvoSDKInterface::Instance().OnGetNotchScreenSuc.Add([&](int32_t code) {
-        order.push_back("event " + std::to_string(code) + (engine::Screen::FullScreen() ? " full" : " windowed"));
+        order.push_back("event " + std::to_string(code) +
+                        (engine::Screen::FullScreen() ? " full" : " windowed"));
     });
     message("OnGetNotchScreenSuc", "1");
     EXPECT_EQ(order, std::vector<std::string>{"event 1 windowed"});
-    EXPECT_EQ(bridge->CallTexts(), std::vector<std::string>{"android.app.Activity.setHasTransparentTitleNotchScreen()"});
+    EXPECT_EQ(bridge->CallTexts(),
+              std::vector<std::string>{"android.app.Activity.setHasTransparentTitleNotchScreen()"});
 }
 
 TEST_F(SdkAdapterTest, OaidAndMemoryWarningReachTheirServices) {

@@ -100,12 +100,14 @@ TEST_F(ErrorReportTest, RoleFieldPrefersTheRoleId) {
 }
 
 TEST_F(ErrorReportTest, FailedPostsAreLoggedQuietlyAndSpendTheCount) {
-    SystemDefine::errorUploadPath = "http://127.0.0.1:" + std::to_string(report_server::ReportServer::UnusedPort());
+    SystemDefine::errorUploadPath =
+        "http://127.0.0.1:" + std::to_string(report_server::ReportServer::UnusedPort());
     entry->LogError("lost");
     ASSERT_TRUE(framesUntil([] { return web::WebRequest::RunningCount() == 0; }));
     frames(2);
     bool quiet = false;
-    for (const std::string& line : logged(engine::LogType::Log)) quiet = quiet || line.starts_with("error log error");
+    for (const std::string& line : logged(engine::LogType::Log))
+        quiet = quiet || line.starts_with("error log error");
     EXPECT_TRUE(quiet);
     EXPECT_TRUE(logged(engine::LogType::Error).empty());
     EXPECT_EQ(entry->md5Error.begin()->second, 1);
