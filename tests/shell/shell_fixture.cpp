@@ -36,6 +36,7 @@ void ShellFixture::SetUp() {
     subscription = engine::EngineLog::Subscribe([this](const engine::LogMessage& message) { logs.push_back(message); });
     SystemDefine::Reset();
     StartUpRegistry::Reset();
+    ShellBindings::Register();
     AppFacade::ResetForTests();
     Util::ResetScriptState();
     TestLuaManager::loadComplete = false;
@@ -74,7 +75,6 @@ std::filesystem::path ShellFixture::folder(const std::string& name) const {
 
 void ScriptFixture::SetUp() {
     ShellFixture::SetUp();
-    ShellBindings::Register();
     StartUpRegistry::RegisterManager<TestLuaManager>(ManagerName::Lua);
     server = std::make_unique<bridge::TarvixSvr>();
     ASSERT_TRUE(server->init(nullptr, nullptr, bridge::LSF_EXTLIB)) << server->failure();

@@ -94,15 +94,16 @@ TEST_F(Dispatch, TheBudgetSpreadsWorkOverFrames) {
 }
 
 TEST_F(Dispatch, RecordsOfAnEarlierConnectionAreDropped) {
-    int handled = 0;
+    // The dispatcher lives for the process: the handler keeps its counter alive.
+    auto handled = std::make_shared<int>(0);
     MessageDispatcher::CltLogicDispatcher().AddHandler(
-        200, [&](resources::ByteBuffer& b) { handled += b.ReadByte(); });
+        200, [handled](resources::ByteBuffer& b) { *handled += b.ReadByte(); });
     rawPacket({200, 1}, 7);  // stale
     event(NetworkEvent::InitKey, 7);
     rawPacket({200, 2});
     rawPacket({201, 5});  // no handler: consumed without effect
     EXPECT_EQ(frame(), std::vector<std::string>{});
-    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(*handled, 2);
     EXPECT_EQ(NetworkManager::queuedCount(), 0u);
 }
 
