@@ -21,7 +21,11 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
+#include "script_api/ScriptApi.hpp"
+#include "script_api/export/Export2Lua.hpp"
 #include "shell/binders/ShellBindings.hpp"
+#include "shell/entry/Main.hpp"
+#include "shell/facade/StartUpRegistry.hpp"
 #include "shell/facade/ShellStart.hpp"
 #include "shell/settings/BuildSettings.hpp"
 #include "resources/tables/script/TableScripting.hpp"
@@ -142,11 +146,17 @@ int runScript(const ScriptOptions& options) {
         bridge::TarvixSvr server;
         bridge::StartStatus started = bridge::StartStatus::Done;
         shell::ShellBindings::Register();
+        script_api::RegisterScriptApi();
         shell::BuildSettings::Load();
         const bool booted = server.init(nullptr, nullptr, bridge::LSF_EXTLIB);
         if (booted) {
             // The script finds the managers on "GameManager" and the "UpdateObject", as after the boot.
+            // The bridge server here is the script's own, so no script-host manager makes another.
+            shell::StartUpRegistry::Reset();
             shell::ShellStart::Run();
+            // The entry component's services (web requests, telemetry, error reports) for the script.
+            shell::Main::CreateEntry();
+            script_api::Export2Lua::Export(bridge::TarvixSvr::luaState()->L());
             server.start(options.file.string(), &started);
         }
         if (booted && started == bridge::StartStatus::Done) {
