@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/native/common/EasyCommon.hpp"
+#include "platform/native/download/CachePath.hpp"
 #include "platform/native/package/EasyPackage.hpp"
 
 namespace {
@@ -101,7 +102,10 @@ extern "C" uint8_t* Easy_GetPkgFileData(const char* fileName, uint32_t* fileSize
     if (fileSize) *fileSize = 0;
     const std::optional<std::string> name = entryName(fileName, isMD5FileName);
     if (!name) return nullptr;
-    const std::shared_ptr<const Bytes> bytes = lookUp(*name);
+    // The cache directory holds newer copies (a downloaded manifest, copied files): it goes first.
+    const std::string cacheDir = tarvix::native::CachePath();
+    std::shared_ptr<const Bytes> bytes = cacheDir.empty() ? nullptr : readFile(fs::path(cacheDir) / *name);
+    if (!bytes) bytes = lookUp(*name);
     if (!bytes) return nullptr;
     auto* data = static_cast<uint8_t*>(std::malloc(bytes->empty() ? 1 : bytes->size()));
     if (!data) return nullptr;
