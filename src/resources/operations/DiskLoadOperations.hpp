@@ -16,17 +16,18 @@ class LoadABFromDiskOperation final : public BaseDiskLoadOperation {
 
 public:
     // Fails with an argument error naming "request" when it is null.
-    virtual void OnInit(const std::string& assetBundleName, core::Ref<engine::AssetBundleCreateRequest> request,
-                        core::Ref<DownloadNotify> notify, uint64_t totalSize);
+    virtual void OnInit(const std::string& assetBundleName,
+                        core::Ref<engine::AssetBundleCreateRequest> request, core::Ref<DownloadNotify> notify,
+                        uint64_t totalSize);
     bool Update() override;
     bool downloadIsDone() override;
     void FinishDownload() override;
     void OnRelease() override;
 
     core::Ref<engine::AssetBundleCreateRequest> m_Request;  // the engine's bundle open
-    core::Ref<DownloadNotify> m_Notify;                      // counter, or null
-    uint64_t m_TotalSize = 0;                                // bytes this phase reports
-    float m_lastProgress = 0;                                // progress last reported
+    core::Ref<DownloadNotify> m_Notify;                     // counter, or null
+    uint64_t m_TotalSize = 0;                               // bytes this phase reports
+    float m_lastProgress = 0;                               // progress last reported
 };
 
 class LoadResFromDiskOperation final : public BaseDiskLoadOperation {

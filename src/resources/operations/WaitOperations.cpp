@@ -26,8 +26,9 @@ bool LogFailure(const std::string& error) {
 }
 
 LoadedAssetBundle* AsBundle(BaseLoadedResource* resource) {
-    return resource && resource->GetType().Is(LoadedAssetBundle::StaticType()) ? static_cast<LoadedAssetBundle*>(resource)
-                                                                               : nullptr;
+    return resource && resource->GetType().Is(LoadedAssetBundle::StaticType())
+               ? static_cast<LoadedAssetBundle*>(resource)
+               : nullptr;
 }
 
 }  // namespace
@@ -129,7 +130,8 @@ bool LoadLevelOperation::Update() {
         return true;
     }
     if (m_Request->IsDone()) {
-        LoadedResource = core::Ref<BaseLoadedResource>(ResourceLoaderManager::GetLoadedResource(Name, m_DownloadingError));
+        LoadedResource =
+            core::Ref<BaseLoadedResource>(ResourceLoaderManager::GetLoadedResource(Name, m_DownloadingError));
         return false;
     }
     ReportProgress(m_Notify.get(), m_Request->Progress(), m_lastProgress, m_TotalSize);

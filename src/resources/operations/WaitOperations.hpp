@@ -40,8 +40,8 @@ public:
 
     std::string m_AssetName;
     std::string m_DownloadingError;
-    std::optional<engine::AssetKind> m_Type;           // kind of asset wanted, any when empty
-    core::Ref<engine::AssetBundleRequest> m_Request;   // the asset load, once started
+    std::optional<engine::AssetKind> m_Type;          // kind of asset wanted, any when empty
+    core::Ref<engine::AssetBundleRequest> m_Request;  // the asset load, once started
 };
 
 class LoadFileOperation final : public BaseLoadOperation {
