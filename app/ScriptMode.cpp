@@ -21,6 +21,10 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
+#include "shell/binders/ShellBindings.hpp"
+#include "shell/facade/ShellStart.hpp"
+#include "shell/settings/BuildSettings.hpp"
+#include "resources/tables/script/TableScripting.hpp"
 
 namespace tarvix::app {
 
@@ -134,10 +138,17 @@ int runScript(const ScriptOptions& options) {
     installLoader(options.file);
     int status = 0;
     {
+        resources::RegisterTableScripting();
         bridge::TarvixSvr server;
         bridge::StartStatus started = bridge::StartStatus::Done;
+        shell::ShellBindings::Register();
+        shell::BuildSettings::Load();
         const bool booted = server.init(nullptr, nullptr, bridge::LSF_EXTLIB);
-        if (booted) server.start(options.file.string(), &started);
+        if (booted) {
+            // The script finds the managers on "GameManager" and the "UpdateObject", as after the boot.
+            shell::ShellStart::Run();
+            server.start(options.file.string(), &started);
+        }
         if (booted && started == bridge::StartStatus::Done) {
             bridge::TarvixSvr::luaState()->startTick();
             stepFrames(options, clock.get());

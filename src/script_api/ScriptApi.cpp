@@ -10,6 +10,10 @@
 #include "script_api/globals/JsonTables.hpp"
 #include "script_api/globals/LocalFiles.hpp"
 #include "script_api/globals/SmallFunctions.hpp"
+#include "script_api/host/LuaManager.hpp"
+#include "script_api/host/LuaManagerBinding.hpp"
+#include "shell/facade/StartUpRegistry.hpp"
+#include "shell/settings/ManagerName.hpp"
 
 namespace tarvix::script_api {
 
@@ -39,7 +43,10 @@ void RegisterScriptApi() {
     fillGlobalFunctions();
     Export2Lua::addMembers(&ApplicationMembers::addMembers);
     Export2Lua::addMembers(&AesText::addMembers);
+    Export2Lua::addMembers(&LuaManagerBinding::addMembers);
     bridge::BindCustom::fill("Export2Lua", &Export2Lua::reg);
+    bridge::BindCustom::fill("LuaManager", &LuaManagerBinding::reg);
+    shell::StartUpRegistry::RegisterManager<LuaManager>(shell::ManagerName::Lua);
 }
 
 }  // namespace tarvix::script_api

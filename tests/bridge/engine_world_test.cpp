@@ -49,3 +49,43 @@ TEST_F(EngineWorldTest, ScriptsListenToLogMessagesAndSendMessages) {
 
 }  // namespace
 }  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+using EngineGeometryTest = ServerFixture;
+
+TEST_F(EngineGeometryTest, RectanglesCamerasRaysAndCastsFromScripts) {
+    ASSERT_TRUE(script(R"(
+        panel = Engine.GameObject('panel', Engine.RectTransform)
+        rect = panel.transform
+        rect.sizeDelta = Engine.Vector2(40, 20)
+        cam = Engine.GameObject('cam'):AddComponent(Engine.Camera)
+        target = Engine.GameObject('target')
+        target.transform.position = Engine.Vector3(0, 0, 10)
+        target:AddComponent(Engine.BoxCollider).size = Engine.Vector3(2, 2, 2)
+    )"));
+    expectCases({
+        {"return rect.rect.width .. 'x' .. rect.rect.height", "40x20"},
+        {"local c = rect:GetWorldCorners() return c[3].x .. ',' .. c[3].y", "20,10"},
+        {"return Engine.Camera.main == cam", "true"},
+        {"local p = cam:WorldToViewportPoint(Engine.Vector3(0, 0, 5)) return p.x .. ',' .. p.y .. ',' .. p.z",
+         "0.5,0.5,5"},
+        {"local ray = cam:ViewportPointToRay(Engine.Vector3(0.5, 0.5, 0))"
+         " local ok, hit = Engine.Physics.Raycast(ray, Tarvix.out) return tostring(ok) .. ' ' .. "
+         "string.format('%.1f', hit.distance) .. ' ' .. "
+         "hit.collider.gameObject.name",
+         "true 8.7 target"},
+        {"local ok = Engine.Physics.Raycast(Engine.Ray(Engine.Vector3(0, 0, 0), Engine.Vector3(0, 0, 1)), "
+         "nil, 100, 2)"
+         " return ok",
+         "false"},
+        {"return #Engine.Physics.RaycastAll(Engine.Ray(Engine.Vector3(0, 0, 0), Engine.Vector3(0, 0, 1)), "
+         "100, -1)",
+         "1"},
+        {"return Engine.GameObject('r'):AddComponent(Engine.Renderer).sortingLayerName", "Default"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing

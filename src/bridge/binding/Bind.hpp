@@ -67,8 +67,19 @@ constexpr auto overload(Signature* function) {
     return function;
 }
 
+namespace detail {
+// A framework class declares its own type (TARVIX_OBJECT or its own GetType): one that does not
+// would answer its base's type and take over the base's script tables.
+template <class T>
+concept DeclaresOwnType =
+    !std::is_base_of_v<core::Object, T> || std::is_same_v<decltype(&T::GetType), const core::Type& (T::*)() const>;
+}  // namespace detail
+
 template <class T>
 class ClassBinder {
+    static_assert(detail::DeclaresOwnType<T>,
+                  "a bound class must declare its own type with TARVIX_OBJECT, or it takes over its base's tables");
+
 public:
     // Starts the registration under the dotted script name (the three tables go on the stack).
     ClassBinder(lua_State* L, std::string_view scriptName)

@@ -48,6 +48,15 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.NetworkReachability", &regEngineEnum<engine::NetworkReachability>},
     NamedBinder{"Engine.LogType", &regEngineEnum<engine::LogType>},
     NamedBinder{"Engine.Random", &regRandom},
+    NamedBinder{"Engine.RectTransform", &regRectTransform},
+    NamedBinder{"Engine.Ray", &regRay},
+    NamedBinder{"Engine.RaycastHit", &regRaycastHit},
+    NamedBinder{"Engine.Camera", &regCamera},
+    NamedBinder{"Engine.Collider", &regCollider},
+    NamedBinder{"Engine.BoxCollider", &regBoxCollider},
+    NamedBinder{"Engine.SphereCollider", &regSphereCollider},
+    NamedBinder{"Engine.Physics", &regPhysics},
+    NamedBinder{"Engine.Renderer", &regRenderer},
 };
 
 std::vector<RegisterFunction> functionsOf(std::span<const NamedBinder> binders) {

@@ -160,14 +160,31 @@ void GameObject::AttachComponent(Component* component) {
         throw core::Exception(core::ExceptionKind::InvalidOperation,
                               "the component already belongs to an object or was destroyed");
     }
-    if (component->GetType().Is(Transform::StaticType())) {
-        throw core::Exception(core::ExceptionKind::InvalidOperation,
-                              "a scene object has exactly one Transform: " + Name());
+    if (auto* transform = dynamic_cast<Transform*>(component)) {
+        ReplaceTransform(*transform);
+        return;
     }
     m_components.emplace_back(component);
     component->m_gameObject = this;
     component->HandleAttached();
     if (m_activeInHierarchy && component->m_gameObject == this) component->HandleObjectActivated();
+}
+
+void GameObject::ReplaceTransform(Transform& replacement) {
+    if (&m_transform->GetType() != &Transform::StaticType() ||
+        &replacement.GetType() == &Transform::StaticType()) {
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "a scene object has exactly one Transform: " + Name());
+    }
+    core::Ref<Transform> old(m_transform);
+    replacement.TakePlaceOf(*old);
+    replacement.m_gameObject = this;
+    m_components[0] = core::Ref<Component>(&replacement);
+    m_transform = &replacement;
+    old->m_gameObject = nullptr;
+    old->MarkDestroyed();
+    replacement.HandleAttached();
+    if (m_activeInHierarchy) replacement.HandleObjectActivated();
 }
 
 void GameObject::DetachComponent(Component* component) {

@@ -92,6 +92,8 @@ private:
 
     void AttachComponent(Component* component);
     void DetachComponent(Component* component);
+    // Puts a transform of a derived kind (a RectTransform) in place of the plain Transform.
+    void ReplaceTransform(Transform& replacement);
     void SetScene(Scene* scene);                       // this object and its descendants
     void RefreshActiveInHierarchy(bool parentActive);  // runs the activation callbacks on change
 

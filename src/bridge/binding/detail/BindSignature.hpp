@@ -228,8 +228,10 @@ struct Self<T, false> {
     using Storage = T;
     static T read(lua_State* L) { return Marshal<T>::check(L, 1); }
     static T& target(T& self) { return self; }
+    // Only an overload taking exactly T writes a value table back; anything else (a record that
+    // converts to one of those kinds, such as Color32 to Color) goes back boxed as itself.
     static void writeBack(lua_State* L, const T& self) {
-        if constexpr (requires { TarvixObject::setBack(L, self); })
+        if constexpr (requires { static_cast<void (*)(lua_State*, const T&)>(&TarvixObject::setBack); })
             TarvixObject::setBack(L, self);
         else
             TarvixObject::setBack(L, core::Box(self).get());

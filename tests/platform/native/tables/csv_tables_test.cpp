@@ -154,8 +154,11 @@ TEST(CsvTablesTest, KeyIndexFindsRowsOfDenseAndSparseKeys) {
     for (const auto& keys : keySets) {
         CsvNativeIndex* index = CSVI_Create(7, keys.data(), int32_t(keys.size()));
         ASSERT_NE(index, nullptr);
-        for (std::size_t row = 0; row + 1 < keys.size(); ++row)
-            if (keys[row] != keys.back()) EXPECT_EQ(CSVI_FindIndex(index, keys[row]), int32_t(row));
+        for (std::size_t row = 0; row + 1 < keys.size(); ++row) {
+            if (keys[row] != keys.back()) {
+                EXPECT_EQ(CSVI_FindIndex(index, keys[row]), int32_t(row));
+            }
+        }
         EXPECT_EQ(CSVI_FindIndex(index, keys.back()), int32_t(keys.size() - 1));
         EXPECT_LT(CSVI_FindIndex(index, 8), 0);
         EXPECT_LT(CSVI_FindIndex(index, 1234567), 0);

@@ -1,0 +1,34 @@
+// report_server: serves the loopback report services until stdin closes.
+//
+//   report_server --key <signing key>
+// Prints "listening on http://127.0.0.1:<port>" once ready.
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "ReportServer.hpp"
+
+int main(int argc, char** argv) {
+    report_server::ServerConfig config;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc) {
+            config.key = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: report_server --key <signing key>\n");
+            return 2;
+        }
+    }
+    report_server::ReportServer server(std::move(config));
+    if (!server.Start()) {
+        std::fprintf(stderr, "report_server: cannot bind 127.0.0.1\n");
+        return 1;
+    }
+    std::cout << "listening on " << server.BaseUrl() << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    server.Stop();
+    return 0;
+}
