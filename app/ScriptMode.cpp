@@ -24,6 +24,7 @@
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/facade/ShellStart.hpp"
 #include "shell/settings/BuildSettings.hpp"
+#include "resources/scripts/ResourceScripting.hpp"
 #include "resources/tables/script/TableScripting.hpp"
 
 namespace tarvix::app {
@@ -139,6 +140,7 @@ int runScript(const ScriptOptions& options) {
     int status = 0;
     {
         resources::RegisterTableScripting();
+        resources::RegisterResourceScripting();
         bridge::TarvixSvr server;
         bridge::StartStatus started = bridge::StartStatus::Done;
         shell::ShellBindings::Register();

@@ -126,14 +126,11 @@ bool LoadLevelOperation::Update() {
             m_DownloadingError = "scene " + m_LevelName + " is not in bundle " + Name;
             return false;
         }
+        LoadedResource = core::Ref<BaseLoadedResource>(resource);
         m_Request = engine::SceneManager::LoadSceneAsync(m_LevelName);
         return true;
     }
-    if (m_Request->IsDone()) {
-        LoadedResource =
-            core::Ref<BaseLoadedResource>(ResourceLoaderManager::GetLoadedResource(Name, m_DownloadingError));
-        return false;
-    }
+    if (m_Request->IsDone()) return false;
     ReportProgress(m_Notify.get(), m_Request->Progress(), m_lastProgress, m_TotalSize);
     return true;
 }
