@@ -15,6 +15,7 @@ class LoadABFromDiskOperation final : public BaseDiskLoadOperation {
     TARVIX_OBJECT(LoadABFromDiskOperation)
 
 public:
+    using BaseLoadOperation::OnInit;
     // Fails with an argument error naming "request" when it is null.
     virtual void OnInit(const std::string& assetBundleName,
                         core::Ref<engine::AssetBundleCreateRequest> request, core::Ref<DownloadNotify> notify,
@@ -34,6 +35,7 @@ class LoadResFromDiskOperation final : public BaseDiskLoadOperation {
     TARVIX_OBJECT(LoadResFromDiskOperation)
 
 public:
+    using BaseLoadOperation::OnInit;
     virtual void OnInit(const std::string& md5Name, ResourceType resType, core::Ref<FileReadRequest> request,
                         core::Ref<DownloadNotify> notify, uint64_t totalSize);
     bool Update() override;
@@ -55,6 +57,7 @@ class LoadResFromReadOnlyDiskOperation final : public BaseDiskLoadOperation {
 public:
     enum class State : int32_t { Downloading = 0, Saving = 1, Unpack = 2, Finish = 3, Error = 4 };
 
+    using BaseLoadOperation::OnInit;
     // `cacheDirectory` is where the copy goes.
     virtual void OnInit(const std::string& md5Name, ResourceType type, core::Ref<FileReadRequest> request,
                         core::Ref<DownloadNotify> notify, uint64_t totalSize, std::string cacheDirectory);
