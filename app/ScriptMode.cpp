@@ -20,7 +20,6 @@
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
-#include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/host/LuaManager.hpp"
@@ -164,12 +163,11 @@ int runScript(const ScriptOptions& options) {
             status = kScriptFailed;
         }
         engine::Application::NotifyQuitting();
-        engine::SettingsStore::SaveShared();
         engine::EngineLog::DispatchPending();
         if (host) host->CloseServer();
     }
     bridge::TarvixState::loaderDelegate = nullptr;
-    engine::FrameLoop::Reset();
+    engine::FrameLoop::Shutdown();
     return status;
 }
 
