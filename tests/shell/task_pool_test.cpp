@@ -143,14 +143,15 @@ TEST_F(TaskPoolTest, AStragglerIsReportedAndLeftToFinishOnItsOwn) {
     pool->Setup(1);
     pool->SetJoinLimit(std::chrono::milliseconds(1));
     std::latch leave(1);
-    std::atomic<bool> ended{false};
+    std::atomic<bool> started{false}, ended{false};
     auto slow = core::MakeRef<FunctionTask>([&] {
+        started = true;
         leave.wait();
         ended = true;
     });
     auto queued = core::MakeRef<FunctionTask>(nullptr);
     pool->AddTask(slow);
-    while (pool->AllTaskFinish()) std::this_thread::yield();  // the worker has taken it
+    while (!started) std::this_thread::yield();
     pool->ReleasePool();
     ASSERT_EQ(logged(engine::LogType::Warning).size(), 1u);
     leave.count_down();
