@@ -4,6 +4,7 @@
 #include "bridge/binding/StaticClass.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/util/Util.hpp"
+#include "platform/engine/RectTransform.hpp"
 
 namespace tarvix::shell {
 
@@ -80,6 +81,22 @@ void setRotationQ(Transform* t, const core::Quaternion& q) { U::SetRotation(t, q
 void setLocalRotationEuler(Transform* t, float x, float y, float z) { U::SetLocalRotation(t, x, y, z); }
 void setLocalRotationQ(Transform* t, const core::Quaternion& q) { U::SetLocalRotation(t, q); }
 
+void invalidRect(engine::RectTransform* r) { U::SetInvalidPos(r); }
+bool validRect(engine::RectTransform* r) { return U::IsValidPos(r); }
+bool validT(Transform* t) { return U::IsValidPos(t); }
+void renderLayerT(Transform* t, int32_t layer) { U::SetRenderLayer(t, layer); }
+void renderLayerG(GameObject* go, int32_t layer) { U::SetRenderLayer(go, layer); }
+void viewValidR(engine::RectTransform* r) { U::SetViewValid(r); }
+void viewValidG(GameObject* go) { U::SetViewValid(go); }
+void viewInvalidR(engine::RectTransform* r, float w, float h) { U::SetViewInvalid(r, w, h); }
+void viewInvalidG(GameObject* go, float w, float h) { U::SetViewInvalid(go, w, h); }
+bool inCameraV(engine::Camera* cam, const core::Vector3& p) { return U::IsAPointInACamera(cam, p); }
+bool inCameraXyz(engine::Camera* cam, float x, float y, float z) { return U::IsAPointInACamera(cam, x, y, z); }
+// The child of Contains as a rectangle, a transform or a scene object, in one form.
+int32_t contains(engine::RectTransform* container, EngineObject* child) {
+    if (auto* go = dynamic_cast<GameObject*>(child)) return U::Contains(container, go);
+    return U::Contains(container, dynamic_cast<Transform*>(child));
+}
 bool lineIntersect(const core::Vector2& a, const core::Vector2& b, const core::Vector2& c, const core::Vector2& d) {
     return U::LineIntersect(a, b, c, d);
 }
@@ -107,6 +124,7 @@ void regUtil(lua_State* L) {
         .staticMethod<"Add", &addT, &addG>()
         .staticMethod<"GetComponentInParentEx", &inParentC, &inParentG>()
         .staticMethod<"SetLayerRecursively", &U::SetLayerRecursively>()
+        .staticMethod<"SetRenderLayer", &renderLayerT, &renderLayerG>()
         .staticMethod<"TracedInstantiate", &instantiate>()
         .staticMethod<"TracedInstantiateGo", &instantiateGo, &instantiateGoUnder>()
         .staticMethod<"TracedDestroy", &destroy, &destroyAfter>()
@@ -118,9 +136,9 @@ void regUtil(lua_State* L) {
         .staticMethod<"AlmostEquals", &almost, &almost2, &almost3, &almost4>()
         .staticMethod<"AlmostLarge", &U::AlmostLarge>()
         .staticMethod<"IsScaleZero", &scaleZeroT, &onObject<&scaleZeroT>>()
-        .staticMethod<"SetInvalidPos", &invalidT, &onObject<&invalidT>>()
+        .staticMethod<"SetInvalidPos", &invalidRect, &invalidT, &onObject<&invalidT>>()
         .staticMethod<"SetInvalidLocalPos", &U::SetInvalidLocalPos>()
-        .staticMethod<"IsValidPos", &U::IsValidPos>()
+        .staticMethod<"IsValidPos", &validRect, &validT>()
         .staticMethod<"IsValidLocalPos", &U::IsValidLocalPos>()
         .staticMethod<"SetInitPos", &initPosT, &onObject<&initPosT>>()
         .staticMethod<"SetInitLocalPos", &initLocalPosT, &onObject<&initLocalPosT>>()
@@ -147,6 +165,36 @@ void regUtil(lua_State* L) {
         .staticMethod<"GetLocalPosition", &getter<&U::GetLocalPosition>>()
         .staticMethod<"GetLocalScale", &getter<&U::GetLocalScale>>()
         .staticMethod<"GetLocalEulerAngles", &getter<&U::GetLocalEulerAngles>>()
+        // UI rectangles and camera views
+        .staticMethod<"SetAnchoredPosition3D", &U::SetAnchoredPosition3D>()
+        .staticMethod<"SetAnchoredPosition", &U::SetAnchoredPosition>()
+        .staticMethod<"SetSizeDelta", &U::SetSizeDelta>()
+        .staticMethod<"SetAnchorMax", &U::SetAnchorMax>()
+        .staticMethod<"SetAnchorMin", &U::SetAnchorMin>()
+        .staticMethod<"SetPivot", &U::SetPivot>()
+        .staticMethod<"SetOffsetMax", &U::SetOffsetMax>()
+        .staticMethod<"SetOffsetMin", &U::SetOffsetMin>()
+        .staticMethod<"GetAnchoredPosition3D", &U::GetAnchoredPosition3D>()
+        .staticMethod<"GetAnchoredPosition", &U::GetAnchoredPosition>()
+        .staticMethod<"GetSizeDelta", &U::GetSizeDelta>()
+        .staticMethod<"GetAnchorMax", &U::GetAnchorMax>()
+        .staticMethod<"GetAnchorMin", &U::GetAnchorMin>()
+        .staticMethod<"GetPivot", &U::GetPivot>()
+        .staticMethod<"GetOffsetMax", &U::GetOffsetMax>()
+        .staticMethod<"GetOffsetMin", &U::GetOffsetMin>()
+        .staticMethod<"GetRectWidth", &U::GetRectWidth>()
+        .staticMethod<"GetRectHeight", &U::GetRectHeight>()
+        .staticMethod<"Center", &U::Center>()
+        .staticMethod<"Top", &U::Top>()
+        .staticMethod<"LeftCenter", &U::LeftCenter>()
+        .staticMethod<"MatchRect", &U::MatchRect>()
+        .staticMethod<"SetViewValid", &viewValidR, &viewValidG>()
+        .staticMethod<"SetViewValidMax", &U::SetViewValidMax>()
+        .staticMethod<"SetViewInvalid", &viewInvalidR, &viewInvalidG>()
+        .staticMethod<"CopyRect", &U::CopyRect>()
+        .staticMethod<"IsAPointInACamera", &inCameraV, &inCameraXyz>()
+        .staticMethod<"Contains", &contains>()
+        .staticMethod<"Raycast", &U::Raycast>()
         .staticMethod<"LineIntersect", &lineIntersect>()
         .staticMethod<"RotationMatrix", &U::RotationMatrix>()
         .staticMethod<"GetMouseButton", &U::GetMouseButton>()

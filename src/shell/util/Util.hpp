@@ -1,6 +1,7 @@
 // Util: the static utility library of scripts and every subsystem. The operations are grouped by
 // concern over several sources: UtilHierarchy (scene hierarchy, components, layers, creation),
-// UtilTransforms (tolerances, parking, component-wise placement, plane geometry, input),
+// UtilTransforms (tolerances, parking, component-wise placement, plane geometry, input), UtilRects
+// (UI rectangles, camera views, containment, ray casts),
 // UtilNumbers (clocks, number conversion, texts, logging), UtilDigest (MD5) and UtilScript (calls
 // into scripts, position names, the memory sweep).
 #pragma once
@@ -19,7 +20,11 @@
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/core/Vector4.hpp"
+#include "platform/core/RaycastHit.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Ray.hpp"
+#include "platform/engine/RectTransform.hpp"
 #include "platform/engine/Transform.hpp"
 
 namespace tarvix::shell {
@@ -62,6 +67,10 @@ public:
     // --- layers ---
     // Skips objects inactive in the hierarchy (an inactive start changes nothing).
     static void SetLayerRecursively(engine::GameObject* obj, int32_t layer);
+
+    // Sets `layer` on every object of the subtree that carries a renderer, active or not.
+    static void SetRenderLayer(engine::GameObject* obj, int32_t layer);
+    static void SetRenderLayer(engine::Transform* obj, int32_t layer);
 
     // --- creation and destruction (no allocation tracer is installed) ---
     static core::Ref<engine::EngineObject> TracedInstantiate(const engine::EngineObject& source, engine::Transform* parent,
@@ -124,6 +133,53 @@ public:
     static void GetLocalEulerAngles(engine::Transform* t, float& x, float& y, float& z);
     // The scene-object form of every transform operation above.
     static engine::Transform* TransformOf(engine::GameObject* go, const char* operation);
+
+    // --- UI rectangles ---
+    static void SetInvalidPos(engine::RectTransform* rect);
+    static bool IsValidPos(engine::RectTransform* rect);
+    static void SetAnchoredPosition3D(engine::RectTransform* rect, float x, float y, float z);
+    static void SetAnchoredPosition(engine::RectTransform* rect, float x, float y);
+    static void SetSizeDelta(engine::RectTransform* rect, float x, float y);
+    static void SetAnchorMax(engine::RectTransform* rect, float x, float y);
+    static void SetAnchorMin(engine::RectTransform* rect, float x, float y);
+    static void SetPivot(engine::RectTransform* rect, float x, float y);
+    static void SetOffsetMax(engine::RectTransform* rect, float x, float y);
+    static void SetOffsetMin(engine::RectTransform* rect, float x, float y);
+    static void GetAnchoredPosition3D(engine::RectTransform* rect, float& x, float& y, float& z);
+    static void GetAnchoredPosition(engine::RectTransform* rect, float& x, float& y);
+    static void GetSizeDelta(engine::RectTransform* rect, float& x, float& y);
+    static void GetAnchorMax(engine::RectTransform* rect, float& x, float& y);
+    static void GetAnchorMin(engine::RectTransform* rect, float& x, float& y);
+    static void GetPivot(engine::RectTransform* rect, float& x, float& y);
+    static void GetOffsetMax(engine::RectTransform* rect, float& x, float& y);
+    static void GetOffsetMin(engine::RectTransform* rect, float& x, float& y);
+    static float GetRectWidth(engine::RectTransform* rect);
+    static float GetRectHeight(engine::RectTransform* rect);
+    static void Center(engine::RectTransform* rect);
+    static void Top(engine::RectTransform* rect);
+    static void LeftCenter(engine::RectTransform* rect, float nToLeft);
+    static void MatchRect(engine::RectTransform* rect);
+    static void SetViewValid(engine::RectTransform* rect);
+    static void SetViewValid(engine::GameObject* go);
+    static void SetViewValidMax(engine::RectTransform* rect, float maxX, float maxY);
+    static void SetViewInvalid(engine::RectTransform* rect, float w, float h);
+    static void SetViewInvalid(engine::GameObject* go, float w, float h);
+    // Anchors, pivot, anchored position and local scale of the second copied to the first.
+    static void CopyRect(engine::RectTransform* rectTransform1, engine::RectTransform* rectTransform2);
+    // The scene object's transform as a UI rectangle (a null-reference failure otherwise).
+    static engine::RectTransform* RectOf(engine::GameObject* go, const char* operation);
+
+    // --- camera views ---
+    // Inside the view: viewport x and y in [0, 1), depth between the near and far planes.
+    static bool IsAPointInACamera(engine::Camera* cam, const core::Vector3& wordPos);
+    static bool IsAPointInACamera(engine::Camera* cam, float x, float y, float z);
+    // Whether a UI element lies horizontally inside `container`, seen through the UI camera: 0 inside
+    // (or undecidable: no rectangle or no UI camera), 1 left edge outside, 2 right edge outside.
+    static int32_t Contains(engine::RectTransform* container, engine::RectTransform* child);
+    static int32_t Contains(engine::RectTransform* container, engine::Transform* child);
+    static int32_t Contains(engine::RectTransform* container, engine::GameObject* child);
+    // The physics ray cast's hit, or an empty record when nothing was hit.
+    static core::RaycastHit Raycast(const engine::Ray& ray, float maxDistance, int32_t layerMask);
 
     // --- plane geometry ---
     // Whether segments P1-P2 and Q1-Q2 meet (touching and collinear overlapping count).

@@ -1,5 +1,6 @@
 // UtilHierarchy: look-ups in the scene hierarchy, components, layers, creation and destruction.
 #include "platform/core/Exception.hpp"
+#include "platform/engine/Renderer.hpp"
 #include "shell/util/Util.hpp"
 
 namespace tarvix::shell {
@@ -52,6 +53,12 @@ void setLayerActive(GameObject* object, int32_t layer) {
     for (int32_t i = 0; i < transform->ChildCount(); ++i) setLayerActive(transform->GetChild(i)->GetGameObject(), layer);
 }
 
+void setRenderLayer(Transform* node, int32_t layer) {
+    GameObject* object = node->GetGameObject();
+    if (object->GetComponent<engine::Renderer>()) object->SetLayer(layer);
+    for (int32_t i = 0; i < node->ChildCount(); ++i) setRenderLayer(node->GetChild(i), layer);
+}
+
 }  // namespace
 
 GameObject* Util::Child(GameObject* go, const std::string& subnode) { return childObject(transformOf(go), subnode); }
@@ -100,6 +107,12 @@ Component* Util::GetComponentInParentEx(Component* obj, bool, const core::Type& 
 void Util::SetLayerRecursively(GameObject* obj, int32_t layer) {
     if (!EngineObject::IsAlive(obj)) throw core::Exception(core::ExceptionKind::NullReference, "SetLayerRecursively: the object is null");
     setLayerActive(obj, layer);
+}
+
+void Util::SetRenderLayer(GameObject* obj, int32_t layer) { SetRenderLayer(transformOf(obj), layer); }
+void Util::SetRenderLayer(Transform* obj, int32_t layer) {
+    if (!EngineObject::IsAlive(obj)) throw core::Exception(core::ExceptionKind::NullReference, "SetRenderLayer: the object is null");
+    setRenderLayer(obj, layer);
 }
 
 core::Ref<engine::EngineObject> Util::TracedInstantiate(const EngineObject& source, Transform* parent,
