@@ -71,7 +71,8 @@ TEST_F(TaskPoolTest, TwentyTasksRunAtMostFiveAtOnceAndEachFinishesOnce) {
         tasks.push_back(core::MakeRef<FunctionTask>(
             [&, i] {
                 const int now = ++running;
-                for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {}
+                for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+                }
                 {
                     std::lock_guard lock(orderLock);
                     started.push_back(i);
@@ -117,7 +118,8 @@ TEST_F(TaskPoolTest, OneWorkerStartsAndFinishesInQueueOrder) {
     std::vector<int> started, finished;
     std::vector<core::Ref<FunctionTask>> tasks;
     for (int i = 0; i < 6; ++i)
-        tasks.push_back(core::MakeRef<FunctionTask>([&, i] { started.push_back(i); }, [&, i] { finished.push_back(i); }));
+        tasks.push_back(
+            core::MakeRef<FunctionTask>([&, i] { started.push_back(i); }, [&, i] { finished.push_back(i); }));
     for (auto& task : tasks) pool->AddTask(task);
     handOverUntil([&] { return finished.size() == 6; });
     pool->ReleasePool();

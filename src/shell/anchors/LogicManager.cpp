@@ -66,7 +66,8 @@ core::Object* LogicManager::SpeechManager() {
     if (state.speechManager) return state.speechManager.get();
     if (!state.speechFactory) {
         if (!state.reportedNoSpeech)
-            engine::EngineLog::LogWarning("LogicManager.SpeechManager: no voice-message manager is installed");
+            engine::EngineLog::LogWarning(
+                "LogicManager.SpeechManager: no voice-message manager is installed");
         state.reportedNoSpeech = true;
         return nullptr;
     }

@@ -31,8 +31,8 @@ public:
     static core::Object* SpeechManager();
     static void SetSpeechFactory(SpeechFactory factory);
 
-    static inline std::string sAccountId;    // the player's account id, set by scripts
-    static inline std::string sCharID = "0"; // the player's role id, set by scripts
+    static inline std::string sAccountId;     // the player's account id, set by scripts
+    static inline std::string sCharID = "0";  // the player's role id, set by scripts
 
     // Forgets every cached handle and the ids (tests).
     static void Reset();

@@ -16,11 +16,11 @@
 #include "platform/core/Color.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Quaternion.hpp"
+#include "platform/core/RaycastHit.hpp"
 #include "platform/core/Var.hpp"
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/core/Vector4.hpp"
-#include "platform/core/RaycastHit.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Ray.hpp"
@@ -73,11 +73,14 @@ public:
     static void SetRenderLayer(engine::Transform* obj, int32_t layer);
 
     // --- creation and destruction (no allocation tracer is installed) ---
-    static core::Ref<engine::EngineObject> TracedInstantiate(const engine::EngineObject& source, engine::Transform* parent,
-                                                             bool worldPositionStays, const std::string& categoryName);
+    static core::Ref<engine::EngineObject> TracedInstantiate(const engine::EngineObject& source,
+                                                             engine::Transform* parent,
+                                                             bool worldPositionStays,
+                                                             const std::string& categoryName);
     static core::Ref<engine::GameObject> TracedInstantiateGo(const engine::GameObject& source);
     static core::Ref<engine::GameObject> TracedInstantiateGo(const engine::GameObject& source,
-                                                             engine::Transform* parent, bool worldPositionStays);
+                                                             engine::Transform* parent,
+                                                             bool worldPositionStays);
     static void TracedDestroy(engine::EngineObject* obj);
     static void TracedDestroy(engine::EngineObject* obj, float t);
     static void TracedDestroyGo(engine::GameObject* obj);
@@ -230,10 +233,12 @@ public:
     // --- calls into scripts ---
     using ClearMemoryAction = core::Delegate<void()>;
     // Through the script host: null without "LuaManager".
-    static core::Var CallMethod(const std::string& module, const std::string& func, std::span<const core::Var> args);
+    static core::Var CallMethod(const std::string& module, const std::string& func,
+                                std::span<const core::Var> args);
     // A protected call on the main state: null without "LuaManager", off its owner thread, for a
     // missing function or a script failure.
-    static core::Var PCallMethod(const std::string& module, const std::string& func, std::span<const core::Var> args);
+    static core::Var PCallMethod(const std::string& module, const std::string& func,
+                                 std::span<const core::Var> args);
     static std::string GetFamilyPosName(uint8_t pos);
     static void AddClearMemoryAction(core::Ref<ClearMemoryAction> act);
     static void RemoveClearMemoryAction(core::Ref<ClearMemoryAction> act);
@@ -246,7 +251,7 @@ public:
     // --- device, network and build queries (shell/device/UtilDevice.cpp) ---
     static inline const std::string netStr[3] = {"2G/3G/4G", "Wifi", "NotConnected"};
     static inline std::optional<std::string> sSpeRes;  // the special resource set, once read
-    static inline std::string physicalAddress;          // the hardware address, once found
+    static inline std::string physicalAddress;         // the hardware address, once found
     static bool NetAvailable();
     static bool IsWifi();
     // 0 carrier data network, 1 local-area network, 2 not reachable.

@@ -16,7 +16,8 @@ using engine::RectTransform;
 
 RectTransform& live(RectTransform* rect, const char* operation) {
     if (!engine::EngineObject::IsAlive(rect))
-        throw core::Exception(core::ExceptionKind::NullReference, std::string(operation) + ": the rectangle is null");
+        throw core::Exception(core::ExceptionKind::NullReference,
+                              std::string(operation) + ": the rectangle is null");
     return *rect;
 }
 
@@ -31,7 +32,8 @@ void preset(RectTransform& rect, const Vector2& anchorMin, const Vector2& anchor
 }
 
 // Whether the screen point, seen through `camera`, falls on the rectangle (in its own plane).
-bool rectangleContainsScreenPoint(const RectTransform& rect, const Vector3& screen, const engine::Camera& camera) {
+bool rectangleContainsScreenPoint(const RectTransform& rect, const Vector3& screen,
+                                  const engine::Camera& camera) {
     const engine::Ray ray = camera.ScreenPointToRay(screen);
     const Vector3 normal = rect.Forward();
     const float facing = Vector3::Dot(ray.direction, normal);
@@ -47,11 +49,15 @@ RectTransform* rectOf(engine::Transform* transform) { return dynamic_cast<RectTr
 
 RectTransform* Util::RectOf(engine::GameObject* go, const char* operation) {
     RectTransform* rect = rectOf(TransformOf(go, operation));
-    if (!rect) throw core::Exception(core::ExceptionKind::NullReference, std::string(operation) + ": the object is no UI rectangle");
+    if (!rect)
+        throw core::Exception(core::ExceptionKind::NullReference,
+                              std::string(operation) + ": the object is no UI rectangle");
     return rect;
 }
 
-void Util::SetInvalidPos(RectTransform* rect) { live(rect, "SetInvalidPos").SetAnchoredPosition(rectInvalidPos); }
+void Util::SetInvalidPos(RectTransform* rect) {
+    live(rect, "SetInvalidPos").SetAnchoredPosition(rectInvalidPos);
+}
 bool Util::IsValidPos(RectTransform* rect) {
     return !AlmostEquals(live(rect, "IsValidPos").AnchoredPosition(), rectInvalidPos);
 }
@@ -62,12 +68,22 @@ void Util::SetAnchoredPosition3D(RectTransform* rect, float x, float y, float z)
 void Util::SetAnchoredPosition(RectTransform* rect, float x, float y) {
     live(rect, "SetAnchoredPosition").SetAnchoredPosition({x, y});
 }
-void Util::SetSizeDelta(RectTransform* rect, float x, float y) { live(rect, "SetSizeDelta").SetSizeDelta({x, y}); }
-void Util::SetAnchorMax(RectTransform* rect, float x, float y) { live(rect, "SetAnchorMax").SetAnchorMax({x, y}); }
-void Util::SetAnchorMin(RectTransform* rect, float x, float y) { live(rect, "SetAnchorMin").SetAnchorMin({x, y}); }
+void Util::SetSizeDelta(RectTransform* rect, float x, float y) {
+    live(rect, "SetSizeDelta").SetSizeDelta({x, y});
+}
+void Util::SetAnchorMax(RectTransform* rect, float x, float y) {
+    live(rect, "SetAnchorMax").SetAnchorMax({x, y});
+}
+void Util::SetAnchorMin(RectTransform* rect, float x, float y) {
+    live(rect, "SetAnchorMin").SetAnchorMin({x, y});
+}
 void Util::SetPivot(RectTransform* rect, float x, float y) { live(rect, "SetPivot").SetPivot({x, y}); }
-void Util::SetOffsetMax(RectTransform* rect, float x, float y) { live(rect, "SetOffsetMax").SetOffsetMax({x, y}); }
-void Util::SetOffsetMin(RectTransform* rect, float x, float y) { live(rect, "SetOffsetMin").SetOffsetMin({x, y}); }
+void Util::SetOffsetMax(RectTransform* rect, float x, float y) {
+    live(rect, "SetOffsetMax").SetOffsetMax({x, y});
+}
+void Util::SetOffsetMin(RectTransform* rect, float x, float y) {
+    live(rect, "SetOffsetMin").SetOffsetMin({x, y});
+}
 
 void Util::GetAnchoredPosition3D(RectTransform* rect, float& x, float& y, float& z) {
     const Vector3 position = live(rect, "GetAnchoredPosition3D").AnchoredPosition3D();
@@ -78,12 +94,22 @@ void Util::GetAnchoredPosition3D(RectTransform* rect, float& x, float& y, float&
 void Util::GetAnchoredPosition(RectTransform* rect, float& x, float& y) {
     split(live(rect, "GetAnchoredPosition").AnchoredPosition(), x, y);
 }
-void Util::GetSizeDelta(RectTransform* rect, float& x, float& y) { split(live(rect, "GetSizeDelta").SizeDelta(), x, y); }
-void Util::GetAnchorMax(RectTransform* rect, float& x, float& y) { split(live(rect, "GetAnchorMax").AnchorMax(), x, y); }
-void Util::GetAnchorMin(RectTransform* rect, float& x, float& y) { split(live(rect, "GetAnchorMin").AnchorMin(), x, y); }
+void Util::GetSizeDelta(RectTransform* rect, float& x, float& y) {
+    split(live(rect, "GetSizeDelta").SizeDelta(), x, y);
+}
+void Util::GetAnchorMax(RectTransform* rect, float& x, float& y) {
+    split(live(rect, "GetAnchorMax").AnchorMax(), x, y);
+}
+void Util::GetAnchorMin(RectTransform* rect, float& x, float& y) {
+    split(live(rect, "GetAnchorMin").AnchorMin(), x, y);
+}
 void Util::GetPivot(RectTransform* rect, float& x, float& y) { split(live(rect, "GetPivot").Pivot(), x, y); }
-void Util::GetOffsetMax(RectTransform* rect, float& x, float& y) { split(live(rect, "GetOffsetMax").OffsetMax(), x, y); }
-void Util::GetOffsetMin(RectTransform* rect, float& x, float& y) { split(live(rect, "GetOffsetMin").OffsetMin(), x, y); }
+void Util::GetOffsetMax(RectTransform* rect, float& x, float& y) {
+    split(live(rect, "GetOffsetMax").OffsetMax(), x, y);
+}
+void Util::GetOffsetMin(RectTransform* rect, float& x, float& y) {
+    split(live(rect, "GetOffsetMin").OffsetMin(), x, y);
+}
 float Util::GetRectWidth(RectTransform* rect) { return live(rect, "GetRectWidth").GetRect().width; }
 float Util::GetRectHeight(RectTransform* rect) { return live(rect, "GetRectHeight").GetRect().height; }
 
@@ -140,7 +166,9 @@ void Util::SetViewInvalid(RectTransform* rect, float w, float h) {
     r.SetAnchoredPosition3D(invalidPos);
     r.SetSizeDelta({w, h});
 }
-void Util::SetViewInvalid(engine::GameObject* go, float w, float h) { SetViewInvalid(RectOf(go, "SetViewInvalid"), w, h); }
+void Util::SetViewInvalid(engine::GameObject* go, float w, float h) {
+    SetViewInvalid(RectOf(go, "SetViewInvalid"), w, h);
+}
 
 void Util::CopyRect(RectTransform* rectTransform1, RectTransform* rectTransform2) {
     RectTransform& to = live(rectTransform1, "CopyRect");
@@ -159,11 +187,14 @@ bool Util::IsAPointInACamera(engine::Camera* cam, const Vector3& wordPos) {
     return view.x >= 0 && view.x < 1 && view.y >= 0 && view.y < 1 && view.z >= cam->NearClipPlane() &&
            view.z <= cam->FarClipPlane();
 }
-bool Util::IsAPointInACamera(engine::Camera* cam, float x, float y, float z) { return IsAPointInACamera(cam, {x, y, z}); }
+bool Util::IsAPointInACamera(engine::Camera* cam, float x, float y, float z) {
+    return IsAPointInACamera(cam, {x, y, z});
+}
 
 int32_t Util::Contains(RectTransform* container, RectTransform* child) {
     engine::Camera* camera = LogicManager::UiCamera();
-    if (!engine::EngineObject::IsAlive(child) || !engine::EngineObject::IsAlive(container) || !camera) return 0;
+    if (!engine::EngineObject::IsAlive(child) || !engine::EngineObject::IsAlive(container) || !camera)
+        return 0;
     const std::array<Vector3, 4> corners = child->GetWorldCorners();
     const Vector3 left(corners[0].x + 0.001f, (corners[0].y + corners[1].y) / 2, 0);
     if (!rectangleContainsScreenPoint(*container, camera->WorldToScreenPoint(left), *camera)) return 1;
@@ -174,7 +205,8 @@ int32_t Util::Contains(RectTransform* container, engine::Transform* child) {
     return Contains(container, engine::EngineObject::IsAlive(child) ? rectOf(child) : nullptr);
 }
 int32_t Util::Contains(RectTransform* container, engine::GameObject* child) {
-    return Contains(container, engine::EngineObject::IsAlive(child) ? rectOf(child->GetTransform()) : nullptr);
+    return Contains(container,
+                    engine::EngineObject::IsAlive(child) ? rectOf(child->GetTransform()) : nullptr);
 }
 
 core::RaycastHit Util::Raycast(const engine::Ray& ray, float maxDistance, int32_t layerMask) {
