@@ -217,6 +217,15 @@ TEST_F(PoolManagerTest, WrongNamesAreReported) {
     EXPECT_THROW(manager->CreatePool("empty", 1, 1, nullptr), core::Exception);
 }
 
+TEST_F(PoolManagerTest, AParkedObjectDestroyedMeanwhileIsNotHandedOut) {
+    manager->CreatePool("coins", 2, 2, prefab.get());
+    engine::Transform* root = manager->PoolRootObject();
+    engine::GameObject* survivor = root->GetChild(0)->GetGameObject();
+    engine::EngineObject::DestroyImmediate(root->GetChild(1)->GetGameObject());
+    EXPECT_EQ(manager->Get("coins"), survivor);
+    EXPECT_EQ(manager->Get("coins"), nullptr);
+}
+
 TEST_F(PoolManagerTest, ASecondPoolOfOneNameReplacesTheFirst) {
     GameObjectPool* first = manager->CreatePool("coins", 2, 2, prefab.get());
     GameObjectPool* second = manager->CreatePool("coins", 1, 1, prefab.get());
