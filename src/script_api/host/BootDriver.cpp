@@ -27,7 +27,8 @@ void BootDriver::Setup() {
 
 void BootDriver::InitStart() {
     m_lua->SetLoadFinished([this](const std::string& failure) { OnThreadFinish(failure); });
-    if (!m_lua->InitStart()) return fail("the binding of the script classes failed: " + m_lua->Svr().failure());
+    if (!m_lua->InitStart())
+        return fail("the binding of the script classes failed: " + m_lua->Svr().failure());
     engine::EngineLog::Log("Boot: the script classes are bound; Main.lua loads on the task pool");
 }
 
