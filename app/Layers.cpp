@@ -1,6 +1,7 @@
 // Layers: each layer's start-up registration, lowest first.
 #include "Layers.hpp"
 
+#include "resources/scripts/ResourceScripting.hpp"
 #include "resources/tables/script/TableScripting.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "shell/binders/ShellBindings.hpp"
@@ -11,6 +12,7 @@ void RegisterLayers() {
     shell::ShellBindings::Register();
     script_api::RegisterScriptApi();
     resources::RegisterTableScripting();
+    resources::RegisterResourceScripting();
 }
 
 }  // namespace tarvix::app

@@ -24,6 +24,7 @@
 #include "platform/engine/Time.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/host/LuaManager.hpp"
+#include "shell/entry/Main.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/ShellStart.hpp"
 #include "shell/settings/BuildSettings.hpp"
@@ -146,6 +147,8 @@ int runScript(const ScriptOptions& options) {
         // The managers on "GameManager" (among them the script host, which makes the bridge server)
         // and the "UpdateObject", as after the boot; the script gets the global function table too.
         shell::ShellStart::Run();
+        // The entry component's services (web requests, telemetry, error reports) for the script.
+        shell::Main::CreateEntry();
         core::Ref<script_api::LuaManager> host =
             shell::AppFacade::Instance().GetManager<script_api::LuaManager>(shell::ManagerName::Lua);
         bridge::StartStatus started = bridge::StartStatus::Done;

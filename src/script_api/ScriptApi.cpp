@@ -2,6 +2,8 @@
 #include "script_api/ScriptApi.hpp"
 
 #include "bridge/server/BindCustom.hpp"
+#include "script_api/device/DeviceGlobals.hpp"
+#include "script_api/device/SdkMembers.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/export/GlobalExport.hpp"
 #include "script_api/facade/AesText.hpp"
@@ -44,6 +46,8 @@ void fillGlobalFunctions() {
 
 void RegisterScriptApi() {
     fillGlobalFunctions();
+    DeviceGlobals::fill();
+    Export2Lua::addMembers(&SdkMembers::addMembers);
     Export2Lua::addMembers(&ApplicationMembers::addMembers);
     Export2Lua::addMembers(&ConfigMembers::addMembers);
     Export2Lua::addMembers(&AesText::addMembers);

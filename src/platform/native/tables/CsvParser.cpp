@@ -240,8 +240,11 @@ public:
         if (negative) ++i;
         const std::size_t digits = i;
         std::int64_t n = 0;
-        for (unsigned d; i < size && (d = unsigned(text_[i]) - '0') <= 9; ++i) n = n * 10 + d;
-        if (i == digits || i - digits > 18 || (i < size && !kEndsCell[static_cast<unsigned char>(text_[i])]))
+        for (unsigned d; i < size && i - digits < 19 && (d = unsigned(text_[i]) - '0') <= 9; ++i) {
+            if (i - digits == 18) return false;  // 19 digits or more: the general path checks the range
+            n = n * 10 + d;
+        }
+        if (i == digits || (i < size && !kEndsCell[static_cast<unsigned char>(text_[i])]))
             return false;
         pos_ = i;
         value = negative ? -n : n;
