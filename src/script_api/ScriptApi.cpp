@@ -8,8 +8,10 @@
 #include "script_api/export/GlobalExport.hpp"
 #include "script_api/facade/AesText.hpp"
 #include "script_api/facade/ApplicationMembers.hpp"
+#include "script_api/facade/ConfigMembers.hpp"
 #include "script_api/globals/Compression.hpp"
 #include "script_api/globals/JsonTables.hpp"
+#include "script_api/globals/LeftTopPos.hpp"
 #include "script_api/globals/LocalFiles.hpp"
 #include "script_api/globals/SmallFunctions.hpp"
 #include "script_api/host/LuaManager.hpp"
@@ -31,6 +33,7 @@ void fillGlobalFunctions() {
     GlobalExport::fill("DeleteLocalFile", &LocalFiles::DeleteLocalFile);
     GlobalExport::fill("JsonToLua", &JsonTables::JsonToLua);
     GlobalExport::fill("JsonToLuaRec", &JsonTables::JsonToLuaRec);
+    GlobalExport::fill("GetLeftTopPos", &LeftTopPos::GetLeftTopPos);
     GlobalExport::fill("SetFuncTypeValue", &SmallFunctions::Nothing);
     GlobalExport::fill("IOSPay", &SmallFunctions::True);
     GlobalExport::fill("IOSPaySendURL", &SmallFunctions::True);
@@ -46,6 +49,7 @@ void RegisterScriptApi() {
     DeviceGlobals::fill();
     Export2Lua::addMembers(&SdkMembers::addMembers);
     Export2Lua::addMembers(&ApplicationMembers::addMembers);
+    Export2Lua::addMembers(&ConfigMembers::addMembers);
     Export2Lua::addMembers(&AesText::addMembers);
     Export2Lua::addMembers(&LuaManagerBinding::addMembers);
     bridge::BindCustom::fill("Export2Lua", &Export2Lua::reg);

@@ -11,6 +11,7 @@
 #include "bridge/server/BindCustom.hpp"
 #include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "script_api/ScriptApi.hpp"
 #include "shell/device/DeviceBindings.hpp"
 
 namespace tarvix::testing {
@@ -28,6 +29,7 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
     static const std::vector<SubsystemSlots> rows = {
         {"scripting bridge", nullptr,
          {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
+        {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
         {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
     };
     return rows;
