@@ -156,7 +156,7 @@ int getTexture(lua_State* L) {
     core::Ref<bridge::LuaFunction> function = functionAt(L, 2);
     shell::Main* main = entry();
     if (!main) return 0;
-    main->GetTexture(url, [function](core::Ref<web::DownloadedTexture> texture) {
+    main->GetTexture(url, [function](core::Ref<engine::Texture2D> texture) {
         if (!function) return;
         if (texture) {
             core::Var args[] = {core::Var(texture)};

@@ -13,13 +13,13 @@
 #include "platform/web/WebRequest.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "script_api/export/Export2Lua.hpp"
+#include "shell/anchors/LogicManager.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/device/AndroidStatusBar.hpp"
 #include "shell/device/AndroidTool.hpp"
 #include "shell/device/NotifyPushMono.hpp"
 #include "shell/device/RuvoSDKCallback.hpp"
 #include "shell/device/RuvoSDKInterface.hpp"
-#include "shell/entry/LogicManager.hpp"
 #include "shell/entry/Main.hpp"
 #include "shell/settings/SystemDefine.hpp"
 
@@ -31,6 +31,7 @@ protected:
         report_server::ServerConfig config;
         config.key = "test";
         config.slowDelay = std::chrono::milliseconds(1500);
+        config.image = TinyPng();
         reportServer = new report_server::ReportServer(config);
         ASSERT_TRUE(reportServer->Start());
     }
@@ -89,6 +90,9 @@ protected:
         }
         return false;
     }
+
+    // A 3 x 2 PNG image.
+    static std::string TinyPng();
 
     static inline report_server::ReportServer* reportServer = nullptr;
     std::shared_ptr<device::RecordingJavaBridge> javaBridge;

@@ -66,6 +66,13 @@ TEST_F(WebScriptTest, PostSendsTextIntegerAndEmptyForms) {
     EXPECT_EQ(posts[1].method, "POST");
 }
 
+TEST_F(WebScriptTest, ImagesArriveAsTextures) {
+    ASSERT_TRUE(script(
+        "GlobalExport.GetTexture(BASE .. '/image', function(t) SIZE = t.width .. 'x' .. t.height end)"));
+    ASSERT_TRUE(framesUntilGlobal("SIZE"));
+    EXPECT_EQ(run("return SIZE"), "3x2");
+}
+
 TEST_F(WebScriptTest, CallbacksComeInCompletionOrder) {
     ASSERT_TRUE(script(R"(
         order = {}
