@@ -12,6 +12,7 @@
 #include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "script_api/ScriptApi.hpp"
+#include "shell/device/DeviceBindings.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -29,6 +30,7 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"scripting bridge", nullptr,
          {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
+        {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
     };
     return rows;
 }
