@@ -11,6 +11,7 @@
 #include "bridge/server/BindCustom.hpp"
 #include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "script_api/ScriptApi.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -27,6 +28,7 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
     static const std::vector<SubsystemSlots> rows = {
         {"scripting bridge", nullptr,
          {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
+        {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
     };
     return rows;
 }

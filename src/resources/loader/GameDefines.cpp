@@ -1,26 +1,25 @@
 #include "resources/loader/GameDefines.hpp"
 
-#include "platform/engine/Application.hpp"
-
 namespace tarvix::resources {
 
-std::string GameDefines::GetPlatformForAssetBundles(RuntimePlatform platform) {
+std::string GameDefines::GetPlatformForAssetBundles(engine::RuntimePlatform platform) {
+    using engine::RuntimePlatform;
     switch (platform) {
-        case RuntimePlatform::OSX:
+        case RuntimePlatform::OSXEditor:
+        case RuntimePlatform::OSXPlayer:
             return "OSX";
-        case RuntimePlatform::Windows:
+        case RuntimePlatform::WindowsEditor:
+        case RuntimePlatform::WindowsPlayer:
             return "Windows";
-        case RuntimePlatform::IPhone:
+        case RuntimePlatform::IPhonePlayer:
             return "iOS";
         case RuntimePlatform::Android:
             return "Android";
-        case RuntimePlatform::WebGL:
+        case RuntimePlatform::WebGLPlayer:
             return "WebGL";
         default:
             return {};
     }
 }
-
-std::string GameDefines::GetRealStreamingPath() { return engine::Application::StreamingAssetsPath(); }
 
 }  // namespace tarvix::resources

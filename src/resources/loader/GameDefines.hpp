@@ -3,25 +3,26 @@
 
 #include <string>
 
+#include "platform/engine/Application.hpp"
+
 namespace tarvix::resources {
 
-// The running platform as the resource tree names it. This host answers "Android": the tables, the
-// server tree and the cache are all named after the mobile platform.
-enum class RuntimePlatform { OSX, Windows, IPhone, Android, WebGL, Other };
-
+// The engine reports Android on this host unless told otherwise: the tables, the server tree and
+// the cache are all named after the mobile platform.
 class GameDefines {
 public:
     GameDefines() = delete;
 
-    static RuntimePlatform Platform() { return RuntimePlatform::Android; }
     // "OSX", "Windows", "iOS", "Android", "WebGL", or empty for any other platform.
-    static std::string GetPlatformForAssetBundles(RuntimePlatform platform);
-    static std::string GetPlatformName() { return GetPlatformForAssetBundles(Platform()); }
+    static std::string GetPlatformForAssetBundles(engine::RuntimePlatform platform);
+    static std::string GetPlatformName() {
+        return GetPlatformForAssetBundles(engine::Application::Platform());
+    }
     static std::string GetFileProtocol() { return "file://"; }
     // The package is a plain folder here, so package files are read like any other file.
     static std::string GetStreamingProtocol() { return GetFileProtocol(); }
-    // The package's resource root (the streaming-assets folder).
-    static std::string GetRealStreamingPath();
+    // The package's resource root (the streaming-assets folder), in both forms.
+    static std::string GetRealStreamingPath() { return engine::Application::StreamingAssetsPath(); }
     static std::string GetRealStreamingPathWithoutSlash() { return GetRealStreamingPath(); }
 };
 

@@ -38,6 +38,7 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
+#ifdef TARVIX_DEVELOPMENT_MODE
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
@@ -46,6 +47,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     text << file.rdbuf();
     return text.str();
 }
+#endif
 
 core::Ref<engine::GameObject>& LoaderObject() {
     static core::Ref<engine::GameObject> object;
@@ -54,9 +56,7 @@ core::Ref<engine::GameObject>& LoaderObject() {
 
 }  // namespace
 
-std::string RLM::GetPlatform() {
-    return !m_Platform.empty() ? m_Platform : GameDefines::GetPlatformForAssetBundles(GameDefines::Platform());
-}
+std::string RLM::GetPlatform() { return !m_Platform.empty() ? m_Platform : GameDefines::GetPlatformName(); }
 
 void RLM::SetSourceAssetBundleURL(std::string absolutePath) {
     if (!absolutePath.empty() && absolutePath.front() == '|') {
@@ -76,7 +76,8 @@ void RLM::SetDevelopmentAssetBundleServer() {
     address = ReadWholeFile("AssetBundleServerURL.txt");
 #endif
     if (!address) {
-        core::Ref<engine::TextAsset> text = engine::Resources::Load<engine::TextAsset>("AssetBundleServerURL");
+        core::Ref<engine::TextAsset> text =
+            engine::Resources::Load<engine::TextAsset>("AssetBundleServerURL");
         if (!text) {
             Log(LogType::Error, "AssetBundleServer URL could not be found.");
             return;
@@ -106,7 +107,8 @@ bool RLM::OpenCacheIndex() {
 }
 
 void RLM::LoadPackageIndex() {
-    std::string url = GameDefines::GetStreamingProtocol() + GameDefines::GetRealStreamingPath() + "/Pkg/DiskInfo";
+    std::string url =
+        GameDefines::GetStreamingProtocol() + GameDefines::GetRealStreamingPath() + "/Pkg/DiskInfo";
     FileReadRequest request(url);
     while (!request.IsDone()) std::this_thread::yield();
     if (request.Error().empty()) {
@@ -134,13 +136,17 @@ core::Ref<LoadVersionInfoOperation> RLM::Initialize() {
         engine::EngineObject::DontDestroyOnLoad(LoaderObject().get());
         LoaderObject()->AddComponent<LoaderComponent>();
     }
-    Download::instance()->Init(m_BaseDownloadingURL, kDownloaders, kRetries, OnDownloadFinish, kConcurrentPreloads,
-                               _realCacheDataPath);
-    core::Ref<LoadVersionInfoOperation> operation = LoadVersionInfo();
+    Download::instance()->Init(m_BaseDownloadingURL, kDownloaders, kRetries, OnDownloadFinish,
+                               kConcurrentPreloads, _realCacheDataPath);
     if (!cacheOpen) {
-        // Without a cache nothing can be stored: the manifest load fails at once with the reason.
-        operation->m_DownloadingError = "the resource cache could not be opened";
+        // Without a cache nothing can be stored: the manifest load ends at once with the reason.
+        auto failed = core::MakeRef<LoadVersionInfoOperation>();
+        failed->OnInit(VersionInfoSaveName);
+        failed->m_DownloadingError = "the resource cache could not be opened";
+        failed->isFinish = true;
+        return failed;
     }
+    core::Ref<LoadVersionInfoOperation> operation = LoadVersionInfo();
     return operation;
 }
 
@@ -158,7 +164,8 @@ void RLM::Destory() {
 
 void RLM::ResetForTests() {
     Destory();
-    if (engine::EngineObject::IsAlive(LoaderObject().get())) engine::EngineObject::DestroyImmediate(LoaderObject().get());
+    if (engine::EngineObject::IsAlive(LoaderObject().get()))
+        engine::EngineObject::DestroyImmediate(LoaderObject().get());
     LoaderObject() = core::Ref<engine::GameObject>();
     VersionInfoName = "VersionInfo";
     bUseCacheVersion = false;
@@ -181,6 +188,7 @@ void RLM::ResetForTests() {
     WatchFileDownloadedSize = 0;
     _checkCRC = false;
     m_badPackageFiles.clear();
+    Easy_SetCachePath("");
     OperationPool<JustLoadOperation>::Clear();
     OperationPool<LoadABFromDiskOperation>::Clear();
     OperationPool<LoadResFromDiskOperation>::Clear();

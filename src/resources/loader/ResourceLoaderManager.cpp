@@ -106,23 +106,25 @@ bool RLM::checkDiskFileExist(const std::string& md5Name) {
 void RLM::startFillFileExistInfo() {
     if (m_fileExistThread.joinable()) return;
     _fillingFileExist = true;
-    m_fileExistThread = std::thread([snapshot = m_VersionInfo->CopyInfos(), dir = _realCacheDataPath]() mutable {
-        auto start = std::chrono::steady_clock::now();
-        for (const auto& [name, info] : snapshot) {
-            std::error_code ec;
-            bool exists = std::filesystem::is_regular_file(std::filesystem::path(dir) / std::string(name), ec);
-            if (ec && ec != std::errc::no_such_file_or_directory) Log(LogType::Error, ec.message());
+    m_fileExistThread =
+        std::thread([snapshot = m_VersionInfo->CopyInfos(), dir = _realCacheDataPath]() mutable {
+            auto start = std::chrono::steady_clock::now();
+            for (const auto& [name, info] : snapshot) {
+                std::error_code ec;
+                bool exists =
+                    std::filesystem::is_regular_file(std::filesystem::path(dir) / std::string(name), ec);
+                if (ec && ec != std::errc::no_such_file_or_directory) Log(LogType::Error, ec.message());
+                std::lock_guard lock(m_fileExistLock);
+                m_fileExistMap.try_emplace(std::string(name), exists);
+            }
+            snapshot.clear();
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            char text[64];
+            std::snprintf(text, sizeof text, "[FFE] Completed in %.3fs", seconds);
+            engine::EngineLog::Log(text);
             std::lock_guard lock(m_fileExistLock);
-            m_fileExistMap.try_emplace(std::string(name), exists);
-        }
-        snapshot.clear();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        char text[64];
-        std::snprintf(text, sizeof text, "[FFE] Completed in %.3fs", seconds);
-        engine::EngineLog::Log(text);
-        std::lock_guard lock(m_fileExistLock);
-        _fillingFileExist = false;
-    });
+            _fillingFileExist = false;
+        });
 }
 
 void RLM::addDiskInfo(const std::string& md5Name, uint32_t crc) {
@@ -138,7 +140,8 @@ bool RLM::IsCurrentInCache(const std::string& md5Name, uint32_t crc) {
 }
 
 bool RLM::IsCurrentInPackage(const std::string& md5Name, uint32_t crc) {
-    return m_ReadOnlyDiskInfo && m_ReadOnlyDiskInfo->HasFile(md5Name, crc) && !m_badPackageFiles.count(md5Name);
+    return m_ReadOnlyDiskInfo && m_ReadOnlyDiskInfo->HasFile(md5Name, crc) &&
+           !m_badPackageFiles.count(md5Name);
 }
 
 bool RLM::IsOnDisk(const std::string& md5Name) {
@@ -165,8 +168,8 @@ std::string RLM::RemoteName(const ResourceInfo& info) {
     return m_useCRCName ? info.Name + "_" + Hex(info.CRCValue) : info.Name;
 }
 
-std::string RLM::LoadResource(const std::string& resName, ResourceType type, const core::Ref<DownloadNotify>& notify,
-                              bool isLoadingVersionInfo) {
+std::string RLM::LoadResource(const std::string& resName, ResourceType type,
+                              const core::Ref<DownloadNotify>& notify, bool isLoadingVersionInfo) {
     std::string md5Name = resName;
     if (!isLoadingVersionInfo) {
         if (!m_VersionInfo) {
@@ -226,8 +229,8 @@ void RLM::StartSource(const std::string& md5Name, ResourceType type, const Resou
         LoadResFromStreamingData(type, md5Name, notify, info.Size);
     } else {
         bool tookOver = false;
-        bool queued = Download::instance()->addToLoadQueue(RemoteName(info), md5Name, _checkCRC ? info.CRCValue : 0,
-                                                           notify, info.Size, false, &tookOver);
+        bool queued = Download::instance()->addToLoadQueue(
+            RemoteName(info), md5Name, _checkCRC ? info.CRCValue : 0, notify, info.Size, false, &tookOver);
         if (notify && queued) notify->AddTotalBytes(info.Size);
         // The cache load after the download is a second phase, also for a taken-over preload.
         if (notify && (queued || tookOver) && type != ResourceType::Bytes) notify->AddTotalBytes(info.Size);
@@ -261,15 +264,18 @@ void RLM::LoadDependencies(const std::string& md5Name, const core::Ref<DownloadN
     }
     if (const auto* deps = m_VersionInfo->GetAllDependencies(md5Name)) {
         for (std::string_view dep : *deps) {
-            if (!dep.empty()) LoadResourceInternal(std::string(dep), ResourceType::AssetBundle, false, "|dep|", notify);
+            if (!dep.empty())
+                LoadResourceInternal(std::string(dep), ResourceType::AssetBundle, false, "|dep|", notify);
         }
     }
 }
 
-void RLM::AddOperation(core::Ref<BaseLoadOperation> operation) { m_InProgressOperations.push_back(std::move(operation)); }
+void RLM::AddOperation(core::Ref<BaseLoadOperation> operation) {
+    m_InProgressOperations.push_back(std::move(operation));
+}
 
-void RLM::LoadResFromCacheData(ResourceType type, const std::string& md5Name, const core::Ref<DownloadNotify>& notify,
-                               uint64_t totalSize) {
+void RLM::LoadResFromCacheData(ResourceType type, const std::string& md5Name,
+                               const core::Ref<DownloadNotify>& notify, uint64_t totalSize) {
     std::string path = (std::filesystem::path(_realCacheDataPath) / md5Name).string();
     if (type == ResourceType::AssetBundle) {
         auto op = OperationPool<LoadABFromDiskOperation>::Get();
@@ -277,8 +283,8 @@ void RLM::LoadResFromCacheData(ResourceType type, const std::string& md5Name, co
         AddOperation(op);
     } else {
         auto op = OperationPool<LoadResFromDiskOperation>::Get();
-        op->OnInit(md5Name, type, core::MakeRef<FileReadRequest>(GameDefines::GetFileProtocol() + path), notify,
-                   totalSize);
+        op->OnInit(md5Name, type, core::MakeRef<FileReadRequest>(GameDefines::GetFileProtocol() + path),
+                   notify, totalSize);
         AddOperation(op);
     }
 }
@@ -294,14 +300,14 @@ void RLM::LoadResFromStreamingData(ResourceType type, const std::string& md5Name
     }
     if (notify) notify->AddTotalBytes(static_cast<int64_t>(totalSize));
     auto op = core::MakeRef<LoadResFromReadOnlyDiskOperation>();
-    op->OnInit(md5Name, type, core::MakeRef<FileReadRequest>(GameDefines::GetStreamingProtocol() + packaged), notify,
-               totalSize, _realCacheDataPath);
+    op->OnInit(md5Name, type, core::MakeRef<FileReadRequest>(GameDefines::GetStreamingProtocol() + packaged),
+               notify, totalSize, _realCacheDataPath);
     AddOperation(op);
 }
 
 void RLM::LoadVersionFromStreamingData() {
-    std::string packaged = GameDefines::GetStreamingProtocol() + GameDefines::GetRealStreamingPath() + "/Pkg/" +
-                           VersionInfoSaveName;
+    std::string packaged = GameDefines::GetStreamingProtocol() + GameDefines::GetRealStreamingPath() +
+                           "/Pkg/" + VersionInfoSaveName;
     auto op = core::MakeRef<LoadResFromReadOnlyDiskOperation>();
     op->OnInit(VersionInfoSaveName, ResourceType::Bytes, core::MakeRef<FileReadRequest>(packaged), nullptr, 0,
                _realCacheDataPath);
@@ -315,18 +321,21 @@ void RLM::OnDownloadFinish(const std::shared_ptr<ReqInfo>& req) {
     if (req->isError) {
         if (req->isPreload) return;
         if (entry != m_LoadedResources.end()) {
-            entry->second.m_ErrorString = "Failed downloading bundle " + name + " crcValue: " + std::to_string(req->crcValue);
+            entry->second.m_ErrorString =
+                "Failed downloading bundle " + name + " crcValue: " + std::to_string(req->crcValue);
         }
         if (ErrorCallBack) ErrorCallBack(name);
         return;
     }
     uint32_t manifestCrc = m_VersionInfo ? m_VersionInfo->GetResourceCRC(name) : 0;
     uint32_t recordCrc = req->crcValue != 0 ? req->crcValue : manifestCrc;
-    if (req->isStartByPreload || WatcheFiles.count(name)) addWatchDownloadedFile(name, static_cast<int64_t>(req->totalSize));
+    if (req->isStartByPreload || WatcheFiles.count(name))
+        addWatchDownloadedFile(name, static_cast<int64_t>(req->totalSize));
     bool isManifest = name == VersionInfoSaveName;
     if (entry != m_LoadedResources.end() && entry->second.m_RequestType == ResourceType::Bytes) {
         entry->second.m_Resource = core::MakeRef<BaseLoadedResource>(name);
-        if (!isManifest && m_VersionInfo && m_VersionInfo->GetResourceInfo(name)) addDiskInfo(name, manifestCrc);
+        if (!isManifest && m_VersionInfo && m_VersionInfo->GetResourceInfo(name))
+            addDiskInfo(name, manifestCrc);
         return;
     }
     if (entry != m_LoadedResources.end() && !req->isPreload) {
@@ -462,7 +471,8 @@ void RLM::ReleaseLoadBundleAsyncOperation(const core::Ref<JustLoadOperation>& op
     OperationPool<JustLoadOperation>::Put(operation);
 }
 
-core::Ref<LoadAssetOperation> RLM::LoadAssetAsync(const std::string& assetBundleName, const std::string& assetName,
+core::Ref<LoadAssetOperation> RLM::LoadAssetAsync(const std::string& assetBundleName,
+                                                  const std::string& assetName,
                                                   std::optional<engine::AssetKind> kind) {
     std::string md5Name = LoadResource(assetBundleName, ResourceType::AssetBundle, nullptr);
     if (md5Name.empty()) return {};
@@ -481,8 +491,9 @@ core::Ref<LoadFileOperation> RLM::LoadFileAsync(const std::string& filePath, Res
     return op;
 }
 
-core::Ref<LoadLevelOperation> RLM::LoadLevelAsync(const std::string& assetBundleName, const std::string& levelName,
-                                                  bool isAdditive, const core::Ref<DownloadNotify>& notify) {
+core::Ref<LoadLevelOperation> RLM::LoadLevelAsync(const std::string& assetBundleName,
+                                                  const std::string& levelName, bool isAdditive,
+                                                  const core::Ref<DownloadNotify>& notify) {
     std::string md5Name = LoadResource(assetBundleName, ResourceType::AssetBundle, notify);
     if (md5Name.empty()) return {};
     constexpr uint64_t kScenePhaseSize = 2097152;
@@ -499,8 +510,8 @@ core::Ref<LoadedAssetBundle> RLM::_LoadBundleSync(const std::string& md5Name) {
     if (IsCurrentInCache(md5Name, crc)) {
         bundle = engine::AssetBundle::LoadFromFile(std::filesystem::path(_realCacheDataPath) / md5Name);
     } else if (IsCurrentInPackage(md5Name, crc)) {
-        bundle = engine::AssetBundle::LoadFromFile(GameDefines::GetRealStreamingPathWithoutSlash() + "/Pkg/" + md5Name +
-                                                   ".bkg");
+        bundle = engine::AssetBundle::LoadFromFile(GameDefines::GetRealStreamingPathWithoutSlash() + "/Pkg/" +
+                                                   md5Name + ".bkg");
     }
     if (!bundle) return {};
     auto loaded = core::MakeRef<LoadedAssetBundle>(md5Name, bundle);
@@ -533,7 +544,8 @@ core::Ref<LoadedAssetBundle> RLM::LoadBundleSync(const std::string& assetBundleN
         opened.push_back(name);
     }
     for (const std::string& name : names) {
-        if (std::find(opened.begin(), opened.end(), name) == opened.end()) ++m_LoadedResources[name].m_ReferencedCount;
+        if (std::find(opened.begin(), opened.end(), name) == opened.end())
+            ++m_LoadedResources[name].m_ReferencedCount;
     }
     BaseLoadedResource* resource = m_LoadedResources[md5Name].m_Resource.get();
     return core::Ref<LoadedAssetBundle>(dynamic_cast<LoadedAssetBundle*>(resource));

@@ -32,11 +32,11 @@ class LoadVersionInfoOperation;
 
 // One registry entry.
 struct ResLoadRequest {
-    int32_t m_ReferencedCount = 1;            // references held by requests
-    std::string m_MD5Name;                    // the MD5 name
-    core::Ref<BaseLoadedResource> m_Resource;  // null while loading or after a failure
+    int32_t m_ReferencedCount = 1;                           // references held by requests
+    std::string m_MD5Name;                                   // the MD5 name
+    core::Ref<BaseLoadedResource> m_Resource;                // null while loading or after a failure
     ResourceType m_RequestType = ResourceType::AssetBundle;  // type of the first request
-    std::string m_ErrorString;                // last failure, empty when none
+    std::string m_ErrorString;                               // last failure, empty when none
 };
 
 enum class LogType : int32_t { Info = 0, Warning = 1, Error = 2 };
@@ -52,7 +52,8 @@ public:
 
     // Requests. Each takes one reference on the resource and on each dependency.
     static std::string LoadResource(const std::string& resName, ResourceType type,
-                                    const core::Ref<DownloadNotify>& notify, bool isLoadingVersionInfo = false);
+                                    const core::Ref<DownloadNotify>& notify,
+                                    bool isLoadingVersionInfo = false);
     static core::Ref<JustLoadOperation> LoadBundleAsync(const std::string& assetBundleName);
     static void ReleaseLoadBundleAsyncOperation(const core::Ref<JustLoadOperation>& operation);
     static core::Ref<LoadAssetOperation> LoadAssetAsync(const std::string& assetBundleName,
@@ -88,7 +89,9 @@ public:
     static bool IsOnLocalDisk(const std::string& md5Name, uint32_t crcValue);
     static void SetWatchFileList(const std::vector<std::string>& fileList);
     static int64_t GetWatchFileTotalSize() { return WatchFileTotalSize; }
-    static int64_t GetWatchFileDowloadedSize() { return WatchFileDownloadedSize; }  // name kept for compatibility
+    static int64_t GetWatchFileDowloadedSize() {
+        return WatchFileDownloadedSize;
+    }  // name kept for compatibility
 
     // Set-up, paths and shutdown.
     static void SetDevelopmentAssetBundleServer();
@@ -104,11 +107,11 @@ public:
     static void Update();
     static void AddOperation(core::Ref<BaseLoadOperation> operation);
 
-    static std::string VersionInfoName;                      // remote manifest name
-    static const std::string VersionInfoSaveName;            // local manifest name
-    static bool bUseCacheVersion;                            // take the manifest from the package
+    static std::string VersionInfoName;                            // remote manifest name
+    static const std::string VersionInfoSaveName;                  // local manifest name
+    static bool bUseCacheVersion;                                  // take the manifest from the package
     static std::function<void(const std::string&)> ErrorCallBack;  // failed downloads and loads
-    static std::string m_Platform;                           // platform-folder override
+    static std::string m_Platform;                                 // platform-folder override
 
     // Clears every static (for tests and a second run in one process); Destory first.
     static void ResetForTests();

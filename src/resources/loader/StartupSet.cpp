@@ -21,7 +21,8 @@ core::Ref<LoadMainDepsOperation> RLM::LoadAllDeps(const core::Ref<DownloadNotify
     auto walk = [&](const std::vector<const ResourceInfo*>& list, bool withDeps) {
         for (const ResourceInfo* info : list) {
             if (IsOnLocalDisk(info->Name, info->CRCValue)) continue;
-            if (IsCurrentInPackage(info->Name, info->CRCValue) && m_DiskInfo->GetCRC(info->Name) == 0) continue;
+            if (IsCurrentInPackage(info->Name, info->CRCValue) && m_DiskInfo->GetCRC(info->Name) == 0)
+                continue;
             bool registered = LoadResourceInternal(info->Name, ResourceType::Bytes, false, "|zip|", notify);
             if (registered && withDeps) LoadDependencies(info->Name, notify);
             waitFor.push_back(info->Name);
@@ -67,18 +68,20 @@ bool RLM::SinglePreload(const std::string& md5Name, const std::string& resName,
             Log(LogType::Error, "Preload " + md5Name + " (" + resName + ") file not exist");
             return false;
         }
-        bool present = IsCurrentInCache(md5Name, info->CRCValue) || IsCurrentInPackage(md5Name, info->CRCValue);
+        bool present =
+            IsCurrentInCache(md5Name, info->CRCValue) || IsCurrentInPackage(md5Name, info->CRCValue);
         if (!present) {
             m_PeloadSet.insert(md5Name);
-            bool queued = Download::instance()->addToLoadQueue(RemoteName(*info), md5Name,
-                                                               _checkCRC ? info->CRCValue : 0, notify, info->Size, true);
+            bool queued = Download::instance()->addToLoadQueue(
+                RemoteName(*info), md5Name, _checkCRC ? info->CRCValue : 0, notify, info->Size, true);
             if (queued && notify) notify->AddTotalBytes(info->Size);
             return true;
         }
     }
     // Present or loaded names count at once; one still arriving counts when its download succeeds.
     bool loaded = registered && entry->second.m_Resource;
-    bool present = info && (IsCurrentInCache(md5Name, info->CRCValue) || IsCurrentInPackage(md5Name, info->CRCValue));
+    bool present =
+        info && (IsCurrentInCache(md5Name, info->CRCValue) || IsCurrentInPackage(md5Name, info->CRCValue));
     if (info && (loaded || present)) addWatchDownloadedFile(md5Name, info->Size);
     return false;
 }

@@ -13,13 +13,16 @@ namespace tarvix::resources {
 
 TARVIX_DEFINE_TYPE(LoadABFromDiskOperation, "Tarvix.LoadABFromDiskOperation", BaseDiskLoadOperation)
 TARVIX_DEFINE_TYPE(LoadResFromDiskOperation, "Tarvix.LoadResFromDiskOperation", BaseDiskLoadOperation)
-TARVIX_DEFINE_TYPE(LoadResFromReadOnlyDiskOperation, "Tarvix.LoadResFromReadOnlyDiskOperation", BaseDiskLoadOperation)
+TARVIX_DEFINE_TYPE(LoadResFromReadOnlyDiskOperation, "Tarvix.LoadResFromReadOnlyDiskOperation",
+                   BaseDiskLoadOperation)
 
 namespace {
 
 template <class T>
 void RequireRequest(const core::Ref<T>& request) {
-    if (!request) throw core::Exception(core::ExceptionKind::Argument, "Value cannot be null.\nParameter name: request");
+    if (!request)
+        throw core::Exception(core::ExceptionKind::Argument,
+                              "Value cannot be null.\nParameter name: request");
 }
 
 // Writes the whole copy beside its target and renames it into place; empty text on success.
@@ -50,12 +53,15 @@ core::Ref<engine::EngineObject> MakeCustomObject(const std::string& name, Resour
     switch (type) {
         case ResourceType::Bytes:
         case ResourceType::Text:
-            return core::Ref<engine::EngineObject>(new engine::TextAsset(name, std::string(data.begin(), data.end())));
+            return core::Ref<engine::EngineObject>(
+                new engine::TextAsset(name, std::string(data.begin(), data.end())));
         case ResourceType::AudioClipOGG:
         case ResourceType::AudioClipWAV:
-            return core::Ref<engine::EngineObject>(new engine::BundleAsset(name, engine::AssetKind::AudioClip, data));
+            return core::Ref<engine::EngineObject>(
+                new engine::BundleAsset(name, engine::AssetKind::AudioClip, data));
         case ResourceType::Texture:
-            return core::Ref<engine::EngineObject>(new engine::BundleAsset(name, engine::AssetKind::Texture, data));
+            return core::Ref<engine::EngineObject>(
+                new engine::BundleAsset(name, engine::AssetKind::Texture, data));
         default:
             return {};
     }
@@ -86,7 +92,8 @@ bool LoadABFromDiskOperation::downloadIsDone() { return !m_Request || m_Request-
 
 void LoadABFromDiskOperation::FinishDownload() {
     if (m_Request && m_Request->assetBundle()) {
-        LoadedResource = core::MakeRef<LoadedAssetBundle>(Name, core::Ref<engine::AssetBundle>(m_Request->assetBundle()));
+        LoadedResource =
+            core::MakeRef<LoadedAssetBundle>(Name, core::Ref<engine::AssetBundle>(m_Request->assetBundle()));
     } else {
         error = Name + " is not a valid asset bundle.";
     }
@@ -146,8 +153,9 @@ void LoadResFromDiskOperation::OnRelease() {
 }
 
 void LoadResFromReadOnlyDiskOperation::OnInit(const std::string& md5Name, ResourceType type,
-                                              core::Ref<FileReadRequest> request, core::Ref<DownloadNotify> notify,
-                                              uint64_t totalSize, std::string cacheDirectory) {
+                                              core::Ref<FileReadRequest> request,
+                                              core::Ref<DownloadNotify> notify, uint64_t totalSize,
+                                              std::string cacheDirectory) {
     RequireRequest(request);
     BaseLoadOperation::OnInit(md5Name);
     m_ResType = type;

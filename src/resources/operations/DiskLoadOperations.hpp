@@ -15,24 +15,27 @@ class LoadABFromDiskOperation final : public BaseDiskLoadOperation {
     TARVIX_OBJECT(LoadABFromDiskOperation)
 
 public:
+    using BaseLoadOperation::OnInit;
     // Fails with an argument error naming "request" when it is null.
-    virtual void OnInit(const std::string& assetBundleName, core::Ref<engine::AssetBundleCreateRequest> request,
-                        core::Ref<DownloadNotify> notify, uint64_t totalSize);
+    virtual void OnInit(const std::string& assetBundleName,
+                        core::Ref<engine::AssetBundleCreateRequest> request, core::Ref<DownloadNotify> notify,
+                        uint64_t totalSize);
     bool Update() override;
     bool downloadIsDone() override;
     void FinishDownload() override;
     void OnRelease() override;
 
     core::Ref<engine::AssetBundleCreateRequest> m_Request;  // the engine's bundle open
-    core::Ref<DownloadNotify> m_Notify;                      // counter, or null
-    uint64_t m_TotalSize = 0;                                // bytes this phase reports
-    float m_lastProgress = 0;                                // progress last reported
+    core::Ref<DownloadNotify> m_Notify;                     // counter, or null
+    uint64_t m_TotalSize = 0;                               // bytes this phase reports
+    float m_lastProgress = 0;                               // progress last reported
 };
 
 class LoadResFromDiskOperation final : public BaseDiskLoadOperation {
     TARVIX_OBJECT(LoadResFromDiskOperation)
 
 public:
+    using BaseLoadOperation::OnInit;
     virtual void OnInit(const std::string& md5Name, ResourceType resType, core::Ref<FileReadRequest> request,
                         core::Ref<DownloadNotify> notify, uint64_t totalSize);
     bool Update() override;
@@ -54,6 +57,7 @@ class LoadResFromReadOnlyDiskOperation final : public BaseDiskLoadOperation {
 public:
     enum class State : int32_t { Downloading = 0, Saving = 1, Unpack = 2, Finish = 3, Error = 4 };
 
+    using BaseLoadOperation::OnInit;
     // `cacheDirectory` is where the copy goes.
     virtual void OnInit(const std::string& md5Name, ResourceType type, core::Ref<FileReadRequest> request,
                         core::Ref<DownloadNotify> notify, uint64_t totalSize, std::string cacheDirectory);

@@ -26,8 +26,9 @@ bool LogFailure(const std::string& error) {
 }
 
 LoadedAssetBundle* AsBundle(BaseLoadedResource* resource) {
-    return resource && resource->GetType().Is(LoadedAssetBundle::StaticType()) ? static_cast<LoadedAssetBundle*>(resource)
-                                                                               : nullptr;
+    return resource && resource->GetType().Is(LoadedAssetBundle::StaticType())
+               ? static_cast<LoadedAssetBundle*>(resource)
+               : nullptr;
 }
 
 }  // namespace
@@ -125,13 +126,11 @@ bool LoadLevelOperation::Update() {
             m_DownloadingError = "scene " + m_LevelName + " is not in bundle " + Name;
             return false;
         }
+        LoadedResource = core::Ref<BaseLoadedResource>(resource);
         m_Request = engine::SceneManager::LoadSceneAsync(m_LevelName);
         return true;
     }
-    if (m_Request->IsDone()) {
-        LoadedResource = core::Ref<BaseLoadedResource>(ResourceLoaderManager::GetLoadedResource(Name, m_DownloadingError));
-        return false;
-    }
+    if (m_Request->IsDone()) return false;
     ReportProgress(m_Notify.get(), m_Request->Progress(), m_lastProgress, m_TotalSize);
     return true;
 }

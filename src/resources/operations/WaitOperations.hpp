@@ -31,6 +31,7 @@ class LoadAssetOperation final : public BaseLoadAssetOperation {
     TARVIX_OBJECT(LoadAssetOperation)
 
 public:
+    using BaseLoadOperation::OnInit;
     virtual void OnInit(const std::string& md5Name, const std::string& assetName,
                         std::optional<engine::AssetKind> type);
     bool Update() override;
@@ -40,14 +41,15 @@ public:
 
     std::string m_AssetName;
     std::string m_DownloadingError;
-    std::optional<engine::AssetKind> m_Type;           // kind of asset wanted, any when empty
-    core::Ref<engine::AssetBundleRequest> m_Request;   // the asset load, once started
+    std::optional<engine::AssetKind> m_Type;          // kind of asset wanted, any when empty
+    core::Ref<engine::AssetBundleRequest> m_Request;  // the asset load, once started
 };
 
 class LoadFileOperation final : public BaseLoadOperation {
     TARVIX_OBJECT(LoadFileOperation)
 
 public:
+    using BaseLoadOperation::OnInit;
     virtual void OnInit(const std::string& filePath, const std::string& md5Name, ResourceType type);
     bool Update() override;
     bool IsDone() override;
@@ -63,6 +65,7 @@ class LoadLevelOperation final : public BaseLoadOperation {
     TARVIX_OBJECT(LoadLevelOperation)
 
 public:
+    using BaseLoadOperation::OnInit;
     virtual void OnInit(const std::string& md5Name, const std::string& levelName, bool isAdditive,
                         core::Ref<DownloadNotify> notify, uint64_t totalSize);
     bool Update() override;
@@ -95,6 +98,7 @@ class LoadMainDepsOperation final : public BaseLoadOperation {
     TARVIX_OBJECT(LoadMainDepsOperation)
 
 public:
+    using BaseLoadOperation::OnInit;
     virtual void OnInit(std::vector<std::string> loadDeps);
     bool Update() override;
     bool IsDone() override;
