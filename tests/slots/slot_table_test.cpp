@@ -11,6 +11,7 @@
 #include "bridge/server/BindCustom.hpp"
 #include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "resources/scripts/ResourceScripting.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -25,8 +26,11 @@ struct SubsystemSlots {
 
 const std::vector<SubsystemSlots>& finishedSubsystems() {
     static const std::vector<SubsystemSlots> rows = {
-        {"scripting bridge", nullptr,
-         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
+        {"scripting bridge",
+         nullptr,
+         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States",
+          "SceneObjStateEx"}},
+        {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
     };
     return rows;
 }
