@@ -2,7 +2,6 @@
 // Update + LateUpdate pair through the host against the same two calls on the C API, and package
 // reads by plain name (MD5 naming included) against open/read/close of the same 500 files.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,11 +10,74 @@
 #include <string>
 #include <vector>
 
+#include "bridge/server/TarvixSvr.hpp"
+#include "platform/engine/Clock.hpp"
+#include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/Time.hpp"
 #include "platform/native/common/Easy.hpp"
+#include "script_api/ScriptApi.hpp"
+#include "script_api/host/LuaManager.hpp"
+#include "shell/binders/ShellBindings.hpp"
+#include "shell/facade/Facade.hpp"
+#include "shell/facade/ShellStart.hpp"
+#include "shell/settings/ManagerName.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kFrameScript = R"(
+    frames, late = 0, 0
+    function Main() end
+    function Update(time, delta) frames = frames + 1 end
+    function LateUpdate(time, delta) late = late + delta end
+)";
+
+// The script host booted once with the frame functions bound, as after the start.
+struct StartedHost {
+    StartedHost() {
+        tarvix::engine::FrameLoop::Reset(std::make_shared<tarvix::engine::ManualClock>());
+        tarvix::shell::ShellBindings::Register();
+        tarvix::script_api::RegisterScriptApi();
+        tarvix::shell::ShellStart::Run();
+        host = tarvix::shell::AppFacade::Instance().GetManager<tarvix::script_api::LuaManager>(
+            tarvix::shell::ManagerName::Lua);
+        host->InitStart();
+        tarvix::bridge::TarvixSvr::luaState()->doString(kFrameScript);
+        host->OnMainStart();
+    }
+
+    tarvix::core::Ref<tarvix::script_api::LuaManager> host;
+};
+
+StartedHost& started() {
+    static StartedHost made;
+    return made;
+}
+
+void BM_FramePairThroughTheHost(benchmark::State& state) {
+    tarvix::script_api::LuaManager& host = *started().host;
+    for (auto _ : state) {
+        host.Update();
+        host.LateUpdate();
+    }
+}
+BENCHMARK(BM_FramePairThroughTheHost);
+
+// The same two calls on the C API: look up, push the two times, protected call.
+void BM_FramePairOnTheCApi(benchmark::State& state) {
+    started();
+    lua_State* L = tarvix::bridge::TarvixSvr::luaState()->L();
+    for (auto _ : state) {
+        for (const char* name : {"Update", "LateUpdate"}) {
+            lua_getglobal(L, name);
+            lua_pushnumber(L, tarvix::engine::Time::UnscaledTime());
+            lua_pushnumber(L, tarvix::engine::Time::UnscaledDeltaTime());
+            if (lua_pcall(L, 2, 0, 0) != 0) lua_pop(L, 1);
+        }
+    }
+}
+BENCHMARK(BM_FramePairOnTheCApi);
 
 constexpr int kFiles = 500;
 constexpr size_t kFileSize = 2048;
@@ -52,7 +114,8 @@ void BM_PackageReadByPlainName(benchmark::State& state) {
     PackageFiles& package = files();
     size_t bytes = 0;
     for (auto _ : state)
-        for (const std::string& name : package.names) bytes += tarvix::native::Easy::GetPkgFileData(name, true)->size();
+        for (const std::string& name : package.names)
+            bytes += tarvix::native::Easy::GetPkgFileData(name, true)->size();
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * kFiles);
 }

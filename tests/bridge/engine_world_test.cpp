@@ -1,6 +1,7 @@
 // The engine facilities added for the upper layers, reached from scripts under Engine.
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "server_fixture.hpp"
 
 namespace tarvix::bridge::testing {
@@ -84,6 +85,76 @@ TEST_F(EngineGeometryTest, RectanglesCamerasRaysAndCastsFromScripts) {
          "100, -1)",
          "1"},
         {"return Engine.GameObject('r'):AddComponent(Engine.Renderer).sortingLayerName", "Default"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+class EngineSceneTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        engine::SceneManager::RegisterScene("Town", [] { core::MakeRef<engine::GameObject>("town"); });
+    }
+    void TearDown() override {
+        engine::SceneManager::UnregisterScene("Town");
+        ServerFixture::TearDown();
+    }
+};
+
+TEST_F(EngineSceneTest, ScriptsLoadAdditivelyLookUpAndUnload) {
+    ASSERT_TRUE(script("op = Engine.SceneManager.LoadSceneAsync('Town', Engine.LoadSceneMode.Additive)"));
+    EXPECT_EQ(run("return Engine.SceneManager.LoadSceneAsync('Nowhere')"), "nil");
+    frames(2);
+    expectCases({
+        {"return op.isDone and op.progress", "1"},
+        {"return Engine.SceneManager.sceneCount", "2"},
+        {"return Engine.SceneManager.GetSceneByName('Town'):IsValid()", "true"},
+        {"return Engine.SceneManager.GetSceneByName('Nowhere'):IsValid()", "false"},
+        {"return Engine.SceneManager.GetSceneByName('Town'):GetRootGameObjects()[1].name", "town"},
+        {"Engine.SceneManager.LoadScene('Nowhere')", "error: no scene is registered as 'Nowhere'"},
+        {"unload = Engine.SceneManager.UnloadSceneAsync('Town') return unload ~= nil", "true"},
+    });
+    frames(1);
+    EXPECT_EQ(run("return unload.isDone and Engine.SceneManager.sceneCount"), "1");
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+using EngineAssetTest = ServerFixture;
+
+TEST_F(EngineAssetTest, ScriptsMakeTexturesSpritesMaterialsAndClips) {
+    ASSERT_TRUE(script(R"(
+        tex = Engine.Texture2D(64, 32)
+        sprite = Engine.Sprite.Create(tex, Engine.Rect(0, 0, 32, 32), Engine.Vector2(0.5, 0.5))
+        mat = Engine.Material(Engine.Shader.Find('UI/Default'))
+        mat:SetFloat('_Cutoff', 0.5)
+        mat.mainTexture = tex
+        sprites = ListSprite()
+        sprites:Add(sprite)
+    )"));
+    expectCases({
+        {"return tex.width .. 'x' .. tex.height", "64x32"},
+        {"return sprite.texture == tex and sprite.rect.width", "32"},
+        {"return Engine.Sprite.Create(tex, Engine.Rect(40, 0, 32, 32), Engine.Vector2(0, 0))",
+         "error: must lie inside"},
+        {"return mat:GetFloat('_Cutoff') .. ' ' .. tostring(mat.mainTexture == tex)", "0.5 true"},
+        {"return Engine.Material(mat):HasProperty('_Cutoff')", "true"},
+        {"return sprites.Count .. ' ' .. tostring(sprites:getItem(0) == sprite)", "1 true"},
+        {"local clip = Engine.AudioClip.Create('beep', 8000, 2, 16000, false) return clip.length .. ' ' .. "
+         "clip.channels",
+         "0.5 2"},
+        {"return Engine.Texture2D(0, 4)", "error: 1 to 16384"},
+        {"Engine.Resources.UnloadAsset(tex) return Tarvix.IsNull(tex)", "true"},
+        {"return Engine.Resources.UnloadUnusedAssets() ~= nil", "true"},
     });
 }
 

@@ -3,6 +3,7 @@
 #include "host_fixture.hpp"
 #include "platform/core/Convert.hpp"
 #include "platform/engine/Application.hpp"
+#include "platform/engine/bundles/BundleFormat.hpp"
 
 namespace tarvix::script_api {
 namespace {
@@ -106,6 +107,21 @@ TEST_F(HostEvents, ScriptsReachTheHost) {
     EXPECT_THAT(
         core::Convert::ToText(state().doString("local ok, e = pcall(Export2Lua.SetPackName, 'x') return e")),
         ::testing::HasSubstr("the remote-call codec is not available"));
+}
+
+TEST_F(HostEvents, TheBundleMapKeepsTheLastBundleOfAName) {
+    start("function Main() end");
+    engine::BundleWriter writer;
+    writer.Add("readme", engine::AssetKind::Text, std::string_view("hello"));
+    core::Ref<engine::AssetBundle> x = engine::AssetBundle::LoadFromMemory(writer.Finish(), "x");
+    core::Ref<engine::AssetBundle> y = engine::AssetBundle::LoadFromMemory(writer.Finish(), "y");
+    lua().AddBundle("a/b/c", x);
+    lua().AddBundle("c", y);
+    lua().Close();
+    EXPECT_TRUE(y->IsUnloaded());
+    EXPECT_FALSE(x->IsUnloaded());  // replaced before, so not the host's to unload
+    lua().Close();
+    x->Unload(true);
 }
 
 }  // namespace

@@ -84,9 +84,10 @@ TEST_F(HostStart, FailuresStopTheBootWithTheirReason) {
         EXPECT_THAT(boot.failure(), ::testing::HasSubstr(c.failure));
         // OnFinish ran: the main thread owns the state again.
         EXPECT_NO_THROW(state().L());
-        if (!c.main)
+        if (!c.main) {
             EXPECT_THAT(logged(engine::LogType::Error),
                         ::testing::Contains(::testing::HasSubstr("Can't find Main.lua")));
+        }
         TearDown();
     }
 }

@@ -12,6 +12,7 @@
 #include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "resources/scripts/ResourceScripting.hpp"
+#include "script_api/ScriptApi.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -26,10 +27,9 @@ struct SubsystemSlots {
 
 const std::vector<SubsystemSlots>& finishedSubsystems() {
     static const std::vector<SubsystemSlots> rows = {
-        {"scripting bridge",
-         nullptr,
-         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States",
-          "SceneObjStateEx"}},
+        {"scripting bridge", nullptr,
+         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
+        {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
         {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
     };
     return rows;

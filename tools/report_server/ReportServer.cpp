@@ -5,13 +5,13 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <rapidjson/document.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 
 #include "ReportSignatures.hpp"
+#include "platform/device/Json.hpp"
 
 namespace report_server {
 namespace {
@@ -64,9 +64,10 @@ std::string FormField(const RecordedRequest& request, std::string_view name) {
     return {};
 }
 
-std::string JsonString(const rapidjson::Document& document, const char* name) {
-    if (!document.HasMember(name) || !document[name].IsString()) return {};
-    return document[name].GetString();
+std::string JsonString(const tarvix::device::Json& document, const char* name) {
+    const tarvix::device::Json* member = document.Find(name);
+    if (member == nullptr || member->kind != tarvix::device::Json::Kind::String) return {};
+    return member->text;
 }
 
 }  // namespace
@@ -136,12 +137,12 @@ struct ReportServer::Impl {
         });
         server.Post("/report", [this](const httplib::Request& req, httplib::Response& res) {
             RecordedRequest record = Capture(Service::Telemetry, req);
-            rapidjson::Document document;
-            document.Parse(FormField(record, "data").c_str());
-            if (!document.HasParseError() && document.IsObject()) {
-                record.signatureValid =
-                    JsonString(document, "sign") ==
-                    RecordSignature(JsonString(document, "appid"), JsonString(document, "date"), config.key);
+            std::optional<tarvix::device::Json> document =
+                tarvix::device::Json::Parse(FormField(record, "data"));
+            if (document && document->IsObject()) {
+                record.signatureValid = JsonString(*document, "sign") ==
+                                        RecordSignature(JsonString(*document, "appid"),
+                                                        JsonString(*document, "date"), config.key);
             }
             std::string good =
                 record.signatureValid ? R"({"ret":0,"msg":"ok"})" : R"({"ret":1,"msg":"bad sign"})";
@@ -182,6 +183,8 @@ ReportServer::ReportServer(ServerConfig config) : m_impl(std::make_unique<Impl>(
     m_impl->Install();
     // Idle kept-alive connections hold a worker until this passes, also across Stop.
     m_impl->server.set_keep_alive_timeout(1);
+    // Kept-alive connections hold a worker each: enough workers for a client's whole pool.
+    m_impl->server.new_task_queue = [] { return new httplib::ThreadPool(40); };
 }
 
 ReportServer::~ReportServer() { Stop(); }

@@ -1,8 +1,9 @@
-// report_server: serves the loopback report services until stdin closes.
+// report_server: serves the loopback report services until SIGINT or SIGTERM.
 //
 //   report_server --key <signing key>
 // Prints "listening on http://127.0.0.1:<port>" once ready.
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -20,15 +21,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before the server's threads start
     report_server::ReportServer server(std::move(config));
     if (!server.Start()) {
         std::fprintf(stderr, "report_server: cannot bind 127.0.0.1\n");
         return 1;
     }
     std::cout << "listening on " << server.BaseUrl() << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    int received = 0;
+    sigwait(&stopSignals, &received);
     server.Stop();
     return 0;
 }

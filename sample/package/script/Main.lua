@@ -19,7 +19,7 @@ function Main()
     steps.say("ListInt: " .. party.Count .. " heroes, the second is " .. party:getItem(1))
 
     local field = Engine.Rect(0, 0, 4, 3)
-    steps.say("Engine.Rect: " .. tostring(field) .. " contains (1, 1): " ..
+    steps.say("Engine.Rect: " .. field.width .. " x " .. field.height .. " field contains (1, 1): " ..
         tostring(field:Contains(Engine.Vector2(1, 1))))
 
     local key = "sample-key"

@@ -19,4 +19,22 @@ void regSphereCollider(lua_State* L);
 void regPhysics(lua_State* L);
 void regRenderer(lua_State* L);
 
+// Scenes, their loads and asynchronous operations (EngineSceneLoadWrappers.cpp).
+void regScene(lua_State* L);
+void regAsyncOperation(lua_State* L);
+void regSceneManager(lua_State* L);
+
+// Asset objects and built-in resources (EngineAssetWrappers.cpp); the list of sprites fills its slot
+// of the framework list.
+void regTexture(lua_State* L);
+void regTexture2D(lua_State* L);
+void regSprite(lua_State* L);
+void regFont(lua_State* L);
+void regShader(lua_State* L);
+void regMaterial(lua_State* L);
+void regAudioClip(lua_State* L);
+void regAnimationClip(lua_State* L);
+void regResources(lua_State* L);
+void regListSprite(lua_State* L);
+
 }  // namespace tarvix::bridge

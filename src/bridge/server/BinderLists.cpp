@@ -9,6 +9,7 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Input.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Screen.hpp"
 
 namespace tarvix::bridge {
@@ -57,6 +58,19 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.SphereCollider", &regSphereCollider},
     NamedBinder{"Engine.Physics", &regPhysics},
     NamedBinder{"Engine.Renderer", &regRenderer},
+    NamedBinder{"Engine.Scene", &regScene},
+    NamedBinder{"Engine.AsyncOperation", &regAsyncOperation},
+    NamedBinder{"Engine.SceneManager", &regSceneManager},
+    NamedBinder{"Engine.LoadSceneMode", &regEngineEnum<engine::LoadSceneMode>},
+    NamedBinder{"Engine.Texture", &regTexture},
+    NamedBinder{"Engine.Texture2D", &regTexture2D},
+    NamedBinder{"Engine.Sprite", &regSprite},
+    NamedBinder{"Engine.Font", &regFont},
+    NamedBinder{"Engine.Shader", &regShader},
+    NamedBinder{"Engine.Material", &regMaterial},
+    NamedBinder{"Engine.AudioClip", &regAudioClip},
+    NamedBinder{"Engine.AnimationClip", &regAnimationClip},
+    NamedBinder{"Engine.Resources", &regResources},
 };
 
 std::vector<RegisterFunction> functionsOf(std::span<const NamedBinder> binders) {

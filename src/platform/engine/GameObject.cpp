@@ -86,7 +86,7 @@ GameObject::GameObject(std::string name) : EngineObject(std::move(name)) {
     m_transform = transform.get();
     m_components.push_back(transform);
     transform->m_gameObject = this;
-    m_scene = &SceneManager::GetActiveScene();
+    m_scene = &SceneManager::SceneForNewObjects();
     m_scene->m_roots.push_back(m_transform);
 }
 
@@ -247,7 +247,10 @@ void GameObject::SendMessage(std::string_view method, const core::Var& argument)
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     TARVIX_ASSERT_MAIN_THREAD("GameObject.Find");
-    for (Scene* scene : {&SceneManager::GetActiveScene(), &SceneManager::GetPersistentScene()}) {
+    std::vector<Scene*> scenes;
+    for (int32_t i = 0; i < SceneManager::SceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
+    scenes.push_back(&SceneManager::GetPersistentScene());
+    for (Scene* scene : scenes) {
         if (nameOrPath.find('/') != std::string_view::npos) {
             if (GameObject* found = FindActiveByPath(nameOrPath, scene->GetRootGameObjects())) return found;
             continue;

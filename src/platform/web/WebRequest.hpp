@@ -60,7 +60,8 @@ public:
         return {reinterpret_cast<const uint8_t*>(m_body.data()), m_body.size()};
     }
 
-    // Advances every running request of the pool. Re-entrant calls (from a completion handler) return.
+    // Advances every running request of the pool, once per engine frame (every call before the first
+    // frame). Re-entrant calls (from a completion handler) return.
     static void Poll();
     // Number of requests sent and not yet finished.
     static size_t RunningCount();

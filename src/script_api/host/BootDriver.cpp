@@ -5,6 +5,7 @@
 #include "platform/engine/EngineLog.hpp"
 #include "platform/native/common/Easy.hpp"
 #include "shell/facade/Facade.hpp"
+#include "shell/facade/ShellStart.hpp"
 #include "shell/settings/ManagerName.hpp"
 #include "shell/tasks/TaskMgr.hpp"
 
@@ -15,8 +16,8 @@ constexpr int32_t kBootWorkers = 5;
 }
 
 void BootDriver::Setup() {
+    shell::ShellStart::Run();
     shell::AppFacade& facade = shell::AppFacade::Instance();
-    facade.StartUp();
     m_lua = facade.GetManager<LuaManager>(shell::ManagerName::Lua);
     if (!m_lua)
         throw core::Exception(core::ExceptionKind::InvalidOperation, "the start made no \"LuaManager\"");
@@ -42,6 +43,7 @@ void BootDriver::OnThreadFinish(const std::string& failure) {
 
 void BootDriver::OnMainStart() {
     if (m_state != State::Loading || !m_threadFinished || !m_mainFinished) return;
+    engine::EngineLog::DispatchPending();  // the load's lines before the scripts' own
     if (!m_lua->OnMainStart()) return fail("the scripts did not start (see the log)");
     m_state = State::Started;
 }

@@ -9,7 +9,7 @@
 
 namespace tarvix::script_api {
 
-// Main thread only. The scene must hold the persistent object "GameManager".
+// Main thread only.
 class BootDriver {
 public:
     enum class State {
@@ -18,7 +18,7 @@ public:
         Failed,   // the binding, the script load or the start failed (failure() says why)
     };
 
-    // Runs the start command (the managers on "GameManager"), starts the task pool with five
+    // Runs the shell's start (the managers on "GameManager"), starts the task pool with five
     // workers and turns the package-read cache on. Fails with an invalid operation when no
     // "LuaManager" was made.
     void Setup();

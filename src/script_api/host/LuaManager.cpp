@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bridge/state/LuaStackGuard.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Time.hpp"
@@ -97,16 +98,21 @@ void LuaManager::Update() {
         else
             engine::EngineLog::LogError("LuaManager: no \"TaskManager\" to load the scripts on");
     }
-    if (updateFunc) {
-        const std::array<core::Var, 2> args{engine::Time::UnscaledTime(), engine::Time::UnscaledDeltaTime()};
-        updateFunc->call(args);
-    }
+    if (updateFunc) callWithFrameTimes(*updateFunc);
 }
 
 void LuaManager::LateUpdate() {
-    if (!lateUpdateFunc) return;
-    const std::array<core::Var, 2> args{engine::Time::UnscaledTime(), engine::Time::UnscaledDeltaTime()};
-    lateUpdateFunc->call(args);
+    if (lateUpdateFunc) callWithFrameTimes(*lateUpdateFunc);
+}
+
+void LuaManager::callWithFrameTimes(bridge::LuaFunction& function) {
+    bridge::MainState& state = mainState();
+    lua_State* L = state.L();
+    bridge::LuaStackGuard restore(L);
+    const int errfunc = state.pushErrorHandler(L);
+    lua_pushnumber(L, engine::Time::UnscaledTime());
+    lua_pushnumber(L, engine::Time::UnscaledDeltaTime());
+    function.callOnOwner(L, 2, errfunc);
 }
 
 void LuaManager::loadOnWorker() {
@@ -213,6 +219,21 @@ core::Var LuaManager::CallFunctionWith(const std::string& funcName, const core::
     const int64_t count = args ? args->length() : 0;
     for (int64_t i = 1; i <= count; ++i) values.push_back(args->get(i));
     return CallFunction(funcName, values);
+}
+
+void LuaManager::AddBundle(const std::string& name, core::Ref<engine::AssetBundle> bundle) {
+    const size_t slash = name.rfind('/');
+    AddSearchBundle(slash == std::string::npos ? name : name.substr(slash + 1), std::move(bundle));
+}
+
+void LuaManager::AddSearchBundle(const std::string& name, core::Ref<engine::AssetBundle> bundle) {
+    zipMap[name] = std::move(bundle);
+}
+
+void LuaManager::Close() {
+    for (auto& [name, bundle] : zipMap)
+        if (bundle) bundle->Unload(true);
+    zipMap.clear();
 }
 
 void LuaManager::CloseServer() {

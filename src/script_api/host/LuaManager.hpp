@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,6 +15,7 @@
 #include "bridge/handles/LuaTable.hpp"
 #include "bridge/server/TarvixSvr.hpp"
 #include "platform/core/Var.hpp"
+#include "platform/engine/bundles/AssetBundle.hpp"
 #include "script_api/host/ScriptLoader.hpp"
 #include "shell/facade/Manager.hpp"
 #include "shell/facade/ScriptHost.hpp"
@@ -65,6 +67,13 @@ public:
     // Hands the protocol description to the script function parser.register_text.
     void LoadPBCProto(const std::string& name);
 
+    // The script bundle map: bundles the scripts hand over, kept until Close unloads them (with
+    // every object loaded from them). AddBundle keys by the part of the name after its last "/".
+    void AddBundle(const std::string& name, core::Ref<engine::AssetBundle> bundle);
+    void AddSearchBundle(const std::string& name, core::Ref<engine::AssetBundle> bundle);
+    void SetProtoBundle(core::Ref<engine::AssetBundle> bundle) { protoBundle = std::move(bundle); }
+    void Close();
+
     bridge::TarvixSvr& Svr() const { return *svr; }
     // Lets go of the bridge server, which closes the main state: for the end of the process, as
     // neither the host nor its destruction closes it (the state's objects keep the host alive).
@@ -87,12 +96,17 @@ private:
     void loadOnWorker();
     void finishLoad();
     core::Ref<bridge::LuaFunction> bindOptional(const char* name);
+    // A protected call with the unscaled time and frame time, results dropped; failures go to the
+    // state's error handler. Made for the per-frame calls: nothing is boxed or allocated.
+    void callWithFrameTimes(bridge::LuaFunction& function);
 
-    std::unique_ptr<bridge::TarvixSvr> svr;  // the bridge server, made at creation
-    std::shared_ptr<void> codec;             // the remote-call codec, when the slot is filled
-    ScriptLoader loader;                     // fromZip and searchPaths
-    LoadFinished loadFinished;               // the boot's hand-over, when set
-    std::string loadFailure;                 // why the script load failed; empty when it did not
+    std::unique_ptr<bridge::TarvixSvr> svr;      // the bridge server, made at creation
+    std::shared_ptr<void> codec;                 // the remote-call codec, when the slot is filled
+    ScriptLoader loader;                         // fromZip and searchPaths
+    core::Ref<engine::AssetBundle> protoBundle;  // kept, not read by the host
+    std::map<std::string, core::Ref<engine::AssetBundle>> zipMap;  // the script bundle map
+    LoadFinished loadFinished;                                     // the boot's hand-over, when set
+    std::string loadFailure;  // why the script load failed; empty when it did not
 
     core::Ref<bridge::LuaFunction> updateFunc;              // script global "Update"
     core::Ref<bridge::LuaFunction> lateUpdateFunc;          // "LateUpdate"

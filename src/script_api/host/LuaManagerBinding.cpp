@@ -44,6 +44,10 @@ void LuaManagerBinding::reg(lua_State* L) {
         .method<"AddSearchPath", &LuaManager::AddSearchPath>()
         .method<"FindFile", &findFile>()
         .method<"LoadPBCProto", &LuaManager::LoadPBCProto>()
+        .method<"Close", &LuaManager::Close>()
+        .method<"AddBundle", &LuaManager::AddBundle>()
+        .method<"AddSearchBundle", &LuaManager::AddSearchBundle>()
+        .method<"SetProtoBundle", &LuaManager::SetProtoBundle>()
         .end();
 }
 

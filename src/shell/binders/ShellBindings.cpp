@@ -3,6 +3,7 @@
 
 #include "bridge/server/BindCustom.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "shell/device/DeviceBindings.hpp"
 #include "shell/events/EventManager.hpp"
 #include "shell/facade/UpdateComponent.hpp"
 #include "shell/pools/ObjectPoolManager.hpp"
@@ -20,6 +21,7 @@ void ShellBindings::Register() {
     BindCustom::fill("TimerManager", &regTimerManager);
     BindCustom::fill("Util", &regUtil);
     BindCustom::fill("UpdateComponent", &regUpdateComponent);
+    DeviceBindings::Register();
     // Scripts and templates add and find the shell's components by name.
     engine::ComponentRegistry::Register<EventManager>();
     engine::ComponentRegistry::Register<TimerManager>();

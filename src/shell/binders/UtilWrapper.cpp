@@ -3,6 +3,7 @@
 #include "bridge/binding/Bind.hpp"
 #include "bridge/binding/StaticClass.hpp"
 #include "shell/binders/ShellBindings.hpp"
+#include "shell/device/DeviceBindings.hpp"
 #include "shell/util/Util.hpp"
 
 namespace tarvix::shell {
@@ -96,7 +97,7 @@ core::Var pcallMethod(const std::string& module, const std::string& func, std::s
 }  // namespace
 
 void regUtil(lua_State* L) {
-    bridge::ClassBinder<bridge::StaticClass<"Util">>(L, "Util")
+    DeviceBindings::addUtilMembers(bridge::ClassBinder<bridge::StaticClass<"Util">>(L, "Util")
         .field<"Epsilon", &U::Epsilon>()
         // hierarchy and components
         .staticMethod<"Child", &childT, &childG>()
@@ -179,7 +180,7 @@ void regUtil(lua_State* L) {
         .staticMethod<"GetFamilyPosName", &U::GetFamilyPosName>()
         .staticMethod<"AddClearMemoryAction", &U::AddClearMemoryAction>()
         .staticMethod<"RemoveClearMemoryAction", &U::RemoveClearMemoryAction>()
-        .staticMethod<"ClearMemory", &U::ClearMemory>()
+        .staticMethod<"ClearMemory", &U::ClearMemory>())
         .end();
 }
 

@@ -2,23 +2,11 @@
 
 #include "shell/device/LoginResult.hpp"
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
+#include "platform/device/Json.hpp"
 #include "shell/device/JavaCalls.hpp"
 
 namespace tarvix::shell {
 namespace {
-
-std::string TextForm(const rapidjson::Value& value) {
-    if (value.IsString()) return {value.GetString(), value.GetStringLength()};
-    if (value.IsBool()) return value.GetBool() ? "true" : "false";
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return {buffer.GetString(), buffer.GetSize()};
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -32,18 +20,15 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<LoginResult> LoginResult::Parse(std::string_view json) {
-    rapidjson::Document document;
-    document.Parse(json.data(), json.size());
-    if (document.HasParseError() || !document.IsObject()) return std::nullopt;
+    std::optional<device::Json> document = device::Json::Parse(json);
+    if (!document || !document->IsObject()) return std::nullopt;
     LoginResult result;
-    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i) {
-        const auto& member = document.MemberBegin()[i];
-        if (member.value.IsNull()) continue;
-        std::string_view key(member.name.GetString(), member.name.GetStringLength());
-        std::string text = TextForm(member.value);
+    for (const auto& [key, value] : document->members) {
+        if (value.kind == device::Json::Kind::Null) continue;
+        std::string text = value.TextForm();
         if (key == "isSwitchAccount") {
-            if (member.value.IsBool()) {
-                result.isSwitchAccount = member.value.GetBool();
+            if (value.kind == device::Json::Kind::Bool) {
+                result.isSwitchAccount = value.boolean;
             } else if (EqualsIgnoringCase(text, "true") || EqualsIgnoringCase(text, "false")) {
                 result.isSwitchAccount = EqualsIgnoringCase(text, "true");
             }

@@ -2,12 +2,9 @@
 
 #include "shell/device/NotifyPushMono.hpp"
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "platform/core/Var.hpp"
 #include "platform/device/JavaMessages.hpp"
+#include "platform/device/Json.hpp"
 #include "platform/device/PushService.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "shell/device/SdkJson.hpp"
@@ -23,14 +20,6 @@ std::optional<std::string> ExtrasJson(const LocalPushParams& params) {
     SdkJsonWriter writer;
     for (const auto& [key, value] : *params.extras) writer.Text(key, value);
     return writer.Finish();
-}
-
-std::string TextForm(const rapidjson::Value& value) {
-    if (value.IsString()) return {value.GetString(), value.GetStringLength()};
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return {buffer.GetString(), buffer.GetSize()};
 }
 
 }  // namespace
@@ -73,16 +62,12 @@ void NotifyPushMono::Start() {
 bool NotifyPushMono::ReceiveMessage(std::string_view method, const core::Var& argument) {
     if (method != "OnOpenNotification") return false;
     if (!argument.Is<std::string>()) return true;
-    rapidjson::Document document;
-    document.Parse(argument.Text().c_str());
-    if (document.HasParseError() || !document.IsObject()) return true;
-    if (!document.HasMember("extras") || !document["extras"].IsObject()) return true;
-    const rapidjson::Value& extras = document["extras"];
+    std::optional<device::Json> document = device::Json::Parse(argument.Text());
+    if (!document || !document->IsObject()) return true;
+    const device::Json* extras = document->Find("extras");
+    if (extras == nullptr || !extras->IsObject()) return true;
     std::map<std::string, std::string> values;
-    for (rapidjson::SizeType i = 0; i < extras.MemberCount(); ++i) {
-        const auto& member = extras.MemberBegin()[i];
-        values[std::string(member.name.GetString(), member.name.GetStringLength())] = TextForm(member.value);
-    }
+    for (const auto& [key, value] : extras->members) values[key] = value.TextForm();
     openActiveParam = std::move(values);
     return true;
 }

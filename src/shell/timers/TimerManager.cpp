@@ -92,8 +92,9 @@ void TimerManager::step(std::vector<LuaTimerInfo>& list, bool counted) {
         LuaTimerInfo& entry = list[i];
         if (entry.delete_) continue;
         if (counted && !entry.bLoop && --entry.nNextFrame < 1) entry.delete_ = true;
-        core::Ref<bridge::LuaFunction> function = entry.fTimerUpdate;  // the list may grow during the call
-        if (function) CallWithFrameArgs(*function);
+        // Entries leave only in the pass below, so the handle outlives the call even when the list
+        // grows (and moves its entries) during it.
+        if (bridge::LuaFunction* function = entry.fTimerUpdate.get()) CallWithFrameArgs(*function);
     }
     for (size_t i = list.size(); i-- > 0;) {
         if (!list[i].delete_) continue;

@@ -6,7 +6,8 @@
 namespace tarvix::shell {
 
 // Calls `function` with the unscaled time since start-up and the unscaled duration of the last
-// frame, in seconds, read now; script failures go to the state's error function.
+// frame, in seconds, read now; script failures go to the state's error function, and a handle
+// that cannot be called (disposed, its state gone) is logged, so a caller walking a list goes on.
 void CallWithFrameArgs(bridge::LuaFunction& function);
 
 }  // namespace tarvix::shell

@@ -27,7 +27,9 @@ TEST_F(PeerFixture, TheInitKeyGivesThePacketKey) {
         send({1, 0, 42, 0, 0, 0});  // the peer checks the checksum and index with its key
         ASSERT_TRUE(peer.WaitFor([&] { return !peer.Calls().empty(); }));
         EXPECT_EQ(peer.Errors(), std::vector<std::string>{});
-        if (c.position0 == 0) EXPECT_EQ(connection.PacketKey(), 0x0100);
+        if (c.position0 == 0) {
+            EXPECT_EQ(connection.PacketKey(), 0x0100);
+        }
         const size_t before = recordCount();
         connection.Disconnect();
         ASSERT_TRUE(waitRecords(before + 1));

@@ -76,7 +76,9 @@ protected:
         connection.Connect("127.0.0.1", peer.port());
         ASSERT_TRUE(waitRecords(before + (withKey ? 2 : 1)));
         EXPECT_EQ(record(before).ev, 101);
-        if (withKey) EXPECT_EQ(record(before + 1).ev, 104);
+        if (withKey) {
+            EXPECT_EQ(record(before + 1).ev, 104);
+        }
     }
     // Sends one payload as a script message.
     void send(const std::vector<uint8_t>& payload) {

@@ -92,6 +92,7 @@ protected:
     void TearDown() override {
         manager->Disconnect();
         engine::EngineObject::DestroyImmediate(owner.get());  // stops and joins the network thread
+        manager->Disconnect();  // drops the Disconnect event the thread posted on its way out
         manager = nullptr;
         owner = nullptr;
         DestroyClientCodec();

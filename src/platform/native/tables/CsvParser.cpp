@@ -31,10 +31,14 @@ bool ValidUtf8(std::string_view s) {
         }
         int extra;
         std::uint32_t cp;
-        if ((*p & 0xE0) == 0xC0) extra = 1, cp = *p & 0x1F;
-        else if ((*p & 0xF0) == 0xE0) extra = 2, cp = *p & 0x0F;
-        else if ((*p & 0xF8) == 0xF0) extra = 3, cp = *p & 0x07;
-        else return false;
+        if ((*p & 0xE0) == 0xC0)
+            extra = 1, cp = *p & 0x1F;
+        else if ((*p & 0xF0) == 0xE0)
+            extra = 2, cp = *p & 0x0F;
+        else if ((*p & 0xF8) == 0xF0)
+            extra = 3, cp = *p & 0x07;
+        else
+            return false;
         if (end - p <= extra) return false;
         for (int i = 1; i <= extra; ++i) {
             if ((p[i] & 0xC0) != 0x80) return false;
@@ -122,15 +126,24 @@ bool AppendNumber(CsvNativeColumn& col, std::string_view cell) {
 
 bool AppendCell(CsvNativeDocument& doc, CsvNativeColumn& col, std::string_view cell) {
     switch (col.type) {
-        case kFloat: return AppendNumber<float>(col, cell);
-        case kInt8: return AppendNumber<std::int8_t>(col, cell);
-        case kUInt8: return AppendNumber<std::uint8_t>(col, cell);
-        case kInt16: return AppendNumber<std::int16_t>(col, cell);
-        case kUInt16: return AppendNumber<std::uint16_t>(col, cell);
-        case kInt32: return AppendNumber<std::int32_t>(col, cell);
-        case kUInt32: return AppendNumber<std::uint32_t>(col, cell);
-        case kInt64: return AppendNumber<std::int64_t>(col, cell);
-        case kUInt64: return AppendNumber<std::uint64_t>(col, cell);
+        case kFloat:
+            return AppendNumber<float>(col, cell);
+        case kInt8:
+            return AppendNumber<std::int8_t>(col, cell);
+        case kUInt8:
+            return AppendNumber<std::uint8_t>(col, cell);
+        case kInt16:
+            return AppendNumber<std::int16_t>(col, cell);
+        case kUInt16:
+            return AppendNumber<std::uint16_t>(col, cell);
+        case kInt32:
+            return AppendNumber<std::int32_t>(col, cell);
+        case kUInt32:
+            return AppendNumber<std::uint32_t>(col, cell);
+        case kInt64:
+            return AppendNumber<std::int64_t>(col, cell);
+        case kUInt64:
+            return AppendNumber<std::uint64_t>(col, cell);
         case kBoolean: {
             std::int8_t value;
             if (!ParseBoolean(cell, value)) return false;
@@ -153,14 +166,15 @@ bool AppendCell(CsvNativeDocument& doc, CsvNativeColumn& col, std::string_view c
 
 // The type named after the last ':' of a header cell, or -1 when the suffix names none.
 int32_t TypeOfSuffix(std::string_view suffix) {
-    static constexpr std::string_view kNames[] = {"float", "i8", "u8", "i16", "u16", "i32",
-                                                  "u32", "i64", "u64", "string", "bool"};
+    static constexpr std::string_view kNames[] = {"float", "i8",  "u8",  "i16",    "u16", "i32",
+                                                  "u32",   "i64", "u64", "string", "bool"};
     suffix = Trim(suffix);
     for (int32_t i = 0; i < int32_t(std::size(kNames)); ++i)
         if (EqualsIgnoreCase(suffix, kNames[i])) return i;
     int32_t code;
     auto [end, ec] = std::from_chars(suffix.data(), suffix.data() + suffix.size(), code);
-    if (!suffix.empty() && ec == std::errc() && end == suffix.data() + suffix.size() && code >= 0) return code;
+    if (!suffix.empty() && ec == std::errc() && end == suffix.data() + suffix.size() && code >= 0)
+        return code;
     return -1;
 }
 
@@ -226,8 +240,11 @@ public:
         if (negative) ++i;
         const std::size_t digits = i;
         std::int64_t n = 0;
-        for (unsigned d; i < size && (d = unsigned(text_[i]) - '0') <= 9; ++i) n = n * 10 + d;
-        if (i == digits || i - digits > 18 || (i < size && !kEndsCell[static_cast<unsigned char>(text_[i])]))
+        for (unsigned d; i < size && i - digits < 19 && (d = unsigned(text_[i]) - '0') <= 9; ++i) {
+            if (i - digits == 18) return false;  // 19 digits or more: the general path checks the range
+            n = n * 10 + d;
+        }
+        if (i == digits || (i < size && !kEndsCell[static_cast<unsigned char>(text_[i])]))
             return false;
         pos_ = i;
         value = negative ? -n : n;

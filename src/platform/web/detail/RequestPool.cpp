@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/engine/Time.hpp"
 #include "platform/web/CurlSetup.hpp"
 #include "platform/web/WebRequest.hpp"
 
@@ -28,6 +29,8 @@ RequestPool& RequestPool::Instance() {
 RequestPool::RequestPool() {
     EnsureCurlGlobal();
     m_multi = curl_multi_init();
+    // Requests beyond this many open connections to one host wait for a free one and reuse it.
+    curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, 16L);
 }
 
 bool RequestPool::Add(std::shared_ptr<WebRequest> request, CURL* handle) {
@@ -53,6 +56,10 @@ std::shared_ptr<WebRequest> RequestPool::Take(CURL* handle) {
 
 void RequestPool::Poll() {
     if (m_polling || m_running.empty()) return;
+    // Every routine of a frame polls; the transfers need to move only once a frame.
+    int64_t frame = engine::Time::FrameCount();
+    if (frame > 0 && frame == m_lastPolledFrame) return;
+    m_lastPolledFrame = frame;
     m_polling = true;
     int stillRunning = 0;
     curl_multi_perform(m_multi, &stillRunning);

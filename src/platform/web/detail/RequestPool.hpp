@@ -3,6 +3,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@ private:
 
     CURLM* m_multi = nullptr;                            // runs every transfer
     std::vector<std::shared_ptr<WebRequest>> m_running;  // kept alive while running
+    int64_t m_lastPolledFrame = -1;                      // engine frame of the last poll
     bool m_polling = false;                              // inside Poll
 };
 
