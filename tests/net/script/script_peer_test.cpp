@@ -217,6 +217,7 @@ TEST_F(ScriptPeer, RecordsOfAnOldConnectionAreDropped) {
     ASSERT_TRUE(until("#events == 2"));
     ASSERT_EQ(run("Export2Lua.StopDispatch()"), "");
     ASSERT_TRUE(peer.SendCall("Texts", {{true}, {true}, {std::string("old")}, {std::string("old")}}));
+    ASSERT_TRUE(peer.WaitFor([] { return NetworkManager::queuedCount() >= 1; }));
     peer.CloseAbruptly();
     ASSERT_TRUE(peer.WaitFor([] { return NetworkManager::queuedCount() >= 2; }));
     manager->Connect("127.0.0.1", peer.port());
