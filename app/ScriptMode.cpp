@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CommandLine.hpp"
+#include "Layers.hpp"
 #include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Clock.hpp"
@@ -21,6 +22,13 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
+#include "script_api/export/Export2Lua.hpp"
+#include "script_api/host/LuaManager.hpp"
+#include "shell/entry/Main.hpp"
+#include "shell/facade/Facade.hpp"
+#include "shell/facade/ShellStart.hpp"
+#include "shell/settings/BuildSettings.hpp"
+#include "shell/settings/ManagerName.hpp"
 
 namespace tarvix::app {
 
@@ -134,10 +142,21 @@ int runScript(const ScriptOptions& options) {
     installLoader(options.file);
     int status = 0;
     {
-        bridge::TarvixSvr server;
+        RegisterLayers();
+        shell::BuildSettings::Load();
+        // The managers on "GameManager" (among them the script host, which makes the bridge server)
+        // and the "UpdateObject", as after the boot; the script gets the global function table too.
+        shell::ShellStart::Run();
+        // The entry component's services (web requests, telemetry, error reports) for the script.
+        shell::Main::CreateEntry();
+        core::Ref<script_api::LuaManager> host =
+            shell::AppFacade::Instance().GetManager<script_api::LuaManager>(shell::ManagerName::Lua);
         bridge::StartStatus started = bridge::StartStatus::Done;
-        const bool booted = server.init(nullptr, nullptr, bridge::LSF_EXTLIB);
-        if (booted) server.start(options.file.string(), &started);
+        const bool booted = host && host->Svr().init(nullptr, nullptr, bridge::LSF_EXTLIB);
+        if (booted) {
+            script_api::Export2Lua::Export(bridge::TarvixSvr::luaState()->L());
+            host->Svr().start(options.file.string(), &started);
+        }
         if (booted && started == bridge::StartStatus::Done) {
             bridge::TarvixSvr::luaState()->startTick();
             stepFrames(options, clock.get());
@@ -147,6 +166,7 @@ int runScript(const ScriptOptions& options) {
         engine::Application::NotifyQuitting();
         engine::SettingsStore::SaveShared();
         engine::EngineLog::DispatchPending();
+        if (host) host->CloseServer();
     }
     bridge::TarvixState::loaderDelegate = nullptr;
     engine::FrameLoop::Reset();

@@ -3,15 +3,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ClientMode.hpp"
 #include "CommandLine.hpp"
-#include "DemoDirector.hpp"
 #include "LogPump.hpp"
 #include "ScriptMode.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
-#include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
 
 namespace {
@@ -56,12 +55,7 @@ int main(int argc, char** argv) {
     engine::Application::SetRoot(options.dataRoot.value_or(engine::Application::DefaultRoot()));
     engine::Time::SetTargetFrameRate(kFrameRate);
     AddLogPump();
-    app::DemoDirector::Launch();
-
-    engine::FrameLoop::Run(options.maxFrames);
-    engine::Application::NotifyQuitting();
-    engine::SettingsStore::SaveShared();
-    engine::EngineLog::DispatchPending();
+    const int status = app::RunClientMode(options.maxFrames);
     engine::FrameLoop::Reset();
-    return 0;
+    return status;
 }

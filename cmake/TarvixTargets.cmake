@@ -72,7 +72,7 @@ function(tarvix_fuzzer name)
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
   add_test(NAME fuzz_${name}
-    COMMAND sh -c "mkdir -p \"$2\" && \"$0\" -max_total_time=$3 -rss_limit_mb=2048 \"$2\" \"$1\""
+    COMMAND sh -c "mkdir -p \"$2\" \"$2.crashes\" && \"$0\" -max_total_time=$3 -rss_limit_mb=2048 -artifact_prefix=\"$2.crashes/\" \"$2\" \"$1\""
             $<TARGET_FILE:${name}> ${corpus} ${work} ${TARVIX_FUZZ_SECONDS})
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()

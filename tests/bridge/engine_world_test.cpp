@@ -1,6 +1,7 @@
 // The engine facilities added for the upper layers, reached from scripts under Engine.
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "server_fixture.hpp"
 
 namespace tarvix::bridge::testing {
@@ -44,6 +45,116 @@ TEST_F(EngineWorldTest, ScriptsListenToLogMessagesAndSendMessages) {
     expectCases({
         {"return #seen .. ' ' .. seen[1]", "1 careful/2"},
         {"Engine.GameObject('quiet'):SendMessage('Nothing', 5) return 'sent'", "sent"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+using EngineGeometryTest = ServerFixture;
+
+TEST_F(EngineGeometryTest, RectanglesCamerasRaysAndCastsFromScripts) {
+    ASSERT_TRUE(script(R"(
+        panel = Engine.GameObject('panel', Engine.RectTransform)
+        rect = panel.transform
+        rect.sizeDelta = Engine.Vector2(40, 20)
+        cam = Engine.GameObject('cam'):AddComponent(Engine.Camera)
+        target = Engine.GameObject('target')
+        target.transform.position = Engine.Vector3(0, 0, 10)
+        target:AddComponent(Engine.BoxCollider).size = Engine.Vector3(2, 2, 2)
+    )"));
+    expectCases({
+        {"return rect.rect.width .. 'x' .. rect.rect.height", "40x20"},
+        {"local c = rect:GetWorldCorners() return c[3].x .. ',' .. c[3].y", "20,10"},
+        {"return Engine.Camera.main == cam", "true"},
+        {"local p = cam:WorldToViewportPoint(Engine.Vector3(0, 0, 5)) return p.x .. ',' .. p.y .. ',' .. p.z",
+         "0.5,0.5,5"},
+        {"local ray = cam:ViewportPointToRay(Engine.Vector3(0.5, 0.5, 0))"
+         " local ok, hit = Engine.Physics.Raycast(ray, Tarvix.out) return tostring(ok) .. ' ' .. "
+         "string.format('%.1f', hit.distance) .. ' ' .. "
+         "hit.collider.gameObject.name",
+         "true 8.7 target"},
+        {"local ok = Engine.Physics.Raycast(Engine.Ray(Engine.Vector3(0, 0, 0), Engine.Vector3(0, 0, 1)), "
+         "nil, 100, 2)"
+         " return ok",
+         "false"},
+        {"return #Engine.Physics.RaycastAll(Engine.Ray(Engine.Vector3(0, 0, 0), Engine.Vector3(0, 0, 1)), "
+         "100, -1)",
+         "1"},
+        {"return Engine.GameObject('r'):AddComponent(Engine.Renderer).sortingLayerName", "Default"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+class EngineSceneTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        engine::SceneManager::RegisterScene("Town", [] { core::MakeRef<engine::GameObject>("town"); });
+    }
+    void TearDown() override {
+        engine::SceneManager::UnregisterScene("Town");
+        ServerFixture::TearDown();
+    }
+};
+
+TEST_F(EngineSceneTest, ScriptsLoadAdditivelyLookUpAndUnload) {
+    ASSERT_TRUE(script("op = Engine.SceneManager.LoadSceneAsync('Town', Engine.LoadSceneMode.Additive)"));
+    EXPECT_EQ(run("return Engine.SceneManager.LoadSceneAsync('Nowhere')"), "nil");
+    frames(2);
+    expectCases({
+        {"return op.isDone and op.progress", "1"},
+        {"return Engine.SceneManager.sceneCount", "2"},
+        {"return Engine.SceneManager.GetSceneByName('Town'):IsValid()", "true"},
+        {"return Engine.SceneManager.GetSceneByName('Nowhere'):IsValid()", "false"},
+        {"return Engine.SceneManager.GetSceneByName('Town'):GetRootGameObjects()[1].name", "town"},
+        {"Engine.SceneManager.LoadScene('Nowhere')", "error: no scene is registered as 'Nowhere'"},
+        {"unload = Engine.SceneManager.UnloadSceneAsync('Town') return unload ~= nil", "true"},
+    });
+    frames(1);
+    EXPECT_EQ(run("return unload.isDone and Engine.SceneManager.sceneCount"), "1");
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+using EngineAssetTest = ServerFixture;
+
+TEST_F(EngineAssetTest, ScriptsMakeTexturesSpritesMaterialsAndClips) {
+    ASSERT_TRUE(script(R"(
+        tex = Engine.Texture2D(64, 32)
+        sprite = Engine.Sprite.Create(tex, Engine.Rect(0, 0, 32, 32), Engine.Vector2(0.5, 0.5))
+        mat = Engine.Material(Engine.Shader.Find('UI/Default'))
+        mat:SetFloat('_Cutoff', 0.5)
+        mat.mainTexture = tex
+        sprites = ListSprite()
+        sprites:Add(sprite)
+    )"));
+    expectCases({
+        {"return tex.width .. 'x' .. tex.height", "64x32"},
+        {"return sprite.texture == tex and sprite.rect.width", "32"},
+        {"return Engine.Sprite.Create(tex, Engine.Rect(40, 0, 32, 32), Engine.Vector2(0, 0))",
+         "error: must lie inside"},
+        {"return mat:GetFloat('_Cutoff') .. ' ' .. tostring(mat.mainTexture == tex)", "0.5 true"},
+        {"return Engine.Material(mat):HasProperty('_Cutoff')", "true"},
+        {"return sprites.Count .. ' ' .. tostring(sprites:getItem(0) == sprite)", "1 true"},
+        {"local clip = Engine.AudioClip.Create('beep', 8000, 2, 16000, false) return clip.length .. ' ' .. "
+         "clip.channels",
+         "0.5 2"},
+        {"return Engine.Texture2D(0, 4)", "error: 1 to 16384"},
+        {"Engine.Resources.UnloadAsset(tex) return Tarvix.IsNull(tex)", "true"},
+        {"return Engine.Resources.UnloadUnusedAssets() ~= nil", "true"},
     });
 }
 

@@ -1,9 +1,9 @@
 // EngineSceneWrappers: scene objects, components, transforms, routines and waits for scripts.
 #include <string>
 
-#include "bridge/threads/CoroutineExtension.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
 #include "bridge/server/TarvixSvrComponent.hpp"
+#include "bridge/threads/CoroutineExtension.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Coroutine.hpp"
@@ -54,6 +54,17 @@ core::Ref<EngineObject> instantiateKeeping(const EngineObject& original, Transfo
 }
 
 core::Ref<GameObject> newNamedGameObject(const std::string& name) { return core::MakeRef<GameObject>(name); }
+// The new object with one component of the given type (a RectTransform takes the Transform's place).
+core::Ref<GameObject> newGameObjectWith(const std::string& name, const core::Type* type) {
+    core::Ref<GameObject> object = core::MakeRef<GameObject>(name);
+    try {
+        object->AddComponent(requireType(type));
+    } catch (...) {
+        EngineObject::DestroyImmediate(object.get());
+        throw;
+    }
+    return object;
+}
 core::Ref<Component> addComponentOfType(GameObject& object, const core::Type* type) {
     return object.AddComponent(requireType(type));
 }
@@ -81,7 +92,8 @@ Component* componentInParentAll(const GameObject& object, const core::Type* type
 }
 using ObjectArray = core::Array<core::Ref<core::Object>>;
 // The components as an array typed by the asked-for type.
-core::Ref<ObjectArray> componentArray(const std::vector<core::Ref<Component>>& components, const core::Type& type) {
+core::Ref<ObjectArray> componentArray(const std::vector<core::Ref<Component>>& components,
+                                      const core::Type& type) {
     auto array = core::MakeRef<ObjectArray>(static_cast<int32_t>(components.size()), type);
     for (size_t i = 0; i < components.size(); ++i) (*array)[static_cast<int32_t>(i)] = components[i];
     return array;
@@ -90,7 +102,8 @@ core::Ref<ObjectArray> componentsInChildren(const GameObject& object, const core
                                             bool includeInactive) {
     return componentArray(object.GetComponentsInChildren(requireType(type), includeInactive), *type);
 }
-core::Ref<ObjectArray> componentsInParent(const GameObject& object, const core::Type* type, bool includeInactive) {
+core::Ref<ObjectArray> componentsInParent(const GameObject& object, const core::Type* type,
+                                          bool includeInactive) {
     return componentArray(object.GetComponentsInParent(requireType(type), includeInactive), *type);
 }
 void sendMessage(GameObject& object, const std::string& method) { object.SendMessage(method); }
@@ -118,16 +131,6 @@ core::Ref<engine::Coroutine> startScriptRoutine(ScriptBehaviour& behaviour, core
     return CoroutineExtension::StartScriptRoutine(behaviour, std::move(function));
 }
 
-void invoke(ScriptBehaviour& behaviour, const std::string& method, float delay) {
-    behaviour.Invoke(method, delay);
-}
-void invokeRepeating(ScriptBehaviour& behaviour, const std::string& method, float delay, float repeat) {
-    behaviour.InvokeRepeating(method, delay, repeat);
-}
-void cancelInvoke(ScriptBehaviour& behaviour) { behaviour.CancelInvoke(); }
-void cancelInvokeNamed(ScriptBehaviour& behaviour, const std::string& method) {
-    behaviour.CancelInvoke(method);
-}
 bool isInvoking(const ScriptBehaviour& behaviour) { return behaviour.IsInvoking(); }
 bool isInvokingNamed(const ScriptBehaviour& behaviour, const std::string& method) {
     return behaviour.IsInvoking(method);
@@ -146,8 +149,6 @@ void setEnabled(engine::Behaviour& behaviour, bool enabled) {
     if (!enabled) TarvixSvrComponent::refuseOnProxy(&behaviour);
     behaviour.SetEnabled(enabled);
 }
-Transform* findChild(const Transform& transform, const std::string& path) { return transform.Find(path); }
-void lookAt(Transform& transform, const Vector3& target) { transform.LookAt(target); }
 
 }  // namespace
 
@@ -177,7 +178,7 @@ void regGameObject(lua_State* L) {
         .property<"activeInHierarchy", &GameObject::ActiveInHierarchy>()
         .property<"layer", &GameObject::Layer, &GameObject::SetLayer>()
         .property<"transform", &GameObject::GetTransform>()
-        .constructor<&construct<GameObject>, &newNamedGameObject>()
+        .constructor<&construct<GameObject>, &newNamedGameObject, &newGameObjectWith>()
         .end();
 }
 
@@ -203,9 +204,10 @@ void regScriptBehaviour(lua_State* L) {
         .method<"StartCoroutine", &ScriptBehaviour::StartCoroutine, &startScriptRoutine>()
         .method<"StopCoroutine", overload<void(engine::Coroutine*)>(&ScriptBehaviour::StopCoroutine)>()
         .method<"StopAllCoroutines", &ScriptBehaviour::StopAllCoroutines>()
-        .method<"Invoke", &invoke>()
-        .method<"InvokeRepeating", &invokeRepeating>()
-        .method<"CancelInvoke", &cancelInvoke, &cancelInvokeNamed>()
+        .method<"Invoke", &ScriptBehaviour::Invoke>()
+        .method<"InvokeRepeating", &ScriptBehaviour::InvokeRepeating>()
+        .method<"CancelInvoke", overload<void()>(&ScriptBehaviour::CancelInvoke),
+                 overload<void(std::string_view)>(&ScriptBehaviour::CancelInvoke)>()
         .method<"IsInvoking", &isInvoking, &isInvokingNamed>()
         .end();
 }
@@ -214,14 +216,14 @@ void regTransform(lua_State* L) {
     ClassBinder<Transform>(L, "Engine.Transform")
         .method<"SetParent", &setParent, &setParentKeeping>()
         .method<"GetChild", &Transform::GetChild>()
-        .method<"Find", &findChild>()
+        .method<"Find", &Transform::Find>()
         .method<"IsChildOf", &Transform::IsChildOf>()
         .method<"GetSiblingIndex", &Transform::GetSiblingIndex>()
         .method<"SetSiblingIndex", &Transform::SetSiblingIndex>()
         .method<"TransformPoint", &Transform::TransformPoint>()
         .method<"InverseTransformPoint", &Transform::InverseTransformPoint>()
         .method<"TransformDirection", &Transform::TransformDirection>()
-        .method<"LookAt", &lookAt, &Transform::LookAt>()
+        .method<"LookAt", withDefaults<&Transform::LookAt, Vector3(0, 1, 0)>>()
         .property<"parent", &Transform::Parent, &setParent>()
         .property<"root", &Transform::Root>()
         .property<"childCount", &Transform::ChildCount>()

@@ -8,4 +8,33 @@ namespace tarvix::bridge {
 // The random source (EngineQueryWrappers.cpp).
 void regRandom(lua_State* L);
 
+// Rectangles, cameras, rays, colliders, ray casts and renderers (EngineWorldWrappers.cpp).
+void regRectTransform(lua_State* L);
+void regRay(lua_State* L);
+void regRaycastHit(lua_State* L);
+void regCamera(lua_State* L);
+void regCollider(lua_State* L);
+void regBoxCollider(lua_State* L);
+void regSphereCollider(lua_State* L);
+void regPhysics(lua_State* L);
+void regRenderer(lua_State* L);
+
+// Scenes, their loads and asynchronous operations (EngineSceneLoadWrappers.cpp).
+void regScene(lua_State* L);
+void regAsyncOperation(lua_State* L);
+void regSceneManager(lua_State* L);
+
+// Asset objects and built-in resources (EngineAssetWrappers.cpp); the list of sprites fills its slot
+// of the framework list.
+void regTexture(lua_State* L);
+void regTexture2D(lua_State* L);
+void regSprite(lua_State* L);
+void regFont(lua_State* L);
+void regShader(lua_State* L);
+void regMaterial(lua_State* L);
+void regAudioClip(lua_State* L);
+void regAnimationClip(lua_State* L);
+void regResources(lua_State* L);
+void regListSprite(lua_State* L);
+
 }  // namespace tarvix::bridge

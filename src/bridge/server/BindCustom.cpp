@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridge/binders/CustomEnumWrappers.hpp"
+#include "bridge/binders/EngineWorldWrappers.hpp"
 #include "bridge/binders/ListWrappers.hpp"
 #include "platform/core/Exception.hpp"
 
@@ -44,7 +45,7 @@ std::array<BindCustom::Slot, 87>& table() {
         {"ListBoxVHeight", kComponent, nullptr},
         {"UpdateComponent", kComponent, nullptr},
         {"UISpriteAnimation", kComponent, nullptr},
-        {"ListSprite", kList, nullptr},
+        {"ListSprite", kList, &regListSprite},
         {"ListUINameData", kList, nullptr},
         {"FPSCounter", kComponent, nullptr},
         {"UIParticleMask", kComponent, nullptr},

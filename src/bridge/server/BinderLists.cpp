@@ -9,6 +9,7 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Input.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Screen.hpp"
 
 namespace tarvix::bridge {
@@ -48,6 +49,28 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.NetworkReachability", &regEngineEnum<engine::NetworkReachability>},
     NamedBinder{"Engine.LogType", &regEngineEnum<engine::LogType>},
     NamedBinder{"Engine.Random", &regRandom},
+    NamedBinder{"Engine.RectTransform", &regRectTransform},
+    NamedBinder{"Engine.Ray", &regRay},
+    NamedBinder{"Engine.RaycastHit", &regRaycastHit},
+    NamedBinder{"Engine.Camera", &regCamera},
+    NamedBinder{"Engine.Collider", &regCollider},
+    NamedBinder{"Engine.BoxCollider", &regBoxCollider},
+    NamedBinder{"Engine.SphereCollider", &regSphereCollider},
+    NamedBinder{"Engine.Physics", &regPhysics},
+    NamedBinder{"Engine.Renderer", &regRenderer},
+    NamedBinder{"Engine.Scene", &regScene},
+    NamedBinder{"Engine.AsyncOperation", &regAsyncOperation},
+    NamedBinder{"Engine.SceneManager", &regSceneManager},
+    NamedBinder{"Engine.LoadSceneMode", &regEngineEnum<engine::LoadSceneMode>},
+    NamedBinder{"Engine.Texture", &regTexture},
+    NamedBinder{"Engine.Texture2D", &regTexture2D},
+    NamedBinder{"Engine.Sprite", &regSprite},
+    NamedBinder{"Engine.Font", &regFont},
+    NamedBinder{"Engine.Shader", &regShader},
+    NamedBinder{"Engine.Material", &regMaterial},
+    NamedBinder{"Engine.AudioClip", &regAudioClip},
+    NamedBinder{"Engine.AnimationClip", &regAnimationClip},
+    NamedBinder{"Engine.Resources", &regResources},
 };
 
 std::vector<RegisterFunction> functionsOf(std::span<const NamedBinder> binders) {

@@ -7,11 +7,8 @@
 
 namespace tarvix::bridge {
 
-const core::Type& TarvixSvrComponent::StaticType() {
-    static const core::Type& type = core::TypeRegistry::Instance().Register(
-        {.fullName = "Tarvix.TarvixSvrComponent", .base = &engine::ScriptBehaviour::StaticType()});
-    return type;
-}
+// Registered at start-up, so that a look-up by name finds it before the first proxy is made.
+TARVIX_DEFINE_TYPE(TarvixSvrComponent, "Tarvix.TarvixSvrComponent", engine::ScriptBehaviour)
 
 TarvixSvrComponent::TarvixSvrComponent() = default;
 

@@ -4,6 +4,7 @@
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/engine/assets/Asset.hpp"
 #include "platform/engine/detail/BehaviourList.hpp"
 #include "platform/engine/detail/CallbackGuard.hpp"
 #include "platform/engine/detail/DestroyQueue.hpp"
@@ -25,15 +26,25 @@ void FrameLoop::Step() {
     TARVIX_ASSERT_MAIN_THREAD("FrameLoop.Step");
     Time::BeginFrame();
     SceneManager::StepLoads();
+    Asset::StepUnloads();
     detail::MessageQueue::Instance().DeliverQueued();
     detail::BehaviourList& behaviours = detail::BehaviourList::Instance();
-    behaviours.RunStarts();
-    behaviours.RunUpdates();
-    detail::RoutineScheduler::Instance().RunFramePhase(Time::FrameCount());
-    detail::InvokeScheduler::Instance().RunDue(Time::ScaledTimeExact());
-    behaviours.RunLateUpdates();
-    detail::RoutineScheduler::Instance().RunEndOfFramePhase();
-    detail::DestroyQueue::Instance().DestroyDue(Time::ScaledTimeExact());
+    // Scene loads asked for inside a phase take effect once it has ended.
+    auto phase = [](auto&& run) {
+        SceneManager::SetInFrame(true);
+        run();
+        SceneManager::SetInFrame(false);
+        SceneManager::RunDeferred();
+    };
+    phase([&] { behaviours.RunStarts(); });
+    phase([&] { behaviours.RunUpdates(); });
+    phase([] {
+        detail::RoutineScheduler::Instance().RunFramePhase(Time::FrameCount());
+        detail::InvokeScheduler::Instance().RunDue(Time::ScaledTimeExact());
+    });
+    phase([&] { behaviours.RunLateUpdates(); });
+    phase([] { detail::RoutineScheduler::Instance().RunEndOfFramePhase(); });
+    phase([] { detail::DestroyQueue::Instance().DestroyDue(Time::ScaledTimeExact()); });
     behaviours.Compact();
 }
 
@@ -86,6 +97,7 @@ void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     detail::InvokeScheduler::Instance().Clear();
     detail::DestroyQueue::Instance().Clear();
     detail::MessageQueue::Instance().Clear();
+    Asset::UnloadAll();
     detail::BehaviourList::Instance().Clear();
     g_quitRequested = false;
     Time::Reset(clock ? std::move(clock) : std::make_shared<SteadyClock>());

@@ -9,15 +9,16 @@ namespace tarvix::engine {
 class Clock;
 
 // One frame (Step) runs, in order:
-//   1. Time takes the frame values; pending asynchronous scene loads advance; messages sent from
-//      other threads are delivered;
+//   1. Time takes the frame values; pending asynchronous scene loads and asset unloads advance;
+//      messages sent from other threads are delivered;
 //   2. Start for every live behaviour that has not started;
 //   3. every Update;
 //   4. resumed frame-stepped routines, then due invokes (one-shot and repeating);
 //   5. every LateUpdate;
 //   6. routines waiting for the end of the frame;
 //   7. pending destroys that are due (destroying a scene object destroys its children).
-// Behaviours within one phase run in the order they were added. Main thread only: the engine is
+// Behaviours within one phase run in the order they were added. A scene load asked for inside a phase
+// takes effect when that phase ends. Main thread only: the engine is
 // single-threaded and takes no locks; other threads hand work over through their own queues.
 class FrameLoop {
 public:

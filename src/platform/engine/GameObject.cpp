@@ -86,7 +86,7 @@ GameObject::GameObject(std::string name) : EngineObject(std::move(name)) {
     m_transform = transform.get();
     m_components.push_back(transform);
     transform->m_gameObject = this;
-    m_scene = &SceneManager::GetActiveScene();
+    m_scene = &SceneManager::SceneForNewObjects();
     m_scene->m_roots.push_back(m_transform);
 }
 
@@ -160,14 +160,31 @@ void GameObject::AttachComponent(Component* component) {
         throw core::Exception(core::ExceptionKind::InvalidOperation,
                               "the component already belongs to an object or was destroyed");
     }
-    if (component->GetType().Is(Transform::StaticType())) {
-        throw core::Exception(core::ExceptionKind::InvalidOperation,
-                              "a scene object has exactly one Transform: " + Name());
+    if (auto* transform = dynamic_cast<Transform*>(component)) {
+        ReplaceTransform(*transform);
+        return;
     }
     m_components.emplace_back(component);
     component->m_gameObject = this;
     component->HandleAttached();
     if (m_activeInHierarchy && component->m_gameObject == this) component->HandleObjectActivated();
+}
+
+void GameObject::ReplaceTransform(Transform& replacement) {
+    if (&m_transform->GetType() != &Transform::StaticType() ||
+        &replacement.GetType() == &Transform::StaticType()) {
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "a scene object has exactly one Transform: " + Name());
+    }
+    core::Ref<Transform> old(m_transform);
+    replacement.TakePlaceOf(*old);
+    replacement.m_gameObject = this;
+    m_components[0] = core::Ref<Component>(&replacement);
+    m_transform = &replacement;
+    old->m_gameObject = nullptr;
+    old->MarkDestroyed();
+    replacement.HandleAttached();
+    if (m_activeInHierarchy) replacement.HandleObjectActivated();
 }
 
 void GameObject::DetachComponent(Component* component) {
@@ -230,7 +247,10 @@ void GameObject::SendMessage(std::string_view method, const core::Var& argument)
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     TARVIX_ASSERT_MAIN_THREAD("GameObject.Find");
-    for (Scene* scene : {&SceneManager::GetActiveScene(), &SceneManager::GetPersistentScene()}) {
+    std::vector<Scene*> scenes;
+    for (int32_t i = 0; i < SceneManager::SceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
+    scenes.push_back(&SceneManager::GetPersistentScene());
+    for (Scene* scene : scenes) {
         if (nameOrPath.find('/') != std::string_view::npos) {
             if (GameObject* found = FindActiveByPath(nameOrPath, scene->GetRootGameObjects())) return found;
             continue;

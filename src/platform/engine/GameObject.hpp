@@ -80,7 +80,8 @@ public:
     // Every live component, the Transform first.
     const std::vector<core::Ref<Component>>& Components() const { return m_components; }
 
-    // First active object with this name, searching every scene root by root, depth first. A name with
+    // First active object with this name, searching every loaded scene (in load order, then the
+    // persistent one) root by root, depth first. A name with
     // '/' is a path: its first segment names a root object, the rest is found through the Transform.
     static GameObject* Find(std::string_view nameOrPath);
 
@@ -92,6 +93,8 @@ private:
 
     void AttachComponent(Component* component);
     void DetachComponent(Component* component);
+    // Puts a transform of a derived kind (a RectTransform) in place of the plain Transform.
+    void ReplaceTransform(Transform& replacement);
     void SetScene(Scene* scene);                       // this object and its descendants
     void RefreshActiveInHierarchy(bool parentActive);  // runs the activation callbacks on change
 

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Transform.hpp"
 #include "platform/engine/detail/EngineType.hpp"
+#include "platform/engine/detail/RecordText.hpp"
 #include "platform/engine/detail/TextFormat.hpp"
 
 namespace tarvix::engine {
@@ -92,9 +93,10 @@ private:
                 Fail(field.position, type->FullName() + " has no public writable field '" + field.name + "'");
             }
             try {
-                resolved.fields.push_back({member,
-                                           core::Convert::ChangeType(core::Var(field.value), *member->type),
-                                           field.position});
+                std::optional<core::Var> record = detail::ParseRecordText(field.value, *member->type);
+                core::Var value =
+                    record ? *record : core::Convert::ChangeType(core::Var(field.value), *member->type);
+                resolved.fields.push_back({member, std::move(value), field.position});
             } catch (const core::Exception& failure) {
                 Fail(field.position, "the value '" + field.value + "' does not fit " +
                                          member->type->FullName() + " " + field.name + ": " +

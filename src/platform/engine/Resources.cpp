@@ -1,5 +1,6 @@
 #include "platform/engine/Resources.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,24 +8,54 @@
 
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Application.hpp"
+#include "platform/engine/AsyncOperation.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/TextAsset.hpp"
+#include "platform/engine/assets/Texture2D.hpp"
 
 namespace tarvix::engine {
 namespace {
 
+using Loader = core::Ref<EngineObject> (*)(std::string contents, const std::filesystem::path& file,
+                                           std::string name);
+
+core::Ref<EngineObject> LoadText(std::string contents, const std::filesystem::path&, std::string name) {
+    return core::MakeRef<TextAsset>(std::move(name), std::move(contents));
+}
+
+core::Ref<EngineObject> LoadTemplate(std::string contents, const std::filesystem::path& file, std::string) {
+    try {
+        return ObjectTemplate::Parse(contents, file.string());
+    } catch (const core::Exception& failure) {
+        EngineLog::LogError("object template did not parse: " + failure.Message());
+        return nullptr;
+    }
+}
+
+core::Ref<EngineObject> LoadTexture(std::string contents, const std::filesystem::path& file,
+                                    std::string name) {
+    try {
+        return Texture2D::Decode({reinterpret_cast<const uint8_t*>(contents.data()), contents.size()},
+                                 std::move(name));
+    } catch (const core::Exception& failure) {
+        EngineLog::LogError("texture '" + file.string() + "': " + failure.Message());
+        return nullptr;
+    }
+}
+
 struct Candidate {
     const char* extension;              // appended to the resource path
     const core::Type& (*loadedType)();  // what Load makes of the file
+    Loader load;                        // makes it
 };
 
 // In lookup order.
 constexpr Candidate kCandidates[] = {
-    {".txt", &TextAsset::StaticType},
-    {".lua", &TextAsset::StaticType},
-    {".json", &TextAsset::StaticType},
-    {".tmpl", &ObjectTemplate::StaticType},
+    {".txt", &TextAsset::StaticType, &LoadText},     {".lua", &TextAsset::StaticType, &LoadText},
+    {".json", &TextAsset::StaticType, &LoadText},    {".tmpl", &ObjectTemplate::StaticType, &LoadTemplate},
+    {".png", &Texture2D::StaticType, &LoadTexture},  {".jpg", &Texture2D::StaticType, &LoadTexture},
+    {".jpeg", &Texture2D::StaticType, &LoadTexture},
 };
 
 struct Found {
@@ -51,6 +82,17 @@ const char* PathFault(std::string_view path) {
     return nullptr;
 }
 
+// Whether the file, its links followed, lies below the resource folder (its links followed too).
+bool StaysInside(const std::filesystem::path& file) {
+    std::error_code failure;
+    std::filesystem::path folder = std::filesystem::canonical(Resources::Folder(), failure);
+    if (failure) return false;
+    std::filesystem::path real = std::filesystem::canonical(file, failure);
+    if (failure) return false;
+    auto [folderEnd, realAt] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
+    return folderEnd == folder.end() && realAt != real.end();
+}
+
 std::optional<Found> Find(std::string_view path, const core::Type& type) {
     std::filesystem::path base = Resources::Folder() / std::filesystem::path(std::string(path));
     for (const Candidate& candidate : kCandidates) {
@@ -58,7 +100,12 @@ std::optional<Found> Find(std::string_view path, const core::Type& type) {
         std::filesystem::path file = base;
         file += candidate.extension;
         std::error_code failure;
-        if (std::filesystem::is_regular_file(file, failure)) return Found{file, &candidate};
+        if (!std::filesystem::is_regular_file(file, failure)) continue;
+        if (!StaysInside(file)) {
+            EngineLog::LogError("resource '" + std::string(path) + "' leads outside the resource folder");
+            return std::nullopt;
+        }
+        return Found{file, &candidate};
     }
     return std::nullopt;
 }
@@ -99,16 +146,19 @@ core::Ref<EngineObject> Resources::Load(std::string_view path, const core::Type&
         EngineLog::LogError("resource file '" + found->file.string() + "' cannot be read");
         return nullptr;
     }
-    if (&found->candidate->loadedType() == &TextAsset::StaticType()) {
-        return core::MakeRef<TextAsset>(LastSegment(path), std::move(*contents));
-    }
-    try {
-        return ObjectTemplate::Parse(*contents, found->file.string());
-    } catch (const core::Exception& failure) {
-        EngineLog::LogError("object template did not parse: " + failure.Message());
-        return nullptr;
-    }
+    return found->candidate->load(std::move(*contents), found->file, LastSegment(path));
 }
+
+void Resources::UnloadAsset(EngineObject* asset) {
+    auto* loaded = dynamic_cast<Asset*>(asset);
+    if (!loaded) {
+        throw core::Exception(core::ExceptionKind::Argument,
+                              "UnloadAsset takes assets (textures, sprites, clips and the like) only");
+    }
+    loaded->Unload();
+}
+
+core::Ref<AsyncOperation> Resources::UnloadUnusedAssets() { return Asset::UnloadUnused(); }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path, const core::Type& type) {
     if (PathFault(path)) return std::nullopt;

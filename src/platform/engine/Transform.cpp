@@ -65,6 +65,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     object->RefreshActiveInHierarchy(parent ? parent->GetGameObject()->ActiveInHierarchy() : true);
 }
 
+void Transform::TakePlaceOf(Transform& old) {
+    m_localPosition = old.m_localPosition;
+    m_localRotation = old.m_localRotation;
+    m_localScale = old.m_localScale;
+    m_parent = old.m_parent;
+    std::vector<Transform*>& siblings = old.SiblingList();
+    std::replace(siblings.begin(), siblings.end(), &old, this);
+    m_children = std::move(old.m_children);
+    old.m_children.clear();
+    old.m_parent = nullptr;
+    for (Transform* child : m_children) child->m_parent = this;
+}
+
 Transform* Transform::Root() const {
     const Transform* root = this;
     while (root->m_parent) root = root->m_parent;

@@ -13,7 +13,7 @@ namespace tarvix::engine {
 
 // Placement is stored local to the parent (position, rotation, scale) and composed on demand; world
 // values follow the engine's conventions (left-handed, y up, +z forward, Euler angles in degrees).
-class Transform final : public Component {
+class Transform : public Component {
     TARVIX_OBJECT(Transform)
 
 public:
@@ -67,6 +67,11 @@ public:
     core::Vector3 TransformDirection(const core::Vector3& direction) const;
     // Turns the forward axis towards a world point, the up axis towards `worldUp`.
     void LookAt(const core::Vector3& worldPosition, const core::Vector3& worldUp = core::Vector3(0, 1, 0));
+
+protected:
+    // Takes over `old`'s place: its parent, sibling position, children and local placement (the
+    // transform kind of an object changes, as when a RectTransform is added).
+    void TakePlaceOf(Transform& old);
 
 private:
     friend class GameObject;

@@ -53,7 +53,7 @@ TEST_F(SceneLoadTest, LoadKeepsPersistentObjectsAndDestroysTheRest) {
 
 TEST_F(SceneLoadTest, UnknownSceneFailsAndUnloadsNothing) {
     EXPECT_THROW(SceneManager::LoadScene("Nowhere"), core::Exception);
-    EXPECT_THROW(SceneManager::LoadSceneAsync("Nowhere"), core::Exception);
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
     EXPECT_FALSE(local->IsDestroyed());
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "");
 }
@@ -92,6 +92,62 @@ TEST_F(SceneLoadTest, OnlyRootObjectsCanBePersistent) {
     EXPECT_EQ(nested->GetScene(), &SceneManager::GetPersistentScene());
     SceneManager::LoadScene("Field");
     EXPECT_FALSE(nested->IsDestroyed());
+}
+
+class AdditiveSceneTest : public SceneLoadTest {
+protected:
+    void SetUp() override {
+        SceneLoadTest::SetUp();
+        SceneManager::RegisterScene("Town", [] { MakeRecorded("town", "t"); });
+    }
+};
+
+TEST_F(AdditiveSceneTest, AdditiveLoadsKeepTheOthersAndUnloadsTakeOneScene) {
+    core::Ref<AsyncOperation> town = SceneManager::LoadSceneAsync("Town", LoadSceneMode::Additive);
+    core::Ref<AsyncOperation> field = SceneManager::LoadSceneAsync("Field", LoadSceneMode::Additive);
+    Step();
+    Step();
+    ASSERT_TRUE(town->IsDone() && field->IsDone());
+    ASSERT_EQ(SceneManager::SceneCount(), 3);
+    EXPECT_EQ(SceneManager::GetSceneAt(1)->Name(), "Town");
+    EXPECT_EQ(SceneManager::GetSceneAt(2)->Name(), "Field");
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "");  // additive loads leave the active scene
+    EXPECT_FALSE(local->IsDestroyed());
+    core::Ref<Scene> townScene = SceneManager::GetSceneByName("Town");
+    ASSERT_TRUE(townScene->IsValid());
+    EXPECT_EQ(GameObject::Find("town")->GetScene(), townScene.get());
+    EXPECT_FALSE(SceneManager::GetSceneByName("Nowhere")->IsValid());
+
+    core::Ref<AsyncOperation> unload = SceneManager::UnloadSceneAsync("Town");
+    ASSERT_NE(unload, nullptr);
+    EXPECT_EQ(SceneManager::UnloadSceneAsync("Nowhere"), nullptr);
+    TakeJournal();
+    Step();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_FALSE(townScene->IsLoaded());
+    EXPECT_EQ(GameObject::Find("town"), nullptr);
+    EXPECT_NE(GameObject::Find("field"), nullptr);
+    EXPECT_EQ(SceneManager::SceneCount(), 2);
+
+    SceneManager::SetActiveScene(*SceneManager::GetSceneAt(1));
+    EXPECT_EQ(core::MakeRef<GameObject>("made now")->GetScene()->Name(), "Field");
+    SceneManager::LoadScene("Town");  // single: every loaded scene goes
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_EQ(GameObject::Find("field"), nullptr);
+    EXPECT_EQ(SceneManager::UnloadSceneAsync(SceneManager::GetActiveScene()), nullptr);  // the last one
+}
+
+TEST_F(SceneLoadTest, LoadFromACallbackWaitsForTheEndOfThatPhase) {
+    local->hooks["Update"] = [this] {
+        SceneManager::LoadScene("Field");
+        // The caller and the objects after it in this phase still live.
+        EXPECT_FALSE(local->IsDestroyed());
+    };
+    Step();
+    EXPECT_THAT(TakeJournal(), ElementsAre("keep.Update", "local.Update", "local.OnDisable",
+                                           "local.OnDestroy", "f.Awake", "f.OnEnable", "keep.LateUpdate"));
+    EXPECT_TRUE(local->IsDestroyed());
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Field");
 }
 
 }  // namespace

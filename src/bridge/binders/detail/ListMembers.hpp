@@ -59,8 +59,9 @@ struct ListMembers {
     // What Find answers: the element, or the element kind's default; texts default to nil.
     using Found = std::conditional_t<std::is_same_v<E, std::string>, core::Var, E>;
 
-    // Numbers and texts have a default order; handles have none.
-    static constexpr bool kOrdered = !std::is_same_v<E, core::Ref<LuaTable>>;
+    // Numbers and texts have a default order; objects and handles have none.
+    static constexpr bool kOrdered = std::is_arithmetic_v<E> || std::is_enum_v<E> ||
+                                     std::is_same_v<E, std::string> || std::is_same_v<E, char16_t>;
 
     // Bounds arrive as 32-bit integers and are combined in 64 bits, so no sum overflows.
     static void checkRange(const List& list, int64_t index, int64_t count) {
