@@ -10,6 +10,7 @@
 
 #include "bridge/server/BindCustom.hpp"
 #include "bridge/server/TarvixSvr.hpp"
+#include "net/script/NetScript.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "script_api/ScriptApi.hpp"
 
@@ -29,6 +30,7 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"scripting bridge", nullptr,
          {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
+        {"server connection", &net::RegisterNet, {"NetworkManager"}},
     };
     return rows;
 }

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         NetworkManager::UseConnection(&connection);
         saved = NetworkManager::hooks();
-        NetworkManager::hooks() = {[this](const std::string& command) { seen.push_back(command); },
+        NetworkManager::hooks() = {[this](std::string_view command) { seen.emplace_back(command); },
                                    [this](int32_t ev, uint32_t connId) {
                                        seen.push_back(std::to_string(ev) + "@" + std::to_string(connId));
                                        now += costPerCall;
