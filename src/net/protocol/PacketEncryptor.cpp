@@ -65,7 +65,15 @@ uint32_t PacketEncryptor::DecrpytGateKey(uint8_t randomKey, int32_t len) {
 
 void PacketEncryptor::DecryptGatePacket(uint8_t* buffer, int32_t size, uint32_t key) {
     const uint8_t mask = static_cast<uint8_t>(key) ^ scrambler::serverBodyMask;
-    for (int32_t i = 0; i < size; ++i) buffer[i] ^= mask;
+    const uint64_t wideMask = 0x0101010101010101ull * mask;
+    int32_t i = 0;
+    for (; i + 8 <= size; i += 8) {  // eight bytes at a time
+        uint64_t word;
+        std::memcpy(&word, buffer + i, 8);
+        word ^= wideMask;
+        std::memcpy(buffer + i, &word, 8);
+    }
+    for (; i < size; ++i) buffer[i] ^= mask;
 }
 
 void PacketEncryptor::GetBytes(uint8_t* buffer, uint32_t v, int32_t startIndex) {
