@@ -1,5 +1,5 @@
-# The two entry points: `make demo` runs the client on its bundled sample data, then the bridge on
-# its sample script; `make test` builds the presets and runs every test in each (the tsan preset
+# The two entry points: `make demo` builds the sample package and boots the client on it, then runs
+# the bridge on its sample script; `make test` builds the presets and runs every test in each (the tsan preset
 # runs the tests of the threaded code, labelled "threads").
 JOBS ?= $(shell nproc)
 # ccache speeds up rebuilds where it is installed; the build does not need it.
@@ -15,7 +15,9 @@ build-%: deps
 	cmake --build --preset $* -j $(JOBS)
 
 demo: build-release
-	./build/release/app/tarvix --data sample/data
+	rm -rf build/release/sample-data
+	./build/release/tools/mkpkg/mkpkg sample/package build/release/sample-data
+	./build/release/app/tarvix --data build/release/sample-data
 	./build/release/app/tarvix script sample/scripts/demo.lua --dt 0.02 --frames 600
 
 test: build-release build-asan build-tsan

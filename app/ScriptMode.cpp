@@ -14,12 +14,20 @@
 #include <vector>
 
 #include "CommandLine.hpp"
+#include "Layers.hpp"
 #include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Time.hpp"
+#include "script_api/export/Export2Lua.hpp"
+#include "script_api/host/LuaManager.hpp"
+#include "shell/entry/Main.hpp"
+#include "shell/facade/Facade.hpp"
+#include "shell/facade/ShellStart.hpp"
+#include "shell/settings/BuildSettings.hpp"
+#include "shell/settings/ManagerName.hpp"
 
 namespace tarvix::app {
 
@@ -133,10 +141,21 @@ int runScript(const ScriptOptions& options) {
     installLoader(options.file);
     int status = 0;
     {
-        bridge::TarvixSvr server;
+        RegisterLayers();
+        shell::BuildSettings::Load();
+        // The managers on "GameManager" (among them the script host, which makes the bridge server)
+        // and the "UpdateObject", as after the boot; the script gets the global function table too.
+        shell::ShellStart::Run();
+        // The entry component's services (web requests, telemetry, error reports) for the script.
+        shell::Main::CreateEntry();
+        core::Ref<script_api::LuaManager> host =
+            shell::AppFacade::Instance().GetManager<script_api::LuaManager>(shell::ManagerName::Lua);
         bridge::StartStatus started = bridge::StartStatus::Done;
-        const bool booted = server.init(nullptr, nullptr, bridge::LSF_EXTLIB);
-        if (booted) server.start(options.file.string(), &started);
+        const bool booted = host && host->Svr().init(nullptr, nullptr, bridge::LSF_EXTLIB);
+        if (booted) {
+            script_api::Export2Lua::Export(bridge::TarvixSvr::luaState()->L());
+            host->Svr().start(options.file.string(), &started);
+        }
         if (booted && started == bridge::StartStatus::Done) {
             bridge::TarvixSvr::luaState()->startTick();
             stepFrames(options, clock.get());
@@ -145,6 +164,7 @@ int runScript(const ScriptOptions& options) {
         }
         engine::Application::NotifyQuitting();
         engine::EngineLog::DispatchPending();
+        if (host) host->CloseServer();
     }
     bridge::TarvixState::loaderDelegate = nullptr;
     engine::FrameLoop::Shutdown();
@@ -172,8 +192,9 @@ int RunScriptMode(std::span<const std::string_view> args) {
 
 std::string ScriptUsageText() {
     return "Usage: tarvix script FILE.lua [--frames N] [--dt SECONDS]\n"
-           "Boots the script bridge, runs FILE.lua as the main file and its global \"main\", then steps\n"
-           "frames until the script quits the application or N frames have run.\n"
+           "Makes the managers on \"GameManager\" (the script host among them) and boots the script\n"
+           "bridge with the global function table, runs FILE.lua as the main file and its global\n"
+           "\"main\", then steps frames until the script quits the application or N frames have run.\n"
            "\n"
            "  --frames N    stop after N frames at the latest\n"
            "  --dt SECONDS  advance the clock by exactly SECONDS per frame, without waiting\n"

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ClientMode.hpp"
 #include "CommandLine.hpp"
-#include "DemoDirector.hpp"
 #include "LogPump.hpp"
 #include "ScriptMode.hpp"
 #include "platform/engine/Application.hpp"
@@ -55,10 +55,7 @@ int main(int argc, char** argv) {
     engine::Application::SetRoot(options.dataRoot.value_or(engine::Application::DefaultRoot()));
     engine::Time::SetTargetFrameRate(kFrameRate);
     AddLogPump();
-    app::DemoDirector::Launch();
-
-    engine::FrameLoop::Run(options.maxFrames);
-    engine::Application::NotifyQuitting();
-    engine::FrameLoop::Shutdown();
-    return 0;
+    const int status = app::RunClientMode(options.maxFrames);
+    engine::FrameLoop::Reset();
+    return status;
 }

@@ -40,11 +40,11 @@ function(tarvix_library name)
   endif()
 endfunction()
 
-# tarvix_test(<name> DIR <folder> [DEPS <targets>...])
+# tarvix_test(<name> DIR <folder> [DEPS <targets>...] [LABELS <labels>...])
 # One GoogleTest binary from every .cpp below <folder>, registered with ctest (none while the
-# folder has no sources).
+# folder has no sources); LABELS go on every test of it ("threads" runs it under the tsan preset).
 function(tarvix_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -53,7 +53,7 @@ function(tarvix_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE tarvix_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TARVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${ARG_LABELS}")
 endfunction()
 
 # tarvix_fuzzer(<name> SOURCE <file> [DEPS <targets>...])
@@ -72,7 +72,7 @@ function(tarvix_fuzzer name)
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
   add_test(NAME fuzz_${name}
-    COMMAND sh -c "mkdir -p \"$2\" && \"$0\" -max_total_time=$3 -rss_limit_mb=2048 \"$2\" \"$1\""
+    COMMAND sh -c "mkdir -p \"$2\" \"$2.crashes\" && \"$0\" -max_total_time=$3 -rss_limit_mb=2048 -artifact_prefix=\"$2.crashes/\" \"$2\" \"$1\""
             $<TARGET_FILE:${name}> ${corpus} ${work} ${TARVIX_FUZZ_SECONDS})
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()

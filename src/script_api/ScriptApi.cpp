@@ -2,14 +2,22 @@
 #include "script_api/ScriptApi.hpp"
 
 #include "bridge/server/BindCustom.hpp"
+#include "script_api/device/DeviceGlobals.hpp"
+#include "script_api/device/SdkMembers.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/export/GlobalExport.hpp"
 #include "script_api/facade/AesText.hpp"
 #include "script_api/facade/ApplicationMembers.hpp"
+#include "script_api/facade/ConfigMembers.hpp"
 #include "script_api/globals/Compression.hpp"
 #include "script_api/globals/JsonTables.hpp"
+#include "script_api/globals/LeftTopPos.hpp"
 #include "script_api/globals/LocalFiles.hpp"
 #include "script_api/globals/SmallFunctions.hpp"
+#include "script_api/host/LuaManager.hpp"
+#include "script_api/host/LuaManagerBinding.hpp"
+#include "shell/facade/StartUpRegistry.hpp"
+#include "shell/settings/ManagerName.hpp"
 
 namespace tarvix::script_api {
 
@@ -25,6 +33,7 @@ void fillGlobalFunctions() {
     GlobalExport::fill("DeleteLocalFile", &LocalFiles::DeleteLocalFile);
     GlobalExport::fill("JsonToLua", &JsonTables::JsonToLua);
     GlobalExport::fill("JsonToLuaRec", &JsonTables::JsonToLuaRec);
+    GlobalExport::fill("GetLeftTopPos", &LeftTopPos::GetLeftTopPos);
     GlobalExport::fill("SetFuncTypeValue", &SmallFunctions::Nothing);
     GlobalExport::fill("IOSPay", &SmallFunctions::True);
     GlobalExport::fill("IOSPaySendURL", &SmallFunctions::True);
@@ -37,9 +46,15 @@ void fillGlobalFunctions() {
 
 void RegisterScriptApi() {
     fillGlobalFunctions();
+    DeviceGlobals::fill();
+    Export2Lua::addMembers(&SdkMembers::addMembers);
     Export2Lua::addMembers(&ApplicationMembers::addMembers);
+    Export2Lua::addMembers(&ConfigMembers::addMembers);
     Export2Lua::addMembers(&AesText::addMembers);
+    Export2Lua::addMembers(&LuaManagerBinding::addMembers);
     bridge::BindCustom::fill("Export2Lua", &Export2Lua::reg);
+    bridge::BindCustom::fill("LuaManager", &LuaManagerBinding::reg);
+    shell::StartUpRegistry::RegisterManager<LuaManager>(shell::ManagerName::Lua);
 }
 
 }  // namespace tarvix::script_api

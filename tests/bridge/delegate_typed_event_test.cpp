@@ -175,3 +175,29 @@ TEST_F(TypedEventTest, OffTheOwnerThreadAListenerDoesNothing) {
 
 }  // namespace
 }  // namespace tarvix::bridge
+
+namespace tarvix::bridge {
+namespace {
+
+// Listeners that change the listener set while the event runs: the running Invoke keeps the set it
+// started with, the change takes effect at the next Invoke.
+TEST_F(TypedEventTest, ListenersThatChangeTheirEventDuringInvokeSeeTheOldSetThisTime) {
+    EXPECT_EQ(runChecked(R"(
+        local function first(v)
+            seen[#seen + 1] = 'first'
+            slider:RemoveListener(first)
+            for i = 1, 32 do slider:AddListener(function() seen[#seen + 1] = 'added' end) end
+        end
+        slider:AddListener(first)
+        slider:AddListener(function(v) seen[#seen + 1] = 'second' end)
+        slider:Invoke(1)
+        local now = table.concat(seen, ',')
+        seen = {}
+        slider:Invoke(2)
+        return now .. ' ' .. #seen
+    )"),
+              "first,second 33");
+}
+
+}  // namespace
+}  // namespace tarvix::bridge

@@ -71,7 +71,25 @@ TEST_F(LibraryTarvixTest, MakeArrayConvertsEveryElement) {
         {"return Tarvix.MakeArray('System.Double', {}).Length", "0"},
         {"return Tarvix.MakeArray('System.Int32', 5)", "error: arg 2 expect table, got number"},
         {"return Tarvix.MakeArray('System.Int32', {'x'})", "error: 'x' is not a valid Int32"},
-        {"return Tarvix.MakeArray('Engine.Rect', {})", "error: Can't make an array of Engine.Rect"},
+    });
+}
+
+TEST_F(LibraryTarvixTest, MakeArrayOfTheRootTypeBoxesValuesAndOfValueRecordsKeepsThem) {
+    auto counter = core::MakeRef<Counter>(2);
+    setGlobal("counter", counter.get());
+    expectCases({
+        {"local a = Tarvix.MakeArray('System.Object', {1.5, true, 'x', counter}) "
+         "return a.Length .. ' ' .. tostring(a[4] == counter) .. ' ' .. tostring(a[1] ~= nil) .. ' ' .. "
+         "tostring(a[2] ~= nil) .. ' ' .. tostring(a[3] ~= nil)",
+         "4 true true true true"},
+        {"local a = Tarvix.MakeArray('System.Object', {1.5, 'x', false}) "
+         "return type(a[1]) .. ' ' .. a[1] .. ' ' .. a[2] .. ' ' .. tostring(a[3])",
+         "number 1.5 x false"},
+        {"local a = Tarvix.MakeArray('Engine.Rect', {Engine.Rect(1, 2, 3, 4)}) return a.Length .. ' ' .. a[1].width",
+         "1 3"},
+        {"local a = Tarvix.MakeArray('Engine.Vector3', {Engine.Vector3(1, 2, 3)}) return a[1].z", "3"},
+        {"return Tarvix.MakeArray('Engine.Rect', {5})", "error: "},
+        {"return Tarvix.MakeArray('Engine.Rect', {}).Length", "0"},
     });
 }
 

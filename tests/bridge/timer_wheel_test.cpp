@@ -103,5 +103,23 @@ TEST(LuaTimerClock, TenHoursOfFramesDoNotDrift) {
     EXPECT_LE(*firedAt, deadline + 2 * LuaTimer::jiffies_msec);
 }
 
+// A frame time from a hostile time scale: the clock moves by at most the largest delay, every timer
+// that falls due fires once, and the wheel keeps working afterwards.
+TEST(LuaTimerClock, AHugeAdvanceIsCutToTheLargestDelay) {
+    LuaTimer timers;
+    timers.init();
+    int repeats = 0, once = 0;
+    timers.add(nullptr, 20, 20, [&](int32_t) { return ++repeats < 1000; });
+    timers.add(nullptr, 1000, [&](int32_t) { ++once; });
+    timers.tick(1e300);
+    EXPECT_EQ(timers.now(), 2147483647);
+    EXPECT_EQ(repeats, 1);
+    EXPECT_EQ(once, 1);
+    timers.tick(0.04);
+    EXPECT_EQ(repeats, 2);
+    timers.tick(1e20);
+    EXPECT_EQ(repeats, 3);
+}
+
 }  // namespace
 }  // namespace tarvix::bridge

@@ -145,7 +145,7 @@ TEST_F(NumbersTest, UntypedReadBoxesEveryNumberAsDouble) {
 
 TEST_F(NumbersTest, ResultConventionAnswersFlagAndText) {
     expose("fails", [](lua_State* L) {
-        return TarvixObject::guard(L, [L]() -> int {
+        return TarvixObject::guard(L, []() -> int {
             throw core::Exception(core::ExceptionKind::InvalidOperation, "went wrong");
         });
     });
@@ -161,7 +161,7 @@ TEST_F(NumbersTest, ResultConventionAnswersFlagAndText) {
     EXPECT_THAT(run("return raises()"), HasSubstr("raised by the VM"));
     EXPECT_THAT(run("return fails()"), HasSubstr("InvalidOperationException: went wrong"));
     lua_pushcfunction(L, [](lua_State* L) {
-        return TarvixObject::guard(L, [L]() -> int { throw core::Exception(core::ExceptionKind::Format, "bad"); });
+        return TarvixObject::guard(L, []() -> int { throw core::Exception(core::ExceptionKind::Format, "bad"); });
     });
     ASSERT_EQ(lua_pcall(L, 0, LUA_MULTRET, 0), 0);
     ASSERT_EQ(lua_gettop(L), 2) << "exactly false and the text";

@@ -5,7 +5,7 @@
 namespace tarvix::mkres {
 
 void WritePackageFolder(const ResourceTree& tree, const std::filesystem::path& out) {
-    const auto pkg = out / "package" / "Pkg";
+    const auto pkg = out / "app" / "Pkg";
     std::string index;
     for (std::size_t i = 0; i < tree.files.size(); ++i) {
         const SourceFile& file = tree.files[i];

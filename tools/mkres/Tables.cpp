@@ -5,7 +5,7 @@ namespace tarvix::mkres {
 
 void WriteTables(const ResourceTree& tree, const std::filesystem::path& out) {
     for (const SourceFile& file : tree.files)
-        if (file.plainPath.ends_with(".csv")) WriteWholeFile(out / "package" / file.md5, file.bytes);
+        if (file.plainPath.ends_with(".csv")) WriteWholeFile(out / "app" / file.md5, file.bytes);
 }
 
 }  // namespace tarvix::mkres

@@ -7,11 +7,11 @@
 
 namespace tarvix::mkres {
 
-// <out>/package/Pkg/: "VersionInfo", "DiskInfo" (one record per packaged file) and "{md5}.bkg".
+// <out>/app/Pkg/: "VersionInfo", "DiskInfo" (one record per packaged file) and "{md5}.bkg".
 void WritePackageFolder(const ResourceTree& tree, const std::filesystem::path& out);
 // <out>/server/_<platform>/: "{md5}", "_Hash/{md5}_{crc:x}" and the manifest "VersionInfo_<version>".
 void WriteServerTree(const ResourceTree& tree, const std::filesystem::path& out, const std::string& platform);
-// <out>/package/{md5}: every ".csv" table at the package root under its MD5 name.
+// <out>/app/{md5}: every ".csv" table at the package root under its MD5 name.
 void WriteTables(const ResourceTree& tree, const std::filesystem::path& out);
 
 }  // namespace tarvix::mkres

@@ -131,16 +131,6 @@ core::Ref<engine::Coroutine> startScriptRoutine(ScriptBehaviour& behaviour, core
     return CoroutineExtension::StartScriptRoutine(behaviour, std::move(function));
 }
 
-void invoke(ScriptBehaviour& behaviour, const std::string& method, float delay) {
-    behaviour.Invoke(method, delay);
-}
-void invokeRepeating(ScriptBehaviour& behaviour, const std::string& method, float delay, float repeat) {
-    behaviour.InvokeRepeating(method, delay, repeat);
-}
-void cancelInvoke(ScriptBehaviour& behaviour) { behaviour.CancelInvoke(); }
-void cancelInvokeNamed(ScriptBehaviour& behaviour, const std::string& method) {
-    behaviour.CancelInvoke(method);
-}
 bool isInvoking(const ScriptBehaviour& behaviour) { return behaviour.IsInvoking(); }
 bool isInvokingNamed(const ScriptBehaviour& behaviour, const std::string& method) {
     return behaviour.IsInvoking(method);
@@ -159,8 +149,6 @@ void setEnabled(engine::Behaviour& behaviour, bool enabled) {
     if (!enabled) TarvixSvrComponent::refuseOnProxy(&behaviour);
     behaviour.SetEnabled(enabled);
 }
-Transform* findChild(const Transform& transform, const std::string& path) { return transform.Find(path); }
-void lookAt(Transform& transform, const Vector3& target) { transform.LookAt(target); }
 
 }  // namespace
 
@@ -216,9 +204,10 @@ void regScriptBehaviour(lua_State* L) {
         .method<"StartCoroutine", &ScriptBehaviour::StartCoroutine, &startScriptRoutine>()
         .method<"StopCoroutine", overload<void(engine::Coroutine*)>(&ScriptBehaviour::StopCoroutine)>()
         .method<"StopAllCoroutines", &ScriptBehaviour::StopAllCoroutines>()
-        .method<"Invoke", &invoke>()
-        .method<"InvokeRepeating", &invokeRepeating>()
-        .method<"CancelInvoke", &cancelInvoke, &cancelInvokeNamed>()
+        .method<"Invoke", &ScriptBehaviour::Invoke>()
+        .method<"InvokeRepeating", &ScriptBehaviour::InvokeRepeating>()
+        .method<"CancelInvoke", overload<void()>(&ScriptBehaviour::CancelInvoke),
+                 overload<void(std::string_view)>(&ScriptBehaviour::CancelInvoke)>()
         .method<"IsInvoking", &isInvoking, &isInvokingNamed>()
         .end();
 }
@@ -227,14 +216,14 @@ void regTransform(lua_State* L) {
     ClassBinder<Transform>(L, "Engine.Transform")
         .method<"SetParent", &setParent, &setParentKeeping>()
         .method<"GetChild", &Transform::GetChild>()
-        .method<"Find", &findChild>()
+        .method<"Find", &Transform::Find>()
         .method<"IsChildOf", &Transform::IsChildOf>()
         .method<"GetSiblingIndex", &Transform::GetSiblingIndex>()
         .method<"SetSiblingIndex", &Transform::SetSiblingIndex>()
         .method<"TransformPoint", &Transform::TransformPoint>()
         .method<"InverseTransformPoint", &Transform::InverseTransformPoint>()
         .method<"TransformDirection", &Transform::TransformDirection>()
-        .method<"LookAt", &lookAt, &Transform::LookAt>()
+        .method<"LookAt", withDefaults<&Transform::LookAt, Vector3(0, 1, 0)>>()
         .property<"parent", &Transform::Parent, &setParent>()
         .property<"root", &Transform::Root>()
         .property<"childCount", &Transform::ChildCount>()

@@ -16,6 +16,8 @@
 //       .method<"Heal", byReference<&Actor::Heal, 0>>()       // bool Heal(float& health, float& overflow)
 // A last parameter std::span<const E> takes the arguments from its position to the top, each read
 // as an E (E = char16_t: the characters of one string); a member with one has no other overloads.
+// A std::string_view parameter is read as a text and shown to the call; withDefaults (below) gives
+// trailing parameters values a script may leave out.
 // Members listed as free functions take the self (T&, const T&, T* or T) first. A member with
 // several overloads chooses by argument count, then by argument fit in declaration order. Members of value
 // types that return nothing write the changed value back into the script's value. The same list also fills
@@ -57,6 +59,17 @@ struct ByReference {};
 template <auto F, size_t... Positions>
 inline constexpr ByReference<F, Positions...> byReference{};
 
+// A member function whose last parameters take `Defaults` (one value each, for the last ones in
+// order) when a script leaves them out; it counts as one overload per number left out:
+//       .staticMethod<"Destroy", withDefaults<&Object::Destroy, 0.0f>>()    // Destroy(obj[, delay])
+template <auto F, auto... Defaults>
+struct WithDefaults {};
+template <auto F, auto... Defaults>
+inline constexpr WithDefaults<F, Defaults...> withDefaults{};
+// A text default: withDefaults<&Till::Label, 1, defaultText<"">>.
+template <detail::FixedName Text>
+inline constexpr auto defaultText = Text;
+
 // Names one of several overloads of a member function: overload<void(float, float)>(&Actor::Move).
 template <class Signature, class C>
 constexpr auto overload(Signature C::*member) {
@@ -67,8 +80,19 @@ constexpr auto overload(Signature* function) {
     return function;
 }
 
+namespace detail {
+// A framework class declares its own type (TARVIX_OBJECT or its own GetType): one that does not
+// would answer its base's type and take over the base's script tables.
+template <class T>
+concept DeclaresOwnType =
+    !std::is_base_of_v<core::Object, T> || std::is_same_v<decltype(&T::GetType), const core::Type& (T::*)() const>;
+}  // namespace detail
+
 template <class T>
 class ClassBinder {
+    static_assert(detail::DeclaresOwnType<T>,
+                  "a bound class must declare its own type with TARVIX_OBJECT, or it takes over its base's tables");
+
 public:
     // Starts the registration under the dotted script name (the three tables go on the stack).
     ClassBinder(lua_State* L, std::string_view scriptName)
@@ -130,9 +154,8 @@ public:
     // A value type lists none to answer its default value.
     template <auto... Forms>
     ClassBinder& constructor() {
-        m_constructor =
-            &detail::Constructor<T, detail::Call<T, Forms, detail::CallMode::Constructor>...>::call;
-        if (m_members) (reflect<"ctor", detail::CallMode::Constructor, Forms>(), ...);
+        m_constructor = &detail::ConstructorOver<T, detail::CallsOf<T, detail::CallMode::Constructor, Forms...>>::type::call;
+        if (m_members) (reflect<"ctor", detail::CallMode::Constructor, detail::ReflectedForm<Forms>::value>(), ...);
         return *this;
     }
 
@@ -150,9 +173,9 @@ private:
     ClassBinder& function() {
         static_assert(sizeof...(Overloads) >= 1, "a method needs at least one overload");
         TypeTables::addMember(m_L, Name.view(),
-                              &detail::MemberFunction<Name, detail::Call<T, Overloads, Mode>...>::call,
+                              &detail::MemberFunctionOver<Name, detail::CallsOf<T, Mode, Overloads...>>::type::call,
                               Instance);
-        if (m_members) (reflect<Name, Mode, Overloads>(), ...);
+        if (m_members) (reflect<Name, Mode, detail::ReflectedForm<Overloads>::value>(), ...);
         return *this;
     }
 

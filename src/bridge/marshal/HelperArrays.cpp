@@ -4,8 +4,12 @@
 #include <string>
 
 #include "platform/core/Color.hpp"
+#include "platform/core/Color32.hpp"
+#include "platform/core/LayerMask.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/core/Quaternion.hpp"
+#include "platform/core/RaycastHit.hpp"
+#include "platform/core/Rect.hpp"
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/core/Vector4.hpp"
@@ -30,7 +34,8 @@ core::Ref<core::ArrayBase> HelperArrays::make(const core::Type& elementType, int
     core::Ref<core::ArrayBase> array =
         makeOneOf<bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
                   float, double, std::string, core::Vector2, core::Vector3, core::Vector4, core::Quaternion,
-                  core::Color, core::Ref<core::Object>>(elementType, length);
+                  core::Color, core::Color32, core::Rect, core::LayerMask, core::RaycastHit, core::RaycastHit2D,
+                  core::Ref<core::Object>>(elementType, length);
     if (array) return array;
     switch (elementType.Kind()) {
         case core::TypeKind::Class:

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bridge/state/BridgeCheck.hpp"
 #include "bridge/state/TarvixState.hpp"
 #include "platform/core/Array.hpp"
 
@@ -39,6 +40,7 @@ ObjectCache::~ObjectCache() = default;
 
 ObjectCache* ObjectCache::get(lua_State* L) {
     TarvixState* state = TarvixState::get(L);
+    TARVIX_BRIDGE_CHECK(!state || state->isMainThread(), "only the owner thread reaches a state's objects");
     return state ? state->objectCache() : nullptr;
 }
 

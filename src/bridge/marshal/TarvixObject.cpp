@@ -62,6 +62,7 @@ int TarvixObject::pushTry(lua_State* L) {
 }
 
 int TarvixObject::typeToString(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
     lua_pushliteral(L, "__fullname");
     lua_rawget(L, 1);
     return 1;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/state/BridgeCheck.hpp"
 #include "bridge/state/LuaDLL.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Type.hpp"
@@ -239,11 +240,15 @@ T* TarvixObject::checkSelf(lua_State* L) {
 
 template <class Body>
 int TarvixObject::guard(lua_State* L, Body&& body) noexcept {
+    int results = 0;
     try {
-        return body();
+        results = body();
     } catch (...) {
-        return errorOfCurrentException(L);
+        results = errorOfCurrentException(L);
     }
+    TARVIX_BRIDGE_CHECK(results >= 0 && results <= lua_gettop(L),
+                        "a script-callable function answers only values it left on the stack");
+    return results;
 }
 
 }  // namespace tarvix::bridge

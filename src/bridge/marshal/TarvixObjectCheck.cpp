@@ -23,6 +23,7 @@
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/core/Vector4.hpp"
+#include "platform/core/Utf8.hpp"
 
 namespace tarvix::bridge {
 
@@ -97,46 +98,6 @@ core::Var readValueTable(lua_State* L, int pos) {
         return value;
     Logger::LogError("unknown lua value type");
     return {};
-}
-
-// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that can't lead one.
-int sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 0;
-}
-
-// The UTF-16 form of UTF-8 text; a malformed byte becomes U+FFFD.
-std::u16string utf16(std::string_view text) {
-    std::u16string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = sequenceLength(lead);
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = length > 0 && i + length <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (!valid || code > 0x10FFFF) {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        i += length;
-        if (code < 0x10000) {
-            out.push_back(static_cast<char16_t>(code));
-        } else {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -364,7 +325,7 @@ bool TarvixObject::checkParams(lua_State* L, int pos, std::u16string& out) {
     LuaDLL::luaL_checktype(L, pos, LUA_TSTRING);
     std::string bytes;
     readBytes(L, pos, bytes);
-    out = utf16(bytes);
+    out = core::utf8::ToUtf16(bytes);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "bridge/marshal/BytesHelper.hpp"
 #include "platform/core/Exception.hpp"
+#include "platform/core/Utf8.hpp"
 
 namespace tarvix::bridge {
 
@@ -34,52 +35,6 @@ void requirePosition(int32_t position) {
     if (position < 0)
         fail(core::ExceptionKind::ArgumentOutOfRange,
              "ByteArray: negative position " + std::to_string(position));
-}
-
-// Length of the valid UTF-8 sequence starting at `s[0]`, or 0 when it is not one. Continuation
-// bytes are checked one by one, so an invalid sequence is replaced up to its first bad byte.
-size_t validSequence(const uint8_t* s, size_t available, size_t& checked) {
-    const uint8_t lead = s[0];
-    size_t need;
-    uint8_t low = 0x80, high = 0xBF;  // range of the first continuation byte
-    if (lead < 0x80) return checked = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 2;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 3;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        checked = 1;
-        return 0;
-    }
-    for (size_t i = 1; i <= need; ++i) {
-        if (i >= available || s[i] < low || s[i] > high) {
-            checked = i;
-            return 0;
-        }
-        low = 0x80, high = 0xBF;
-    }
-    return checked = need + 1;
-}
-
-std::string decodeUtf8(const uint8_t* bytes, size_t count) {
-    static constexpr char replacement[] = "\xEF\xBF\xBD";
-    std::string text;
-    text.reserve(count);
-    for (size_t i = 0; i < count;) {
-        size_t checked = 0;
-        if (size_t length = validSequence(bytes + i, count - i, checked))
-            text.append(reinterpret_cast<const char*>(bytes + i), length);
-        else
-            text.append(replacement, 3);
-        i += checked;
-    }
-    return text;
 }
 
 }  // namespace
@@ -155,7 +110,8 @@ std::string ByteArray::ReadString() {
         fail(core::ExceptionKind::ArgumentOutOfRange, "ByteArray.ReadString: count " + std::to_string(count) +
                                                           " exceeds the " + std::to_string(remaining) +
                                                           " bytes left");
-    return decodeUtf8(data_->begin() + advance(count), static_cast<size_t>(count));
+    const uint8_t* start = data_->begin() + advance(count);
+    return core::utf8::Sanitize({reinterpret_cast<const char*>(start), static_cast<size_t>(count)});
 }
 
 core::Ref<ByteArray::Bytes> ByteArray::ReadBytes() {

@@ -3,13 +3,18 @@
 
 #include <lua.hpp>
 
+#include "bridge/state/BridgeCheck.hpp"
+
 namespace tarvix::bridge {
 
 // For code that may throw half-way through its pushes.
 class LuaStackGuard {
 public:
     explicit LuaStackGuard(lua_State* L) : m_l(L), m_top(lua_gettop(L)) {}
-    ~LuaStackGuard() { lua_settop(m_l, m_top); }
+    ~LuaStackGuard() {
+        TARVIX_BRIDGE_CHECK(lua_gettop(m_l) >= m_top, "guarded code popped values it did not push");
+        lua_settop(m_l, m_top);
+    }
     LuaStackGuard(const LuaStackGuard&) = delete;
     LuaStackGuard& operator=(const LuaStackGuard&) = delete;
 

@@ -87,11 +87,14 @@ void LuaTimer::insert(Timer* timer, int64_t deadline) {
     while (wheel->nextWheel && wheel->timeRange <= delay) wheel = wheel->nextWheel;
     int64_t offset = (delay - wheel->dialSize + jiffies_msec) / wheel->dialSize;
     wheel->vecDial[(wheel->head + offset) % dial_scale].append(timer);
+    ++slotted;
 }
 
 void LuaTimer::remove(Timer* timer) {
     timer->deleted = true;
-    if (timer->container) timer->container->remove(timer);
+    if (!timer->container) return;
+    timer->container->remove(timer);
+    --slotted;
 }
 
 void LuaTimer::del(int32_t sn) {
@@ -112,11 +115,16 @@ void LuaTimer::DeleteAll(lua_State* L) {
 void LuaTimer::tick(double seconds) {
     // A frame time that is not a finite positive number leaves the clock where it is.
     if (!inited || !std::isfinite(seconds) || seconds <= 0) return;
+    // No timer waits longer than the largest delay, so a longer advance (a hostile time scale) is cut
+    // to it: the clock stays in range and the steps stay bounded.
+    seconds = std::min(seconds, max_advance_sec);
     nowTime += seconds;
     pileSecs += seconds;
     nowMs = static_cast<int64_t>(std::floor(nowTime * 1000));
     while (pileSecs >= jiffies_sec) {
         pileSecs -= jiffies_sec;
+        // With no timer in a slot the remaining steps change nothing.
+        if (slotted == 0) pileSecs = std::fmod(pileSecs, jiffies_sec);
         step();
     }
     runDue();
@@ -124,8 +132,10 @@ void LuaTimer::tick(double seconds) {
 
 void LuaTimer::step() {
     Wheel& finest = wheels.front();
-    finest.vecDial[finest.head++].drain(
-        [&](Timer* timer) { executeTimers.push_back(timer->shared_from_this()); });
+    finest.vecDial[finest.head++].drain([&](Timer* timer) {
+        --slotted;
+        executeTimers.push_back(timer->shared_from_this());
+    });
     for (Wheel* wheel = &finest; wheel && wheel->head >= dial_scale; wheel = wheel->nextWheel) {
         wheel->head = 0;
         if (wheel->nextWheel) cascade(*wheel->nextWheel);
@@ -135,7 +145,10 @@ void LuaTimer::step() {
 // Moves the timers of the coarser wheel's next slot to where their deadlines now belong. Deleted
 // timers have already left their slots.
 void LuaTimer::cascade(Wheel& wheel) {
-    wheel.vecDial[wheel.head++].drain([&](Timer* timer) { insert(timer, timer->deadline); });
+    wheel.vecDial[wheel.head++].drain([&](Timer* timer) {
+        --slotted;
+        insert(timer, timer->deadline);
+    });
 }
 
 void LuaTimer::runDue() {

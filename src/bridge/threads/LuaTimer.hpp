@@ -23,6 +23,7 @@ public:
     static constexpr double jiffies_sec = jiffies_msec * 0.001;
     static constexpr int32_t dial_scale = 256;  // slots per wheel
     static constexpr int wheel_count = 4;
+    static constexpr double max_advance_sec = 2147483.647;  // the largest delay, in seconds
 
     LuaTimer();
     ~LuaTimer();
@@ -100,6 +101,7 @@ private:
     int64_t nowMs = 0;                                               // nowTime in whole ms, floored
     std::unordered_map<int32_t, std::shared_ptr<Timer>> mapSnTimer;  // live timers by serial
     std::vector<std::shared_ptr<Timer>> executeTimers;               // due in the current tick
+    size_t slotted = 0;                                              // timers held by some slot
     bool inited = false;
 };
 

@@ -98,6 +98,8 @@ public:
 private:
     T ConvertElement(const Var& value) const {
         if constexpr (std::is_same_v<T, Ref<Object>>) {
+            // An array of the root type keeps numbers, booleans and texts as boxed values.
+            if (m_elementType == &Object::StaticType()) return Convert::ToObject(value);
             Ref<Object> object = Convert::FromVar<T>(value);
             if (object && !m_elementType->IsInstance(object.get()))
                 throw Exception::InvalidCast(object->GetType(), *m_elementType);

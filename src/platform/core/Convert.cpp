@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/Utf8.hpp"
+
 namespace tarvix::core {
 namespace {
 
@@ -42,30 +44,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string CharToText(char16_t c) {
     std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    utf8::Append(out, c);
     return out;
 }
 
 // One UTF-8 encoded character of the basic plane, or Format.
 char16_t TextToChar(const std::string& text, const Type& target) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    size_t size = text.size();
-    if (size == 1 && bytes[0] < 0x80) return bytes[0];
-    if (size == 2 && (bytes[0] & 0xE0) == 0xC0 && (bytes[1] & 0xC0) == 0x80)
-        return static_cast<char16_t>(((bytes[0] & 0x1F) << 6) | (bytes[1] & 0x3F));
-    if (size == 3 && (bytes[0] & 0xF0) == 0xE0 && (bytes[1] & 0xC0) == 0x80 && (bytes[2] & 0xC0) == 0x80)
-        return static_cast<char16_t>(((bytes[0] & 0x0F) << 12) | ((bytes[1] & 0x3F) << 6) |
-                                     (bytes[2] & 0x3F));
-    FailFormat(text, target);
+    if (text.empty()) FailFormat(text, target);
+    const utf8::Step step = utf8::Decode(text);
+    if (!step.valid || step.length != text.size() || step.code >= 0x10000) FailFormat(text, target);
+    return static_cast<char16_t>(step.code);
 }
 
 template <class T>
@@ -262,8 +250,34 @@ bool IsNumericTarget(const Type& target) {
 
 }  // namespace
 
-Var Convert::ChangeType(const Var& value, const Type& target) {
-    if (&target == &Object::StaticType()) return value;
+namespace {
+
+template <class K>
+bool UnboxAs(const Var& value, Var& out) {
+    auto* boxed = dynamic_cast<Boxed<K>*>(value.AsObject());
+    if (boxed) out = Var(boxed->Value());
+    return boxed != nullptr;
+}
+
+// A boxed primitive or text as the inline value it holds; any other value as it is.
+template <class... Kinds>
+Var UnboxedOneOf(const Var& value) {
+    Var out = value;
+    (UnboxAs<Kinds>(value, out) || ...);
+    return out;
+}
+
+Var Unboxed(const Var& value) {
+    if (value.Kind() != VarKind::Object || value.GetType()->Kind() != TypeKind::Primitive) return value;
+    return UnboxedOneOf<bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
+                        float, double, std::string>(value);
+}
+
+}  // namespace
+
+Var Convert::ChangeType(const Var& boxedOrInline, const Type& target) {
+    if (&target == &Object::StaticType()) return boxedOrInline;
+    const Var value = Unboxed(boxedOrInline);
     if (value.IsNull()) {
         if (target.IsValueKind())
             throw Exception(ExceptionKind::InvalidCast, "null cannot be converted to " + target.Name());
@@ -296,6 +310,28 @@ void Convert::FailUnboxing(const Var& value, const Type& target) {
     if (value.IsNull())
         throw Exception(ExceptionKind::InvalidCast, "null cannot be converted to " + target.Name());
     throw Exception::InvalidCast(*value.GetType(), target);
+}
+
+Ref<Object> Convert::ToObject(const Var& value) {
+    switch (value.Kind()) {
+        case VarKind::Null: return nullptr;
+        case VarKind::Boolean: return Box(value.Get<bool>());
+        case VarKind::Char: return Box(value.Get<char16_t>());
+        case VarKind::SByte: return Box(value.Get<int8_t>());
+        case VarKind::Byte: return Box(value.Get<uint8_t>());
+        case VarKind::Int16: return Box(value.Get<int16_t>());
+        case VarKind::UInt16: return Box(value.Get<uint16_t>());
+        case VarKind::Int32: return Box(value.Get<int32_t>());
+        case VarKind::UInt32: return Box(value.Get<uint32_t>());
+        case VarKind::Int64: return Box(value.Get<int64_t>());
+        case VarKind::UInt64: return Box(value.Get<uint64_t>());
+        case VarKind::Single: return Box(value.Get<float>());
+        case VarKind::Double: return Box(value.Get<double>());
+        case VarKind::String: return Box(value.Text());
+        case VarKind::Enum: return Box(static_cast<int32_t>(value.EnumNumber()));
+        case VarKind::Object: break;
+    }
+    return Ref<Object>(value.AsObject());
 }
 
 std::string Convert::ToText(const Var& value) {

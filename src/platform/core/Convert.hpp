@@ -55,6 +55,10 @@ public:
         }
     }
 
+    // The value as an object of the root type: objects as they are, null as null, every other kind
+    // boxed under its own type (an enumeration value as its 32-bit number).
+    static Ref<Object> ToObject(const Var& value);
+
     // The text form: numbers in shortest round-trip form, "True"/"False", an enumeration's member
     // name (its number when unnamed), an object's ToString(), "" for null.
     static std::string ToText(const Var& value);

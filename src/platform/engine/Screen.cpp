@@ -17,6 +17,7 @@ struct ScreenState {
     int32_t width = 1080;   // pixels
     int32_t height = 1920;  // pixels
     ScreenOrientation orientation = ScreenOrientation::Portrait;
+    bool fullScreen = true;  // covers the status bar
 };
 
 ScreenState& State() {
@@ -41,5 +42,8 @@ void Screen::SetSize(int32_t width, int32_t height) {
 
 ScreenOrientation Screen::Orientation() { return State().orientation; }
 void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+
+bool Screen::FullScreen() { return State().fullScreen; }
+void Screen::SetFullScreen(bool fullScreen) { State().fullScreen = fullScreen; }
 
 }  // namespace tarvix::engine

@@ -28,6 +28,9 @@ public:
 
     static ScreenOrientation Orientation();
     static void SetOrientation(ScreenOrientation orientation);
+    // Whether the application covers the whole screen (status bar hidden); true until set.
+    static bool FullScreen();
+    static void SetFullScreen(bool fullScreen);
 };
 
 }  // namespace tarvix::engine

@@ -66,6 +66,10 @@ void CsvLoaderManager::StopLoadCsv() {
     S().thread.join();
 }
 
+void CsvLoaderManager::WaitLoad() {
+    if (S().thread.joinable()) S().thread.join();
+}
+
 void CsvLoaderManager::Unload() {
     std::lock_guard guard(S().lock);
     for (const auto& [name, doc] : S().loaders) DataManager::RemoveCsvCache(name);

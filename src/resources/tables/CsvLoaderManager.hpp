@@ -20,6 +20,8 @@ public:
     static void LoadCsv(std::vector<std::string> paths);
     // Sets the stop flag and joins the worker; nothing without one.
     static void StopLoadCsv();
+    // Waits until the worker has walked its whole list (or stopped); nothing without one.
+    static void WaitLoad();
     // Drops every table this manager loaded from the shared cache and forgets the list.
     static void Unload();
 

@@ -11,6 +11,8 @@
 #include "platform/engine/Time.hpp"
 #include "platform/native/common/Easy.hpp"
 #include "script_api/globals/LocalPath.hpp"
+#include "shell/device/PersistentPrefs.hpp"
+#include "shell/diagnostics/FPSUtil.hpp"
 
 namespace tarvix::script_api {
 
@@ -63,6 +65,10 @@ core::Ref<core::List<std::string>> ApplicationMembers::GetDirFile(const std::str
     return names;
 }
 
+void ApplicationMembers::SetLocalData(const std::string& key, const std::string& value) {
+    shell::PersistentPrefs::SetString(key, value);
+}
+
 void ApplicationMembers::SetLogType(int32_t type) {
     const auto logType = static_cast<engine::LogType>(type);
     engine::EngineLog::Log("Export2lua.SetLogType" + engine::EngineLog::TypeName(logType));
@@ -79,6 +85,7 @@ int32_t ApplicationMembers::GetDateTime() {
 }
 
 uint64_t ApplicationMembers::GetRealTime() { return native::Easy::GetRealTime(); }
+float ApplicationMembers::GetFpsCount() { return static_cast<float>(shell::FPSUtil::GetCurFps()); }
 uint32_t ApplicationMembers::AndOperation(uint32_t a, uint32_t b) { return a & b; }
 uint32_t ApplicationMembers::OrOperation(uint32_t a, uint32_t b) { return a | b; }
 bool ApplicationMembers::IsNull(const core::Var& value) { return value.IsNull(); }
@@ -92,12 +99,14 @@ void ApplicationMembers::addMembers(Export2LuaBinder& cls) {
     cls.staticProperty<"smapShow", &smapShow, &setSmapShow>()
         .staticMethod<"CreateDir", &CreateDir>()
         .staticMethod<"GetDirFile", &GetDirFile>()
+        .staticMethod<"SetLocalData", &SetLocalData>()
         .staticMethod<"SetLogType", &SetLogType>()
         .staticMethod<"ApplicationQuit", &ApplicationQuit>()
         .staticMethod<"Break", &nothing>()
         .staticMethod<"GetTime", &GetTime>()
         .staticMethod<"GetDateTime", &GetDateTime>()
         .staticMethod<"GetRealTime", &GetRealTime>()
+        .staticMethod<"GetFpsCount", &GetFpsCount>()
         .staticMethod<"AndOperation", &AndOperation>()
         .staticMethod<"OrOperation", &OrOperation>()
         .staticMethod<"IsNull", &IsNull>()

@@ -24,6 +24,8 @@ public:
     // Names of the regular files directly inside; an empty list when the folder does not exist.
     static core::Ref<core::List<std::string>> GetDirFile(const std::string& path);
 
+    // The text under the key in the persistent key-value store.
+    static void SetLocalData(const std::string& key, const std::string& value);
     // Logs "Export2lua.SetLogType" and the type's name, then filters the engine log to that type.
     static void SetLogType(int32_t type);
     static void ApplicationQuit();
@@ -31,6 +33,8 @@ public:
     // The millisecond part (0 to 999) of the current time.
     static int32_t GetDateTime();
     static uint64_t GetRealTime();
+    // The frame-rate meter's last figure.
+    static float GetFpsCount();
     static uint32_t AndOperation(uint32_t a, uint32_t b);
     static uint32_t OrOperation(uint32_t a, uint32_t b);
     static bool IsNull(const core::Var& value);

@@ -122,9 +122,9 @@ private:
     bool m_tooDeep = false;       // kMaxDepth reached
 };
 
-// Reads the text at index 1 into a table left on top; false (stack as it was) when it is no JSON
-// object. Nothing is pushed and 0 is returned through `empty` for a missing or empty text.
-bool readObject(lua_State* L, bool nested, std::string_view& text) {
+// Reads the text into a table left on top; false, with the stack as it was, when it is no JSON
+// object. Nesting beyond kMaxDepth kept objects fails with an argument failure.
+bool readObject(lua_State* L, bool nested, std::string_view text) {
     const int top = lua_gettop(L);
     TableBuilder builder(L, nested);
     rapidjson::Reader reader;

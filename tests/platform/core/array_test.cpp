@@ -92,5 +92,18 @@ TEST(Array, EnumeratesItsElements) {
     EXPECT_EQ(words->RefCount(), 1);  // a finished enumerator lets go of the array
 }
 
+TEST(Array, AnArrayOfTheRootTypeKeepsValuesBoxed) {
+    Array<Ref<Object>> objects(4, Object::StaticType());
+    objects.SetValue(0, Var(1.5));
+    objects.SetValue(1, Var(true));
+    objects.SetValue(2, Var(std::string("x")));
+    objects.SetValue(3, Var(nullptr));
+    EXPECT_EQ(objects[0]->GetType().FullName(), "System.Double");
+    EXPECT_EQ(Convert::FromVar<double>(objects.GetValue(0)), 1.5);
+    EXPECT_EQ(objects[1]->GetType().FullName(), "System.Boolean");
+    EXPECT_EQ(objects[2]->GetType().FullName(), "System.String");
+    EXPECT_EQ(objects[3], nullptr);
+}
+
 }  // namespace
 }  // namespace tarvix::core

@@ -9,11 +9,15 @@
 
 #include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/binding/detail/BindSignature.hpp"
+#include "bridge/binding/detail/FixedName.hpp"
 
 namespace tarvix::bridge {
 // Names the parameters of a member that scripts pass and get back (see Bind.hpp).
 template <auto F, size_t... Positions>
 struct ByReference;
+// A member whose last parameters take these values when a script leaves them out (see Bind.hpp).
+template <auto F, auto... Defaults>
+struct WithDefaults;
 }  // namespace tarvix::bridge
 
 namespace tarvix::bridge::detail {
@@ -33,7 +37,28 @@ struct DropFirst<TypeList<First, Rest...>> {
     using first = First;
 };
 
-// A member as a binding lists it: the function itself, or byReference<F, Positions...>.
+// The first `Count` types of a list.
+template <class Params, size_t Count, class Kept = TypeList<>>
+struct TakeFirst;
+template <class... Kept>
+struct TakeFirst<TypeList<>, 0, TypeList<Kept...>> {
+    using type = TypeList<Kept...>;
+};
+template <class First, class... Rest, class... Kept>
+struct TakeFirst<TypeList<First, Rest...>, 0, TypeList<Kept...>> {
+    using type = TypeList<Kept...>;
+};
+template <class First, class... Rest, size_t Count, class... Kept>
+struct TakeFirst<TypeList<First, Rest...>, Count, TypeList<Kept...>>
+    : TakeFirst<TypeList<Rest...>, Count - 1, TypeList<Kept..., First>> {};
+
+// One form of a member with defaults: the script leaves out its last `Cut` parameters.
+template <auto F, size_t Cut, auto... Defaults>
+struct DefaultsCut {};
+
+// A member as a binding lists it: the function itself, byReference<F, Positions...> or one form of
+// withDefaults<F, Defaults...>. `cut` parameters at the end are not passed by the script; `tail()`
+// gives the values they take.
 template <auto M, class = std::remove_cvref_t<decltype(M)>>
 struct Bound {
     static constexpr auto function = M;
@@ -41,14 +66,38 @@ struct Bound {
     using Mark = A;
     template <size_t Count>
     static constexpr bool marksWithin = true;
+    static constexpr size_t cut = 0;
+    static std::tuple<> tail() { return {}; }
 };
 template <auto M, auto F, size_t... Positions>
-struct Bound<M, ByReference<F, Positions...>> {
-    static constexpr auto function = F;
+struct Bound<M, ByReference<F, Positions...>> : Bound<F> {
     template <size_t Index, class A>
     using Mark = std::conditional_t<((Index == Positions) || ...), ByReferenceParam<A>, A>;
     template <size_t Count>
     static constexpr bool marksWithin = ((Positions < Count) && ...);
+};
+template <auto M, auto F, size_t Cut, auto... Defaults>
+struct Bound<M, DefaultsCut<F, Cut, Defaults...>> : Bound<F> {
+    static_assert(Cut <= sizeof...(Defaults));
+    static constexpr size_t cut = Cut;
+    static auto tail() { return lastOf(std::make_index_sequence<Cut>{}); }
+
+private:
+    // Kept for the program's life, so that the views of text defaults stay valid.
+    static constexpr std::tuple<decltype(Defaults)...> values{Defaults...};
+
+    template <class V>
+    static const V& asArgument(const V& value) {
+        return value;
+    }
+    template <size_t N>
+    static std::string_view asArgument(const FixedName<N>& text) {
+        return text.view();
+    }
+    template <size_t... I>
+    static auto lastOf(std::index_sequence<I...>) {
+        return std::make_tuple(asArgument(std::get<sizeof...(Defaults) - Cut + I>(values))...);
+    }
 };
 
 template <auto M>
@@ -66,12 +115,27 @@ struct MarkParams<B, TypeList<A...>, std::index_sequence<I...>> {
     using type = TypeList<typename B::template Mark<I, A>...>;
 };
 
+template <class Params, size_t Cut>
+using DropLast = typename TakeFirst<Params, Params::size - Cut>::type;
+
 // The parameters a script passes values for, by-reference ones marked.
 template <auto M, CallMode Mode>
 using ScriptParams = typename MarkParams<
     Bound<M>,
-    typename std::conditional_t<kSelfIsParameter<M, Mode>, DropFirst<typename BoundSignature<M>::Params>,
-                                std::type_identity<typename BoundSignature<M>::Params>>::type>::type;
+    DropLast<typename std::conditional_t<kSelfIsParameter<M, Mode>, DropFirst<typename BoundSignature<M>::Params>,
+                                         std::type_identity<typename BoundSignature<M>::Params>>::type,
+             Bound<M>::cut>>::type;
+
+// The function that the reflection fallback reaches for a listed member: a member with defaults
+// reflects its full form.
+template <auto M, class = std::remove_cvref_t<decltype(M)>>
+struct ReflectedForm {
+    static constexpr auto value = M;
+};
+template <auto M, auto F, auto... Defaults>
+struct ReflectedForm<M, WithDefaults<F, Defaults...>> {
+    static constexpr auto value = F;
+};
 
 // Whether only the last of the parameters is a trailing list, if any is.
 template <class... A>
@@ -145,22 +209,39 @@ private:
         } else {
             Arguments args{Param<A>::read(L, first + static_cast<int>(I))...};
             if constexpr (std::is_void_v<Result>) {
-                F(Param<A>::pass(std::get<I>(args))...);
+                callFree(args, indices);
                 return answer(L, args, indices);
             } else {
-                decltype(auto) result = F(Param<A>::pass(std::get<I>(args))...);
+                decltype(auto) result = callFree(args, indices);
                 return answer(L, args, indices, result);
             }
         }
     }
 
+    // The arguments the function is called with: the script's, then the defaults of the form.
+    using Passed = std::tuple<decltype(Param<A>::pass(std::declval<typename Param<A>::Storage&>()))...>;
+    template <size_t... I>
+    static auto fullArguments(Arguments& args, std::index_sequence<I...>) {
+        return std::tuple_cat(Passed(Param<A>::pass(std::get<I>(args))...), Bound<M>::tail());
+    }
+
+    template <size_t... I>
+    static decltype(auto) callFree(Arguments& args, std::index_sequence<I...> indices) {
+        return std::apply([](auto&&... xs) -> decltype(auto) { return F(std::forward<decltype(xs)>(xs)...); },
+                          fullArguments(args, indices));
+    }
+
     template <class S, size_t... I>
-    static decltype(auto) callOn(S& self, Arguments& args, std::index_sequence<I...>) {
-        if constexpr (kSelfIsParameter<M, Mode>)
-            return F(selfArgument<typename DropFirst<typename Sig::Params>::first>(self),
-                     Param<A>::pass(std::get<I>(args))...);
-        else
-            return (self.*F)(Param<A>::pass(std::get<I>(args))...);
+    static decltype(auto) callOn(S& self, Arguments& args, std::index_sequence<I...> indices) {
+        return std::apply(
+            [&self](auto&&... xs) -> decltype(auto) {
+                if constexpr (kSelfIsParameter<M, Mode>)
+                    return F(selfArgument<typename DropFirst<typename Sig::Params>::first>(self),
+                             std::forward<decltype(xs)>(xs)...);
+                else
+                    return (self.*F)(std::forward<decltype(xs)>(xs)...);
+            },
+            fullArguments(args, indices));
     }
 
     // true, the result when there is one, then the out and by-reference values in parameter order.
@@ -174,5 +255,33 @@ private:
         return count;
     }
 };
+
+// Every form of a listed member as a list of calls: one, or one per number of defaults left out.
+template <class T, auto M, CallMode Mode, class = std::remove_cvref_t<decltype(M)>>
+struct FormsOf {
+    using type = TypeList<Call<T, M, Mode>>;
+};
+template <class T, auto M, CallMode Mode, auto F, auto... Defaults>
+struct FormsOf<T, M, Mode, WithDefaults<F, Defaults...>> {
+    template <size_t... Cut>
+    static auto forms(std::index_sequence<Cut...>) -> TypeList<Call<T, DefaultsCut<F, Cut, Defaults...>{}, Mode>...>;
+    using type = decltype(forms(std::make_index_sequence<sizeof...(Defaults) + 1>{}));
+};
+
+// The lists of calls joined into one.
+template <class... Lists>
+struct Concat {
+    using type = TypeList<>;
+};
+template <class... A>
+struct Concat<TypeList<A...>> {
+    using type = TypeList<A...>;
+};
+template <class... A, class... B, class... Rest>
+struct Concat<TypeList<A...>, TypeList<B...>, Rest...> : Concat<TypeList<A..., B...>, Rest...> {};
+
+// Every call of the listed members, in listing order.
+template <class T, CallMode Mode, auto... Members>
+using CallsOf = typename Concat<typename FormsOf<T, Members, Mode>::type...>::type;
 
 }  // namespace tarvix::bridge::detail

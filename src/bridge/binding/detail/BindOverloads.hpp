@@ -95,4 +95,18 @@ private:
     }
 };
 
+// The member function and constructor over a list of calls (see CallsOf).
+template <FixedName Name, class Calls>
+struct MemberFunctionOver;
+template <FixedName Name, class... Calls>
+struct MemberFunctionOver<Name, TypeList<Calls...>> {
+    using type = MemberFunction<Name, Calls...>;
+};
+template <class T, class Calls>
+struct ConstructorOver;
+template <class T, class... Calls>
+struct ConstructorOver<T, TypeList<Calls...>> {
+    using type = Constructor<T, Calls...>;
+};
+
 }  // namespace tarvix::bridge::detail

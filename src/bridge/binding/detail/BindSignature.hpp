@@ -4,10 +4,12 @@
 #include <lua.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "bridge/binding/DelegateBridge.hpp"
+#include "bridge/state/BridgeCheck.hpp"
 #include "bridge/marshal/Marshal.hpp"
 #include "bridge/binding/MatchType.hpp"
 #include "platform/core/Exception.hpp"
@@ -128,13 +130,22 @@ struct CheckedParam {
     static Storage read(lua_State* L, int pos) { return Marshal<V>::check(L, pos); }
     static bool match(lua_State* L, int pos) { return matchArgument<V>(L, pos); }
 };
+// A text view is read as a text, which the view then shows for the call.
+template <>
+struct CheckedParam<std::string_view> : CheckedParam<std::string> {};
 
 template <class A, ParamKind Kind = paramKindOf<A>()>
 struct Param;
 
 template <class A>
 struct Param<A, ParamKind::In> : ParamTraits<ParamKind::In>, CheckedParam<std::remove_cvref_t<A>> {
-    static const std::remove_cvref_t<A>& pass(std::remove_cvref_t<A>& value) { return value; }
+    using Storage = typename CheckedParam<std::remove_cvref_t<A>>::Storage;
+    static decltype(auto) pass(Storage& value) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<A>, std::string_view>)
+            return std::string_view(value);
+        else
+            return static_cast<const Storage&>(value);
+    }
 };
 
 template <class A>
@@ -201,10 +212,12 @@ struct Param<A, ParamKind::List> : ParamTraits<ParamKind::List> {
 template <class R>
 void pushResult(lua_State* L, const R& value) {
     using V = std::remove_cvref_t<R>;
+    [[maybe_unused]] const int top = lua_gettop(L);
     if constexpr (std::is_pointer_v<V> && kIsObjectClass<std::remove_pointer_t<V>>)
         Marshal<core::Ref<std::remove_cv_t<std::remove_pointer_t<V>>>>::push(L, value);
     else
         Marshal<V>::push(L, value);
+    TARVIX_BRIDGE_CHECK(lua_gettop(L) == top + 1, "a push pushes exactly one value");
 }
 
 // The object or value a bound member of T runs on, read from position 1.
@@ -228,8 +241,10 @@ struct Self<T, false> {
     using Storage = T;
     static T read(lua_State* L) { return Marshal<T>::check(L, 1); }
     static T& target(T& self) { return self; }
+    // Only an overload taking exactly T writes a value table back; anything else (a record that
+    // converts to one of those kinds, such as Color32 to Color) goes back boxed as itself.
     static void writeBack(lua_State* L, const T& self) {
-        if constexpr (requires { TarvixObject::setBack(L, self); })
+        if constexpr (requires { static_cast<void (*)(lua_State*, const T&)>(&TarvixObject::setBack); })
             TarvixObject::setBack(L, self);
         else
             TarvixObject::setBack(L, core::Box(self).get());

@@ -1,8 +1,11 @@
 // PackageFolder: the package reads over the package folder, with the optional in-memory cache.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "platform/native/common/EasyCommon.hpp"
+#include "platform/native/download/CachePath.hpp"
 #include "platform/native/package/EasyPackage.hpp"
 
 namespace {
@@ -22,7 +26,7 @@ using Bytes = std::vector<uint8_t>;
 
 struct PackageFolder {
     std::shared_mutex lock;                                              // guards every field
-    fs::path root;                                                       // empty until a path is set
+    std::string root;                                                     // empty until a path is set
     bool cacheOn = false;                                                // keep what is read
     std::unordered_map<std::string, std::shared_ptr<const Bytes>> kept;  // by name inside the folder
 };
@@ -49,32 +53,56 @@ std::optional<std::string> entryName(const char* fileName, bool isMD5FileName) {
     return std::string(fileName);
 }
 
-std::shared_ptr<const Bytes> readFile(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return nullptr;
-    const uintmax_t size = fs::file_size(path, error);
-    if (error || size > std::numeric_limits<uint32_t>::max()) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    auto bytes = std::make_shared<Bytes>(size);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size)))
-        return nullptr;
-    return bytes;
+// A library buffer (never null, also for an empty file) with the bytes of `source`.
+uint8_t* libraryCopy(const uint8_t* source, size_t size) {
+    auto* data = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+    if (data && size) std::memcpy(data, source, size);
+    return data;
 }
 
-std::shared_ptr<const Bytes> lookUp(const std::string& name) {
+// The whole regular file into a library buffer: one open, one size query, reads until done.
+uint8_t* readFile(const std::string& path, uint32_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    uint8_t* data = nullptr;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<uintmax_t>(info.st_size) <= std::numeric_limits<uint32_t>::max()) {
+        const size_t length = static_cast<size_t>(info.st_size);
+        data = static_cast<uint8_t*>(std::malloc(length ? length : 1));
+        size_t done = 0;
+        while (data && done < length) {
+            const ssize_t got = ::read(fd, data + done, length - done);
+            if (got <= 0) {
+                std::free(data);
+                data = nullptr;
+                break;
+            }
+            done += static_cast<size_t>(got);
+        }
+        size = static_cast<uint32_t>(length);
+    }
+    ::close(fd);
+    return data;
+}
+
+uint8_t* lookUp(const std::string& name, uint32_t& size) {
     PackageFolder& folder = package();
-    fs::path root;
+    std::string path;
     {
         std::shared_lock reading(folder.lock);
         if (folder.root.empty()) return nullptr;
-        if (auto found = folder.kept.find(name); found != folder.kept.end()) return found->second;
-        root = folder.root;
+        if (auto found = folder.kept.find(name); found != folder.kept.end()) {
+            size = static_cast<uint32_t>(found->second->size());
+            return libraryCopy(found->second->data(), found->second->size());
+        }
+        if (!folder.cacheOn) path = folder.root + "/" + name;
     }
-    std::shared_ptr<const Bytes> bytes = readFile(root / name);
-    if (!bytes) return nullptr;
+    if (!path.empty()) return readFile(path, size);
     std::unique_lock writing(folder.lock);
-    if (folder.cacheOn && folder.root == root) folder.kept.emplace(name, bytes);
-    return bytes;
+    uint8_t* data = folder.root.empty() ? nullptr : readFile(folder.root + "/" + name, size);
+    if (data && folder.cacheOn) folder.kept.emplace(name, std::make_shared<const Bytes>(data, data + size));
+    return data;
 }
 
 }  // namespace
@@ -85,7 +113,7 @@ extern "C" int32_t Easy_SetAPKPath(const char* path) {
     if (!fs::is_directory(path, error)) return -2;
     PackageFolder& folder = package();
     std::unique_lock writing(folder.lock);
-    folder.root = fs::absolute(path, error);
+    folder.root = fs::absolute(path, error).string();
     folder.kept.clear();
     return 1;
 }
@@ -101,12 +129,12 @@ extern "C" uint8_t* Easy_GetPkgFileData(const char* fileName, uint32_t* fileSize
     if (fileSize) *fileSize = 0;
     const std::optional<std::string> name = entryName(fileName, isMD5FileName);
     if (!name) return nullptr;
-    const std::shared_ptr<const Bytes> bytes = lookUp(*name);
-    if (!bytes) return nullptr;
-    auto* data = static_cast<uint8_t*>(std::malloc(bytes->empty() ? 1 : bytes->size()));
-    if (!data) return nullptr;
-    if (!bytes->empty()) std::memcpy(data, bytes->data(), bytes->size());
-    if (fileSize) *fileSize = static_cast<uint32_t>(bytes->size());
+    // The cache directory holds newer copies (a downloaded manifest, copied files): it goes first.
+    const std::string cacheDir = tarvix::native::CachePath();
+    uint32_t size = 0;
+    uint8_t* data = cacheDir.empty() ? nullptr : readFile(cacheDir + "/" + *name, size);
+    if (!data) data = lookUp(*name, size);
+    if (data && fileSize) *fileSize = size;
     return data;
 }
 

@@ -17,7 +17,8 @@ template <class T>
 int32_t CopyCells(const CsvNativeColumn* col, T* dst, int32_t first, int32_t count, int32_t type) {
     if (!dst || !InRange(col, first, count)) return 0;
     if (col->type != type && !(type == kInt8 && col->type == kBoolean)) return 0;
-    if (count > 0) std::memcpy(dst, col->raw.data() + std::size_t(first) * sizeof(T), std::size_t(count) * sizeof(T));
+    if (count > 0)
+        std::memcpy(dst, col->raw.data() + std::size_t(first) * sizeof(T), std::size_t(count) * sizeof(T));
     return count;
 }
 
@@ -61,15 +62,33 @@ bool CSVC_GetValue(const CsvNativeColumn* col, CsvNativeData* data, int32_t row)
     return true;
 }
 
-int32_t CSVC_GetValuesI8(const CsvNativeColumn* c, int8_t* d, int32_t f, int32_t n) { return CopyCells(c, d, f, n, kInt8); }
-int32_t CSVC_GetValuesU8(const CsvNativeColumn* c, uint8_t* d, int32_t f, int32_t n) { return CopyCells(c, d, f, n, kUInt8); }
-int32_t CSVC_GetValuesI16(const CsvNativeColumn* c, int16_t* d, int32_t f, int32_t n) { return CopyCells(c, d, f, n, kInt16); }
-int32_t CSVC_GetValuesU16(const CsvNativeColumn* c, uint16_t* d, int32_t f, int32_t n) { return CopyCells(c, d, f, n, kUInt16); }
-int32_t CSVC_GetValuesI32(const CsvNativeColumn* c, int32_t* d, int32_t f, int32_t n) { return CopyCells(c, d, f, n, kInt32); }
-int32_t CSVC_GetValuesU32(const CsvNativeColumn* c, uint32_t* d, int32_t f, int32_t n) { return CopyCells(c, d, f, n, kUInt32); }
-int32_t CSVC_GetValuesI64(const CsvNativeColumn* c, int64_t* d, int32_t f, int32_t n) { return CopyCells(c, d, f, n, kInt64); }
-int32_t CSVC_GetValuesU64(const CsvNativeColumn* c, uint64_t* d, int32_t f, int32_t n) { return CopyCells(c, d, f, n, kUInt64); }
-int32_t CSVC_GetValuesF32(const CsvNativeColumn* c, float* d, int32_t f, int32_t n) { return CopyCells(c, d, f, n, kFloat); }
+int32_t CSVC_GetValuesI8(const CsvNativeColumn* c, int8_t* d, int32_t f, int32_t n) {
+    return CopyCells(c, d, f, n, kInt8);
+}
+int32_t CSVC_GetValuesU8(const CsvNativeColumn* c, uint8_t* d, int32_t f, int32_t n) {
+    return CopyCells(c, d, f, n, kUInt8);
+}
+int32_t CSVC_GetValuesI16(const CsvNativeColumn* c, int16_t* d, int32_t f, int32_t n) {
+    return CopyCells(c, d, f, n, kInt16);
+}
+int32_t CSVC_GetValuesU16(const CsvNativeColumn* c, uint16_t* d, int32_t f, int32_t n) {
+    return CopyCells(c, d, f, n, kUInt16);
+}
+int32_t CSVC_GetValuesI32(const CsvNativeColumn* c, int32_t* d, int32_t f, int32_t n) {
+    return CopyCells(c, d, f, n, kInt32);
+}
+int32_t CSVC_GetValuesU32(const CsvNativeColumn* c, uint32_t* d, int32_t f, int32_t n) {
+    return CopyCells(c, d, f, n, kUInt32);
+}
+int32_t CSVC_GetValuesI64(const CsvNativeColumn* c, int64_t* d, int32_t f, int32_t n) {
+    return CopyCells(c, d, f, n, kInt64);
+}
+int32_t CSVC_GetValuesU64(const CsvNativeColumn* c, uint64_t* d, int32_t f, int32_t n) {
+    return CopyCells(c, d, f, n, kUInt64);
+}
+int32_t CSVC_GetValuesF32(const CsvNativeColumn* c, float* d, int32_t f, int32_t n) {
+    return CopyCells(c, d, f, n, kFloat);
+}
 
 int32_t CSVC_GetValuesPtr(const CsvNativeColumn* col, const char** dst, int32_t first, int32_t count) {
     if (!dst || !InRange(col, first, count) || col->type != kString) return 0;

@@ -14,9 +14,9 @@ struct CsvNativeIndex {
         std::int64_t key;
         std::int32_t row;  // -1 while the slot is free
     };
-    std::int64_t base = 0;             // dense: smallest key
-    std::vector<std::int32_t> dense;   // dense: row of key base + i, or -1
-    std::vector<Slot> slots;           // sparse: power-of-two table
+    std::int64_t base = 0;            // dense: smallest key
+    std::vector<std::int32_t> dense;  // dense: row of key base + i, or -1
+    std::vector<Slot> slots;          // sparse: power-of-two table
     std::uint64_t mask = 0;
 
     static std::uint64_t Hash(std::int64_t key) {
@@ -32,7 +32,8 @@ struct CsvNativeIndex {
         if (span < 2 * keys.size() + 64) {
             base = lo;
             dense.assign(std::size_t(span) + 1, -1);
-            for (std::size_t row = 0; row < keys.size(); ++row) dense[std::size_t(keys[row] - lo)] = int32_t(row);
+            for (std::size_t row = 0; row < keys.size(); ++row)
+                dense[std::size_t(keys[row] - lo)] = int32_t(row);
             return;
         }
         std::size_t capacity = 16;
@@ -81,15 +82,32 @@ CsvNativeIndex* CSVI_Create(int32_t valueType, const void* values, int32_t rowCo
     if (rowCount < 0 || (!values && rowCount > 0)) return nullptr;
     std::vector<std::int64_t> keys;
     switch (valueType) {
-        case kInt8: keys = Widen<std::int8_t>(values, rowCount); break;
-        case kUInt8: keys = Widen<std::uint8_t>(values, rowCount); break;
-        case kInt16: keys = Widen<std::int16_t>(values, rowCount); break;
-        case kUInt16: keys = Widen<std::uint16_t>(values, rowCount); break;
-        case kInt32: keys = Widen<std::int32_t>(values, rowCount); break;
-        case kUInt32: keys = Widen<std::uint32_t>(values, rowCount); break;
-        case kInt64: keys = Widen<std::int64_t>(values, rowCount); break;
-        case kUInt64: keys = Widen<std::uint64_t>(values, rowCount); break;
-        default: return nullptr;
+        case kInt8:
+            keys = Widen<std::int8_t>(values, rowCount);
+            break;
+        case kUInt8:
+            keys = Widen<std::uint8_t>(values, rowCount);
+            break;
+        case kInt16:
+            keys = Widen<std::int16_t>(values, rowCount);
+            break;
+        case kUInt16:
+            keys = Widen<std::uint16_t>(values, rowCount);
+            break;
+        case kInt32:
+            keys = Widen<std::int32_t>(values, rowCount);
+            break;
+        case kUInt32:
+            keys = Widen<std::uint32_t>(values, rowCount);
+            break;
+        case kInt64:
+            keys = Widen<std::int64_t>(values, rowCount);
+            break;
+        case kUInt64:
+            keys = Widen<std::uint64_t>(values, rowCount);
+            break;
+        default:
+            return nullptr;
     }
     auto* index = new (std::nothrow) CsvNativeIndex();
     if (index) index->Build(keys);

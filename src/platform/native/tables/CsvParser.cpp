@@ -1,8 +1,11 @@
 // CsvParser: one pass over the table text, cells straight into typed column storage.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include "platform/native/tables/detail/CsvTableData.hpp"
 
@@ -14,16 +17,28 @@ bool ValidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         if (*p < 0x80) {
             ++p;
             continue;
         }
         int extra;
         std::uint32_t cp;
-        if ((*p & 0xE0) == 0xC0) extra = 1, cp = *p & 0x1F;
-        else if ((*p & 0xF0) == 0xE0) extra = 2, cp = *p & 0x0F;
-        else if ((*p & 0xF8) == 0xF0) extra = 3, cp = *p & 0x07;
-        else return false;
+        if ((*p & 0xE0) == 0xC0)
+            extra = 1, cp = *p & 0x1F;
+        else if ((*p & 0xF0) == 0xE0)
+            extra = 2, cp = *p & 0x0F;
+        else if ((*p & 0xF8) == 0xF0)
+            extra = 3, cp = *p & 0x07;
+        else
+            return false;
         if (end - p <= extra) return false;
         for (int i = 1; i <= extra; ++i) {
             if ((p[i] & 0xC0) != 0x80) return false;
@@ -48,8 +63,34 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            });
 }
 
+// Plain decimal digits with an optional '-': the common cell, parsed without the general path.
+template <class T>
+bool ParseSimpleInteger(std::string_view s, T& value) {
+    if (s.empty() || s.size() > 18) return false;
+    std::size_t i = 0;
+    const bool negative = s[0] == '-';
+    if (negative) {
+        if constexpr (std::is_unsigned_v<T>) return false;
+        if (s.size() == 1) return false;
+        i = 1;
+    }
+    std::int64_t n = 0;
+    for (; i < s.size(); ++i) {
+        const unsigned d = unsigned(s[i]) - '0';
+        if (d > 9) return false;
+        n = n * 10 + d;
+    }
+    if (negative) n = -n;
+    if (n < std::int64_t(std::numeric_limits<T>::min()) || n > std::int64_t(std::numeric_limits<T>::max()))
+        return false;
+    value = T(n);
+    return true;
+}
+
 template <class T>
 bool ParseNumber(std::string_view s, T& value) {
+    if constexpr (std::is_integral_v<T>)
+        if (ParseSimpleInteger(s, value)) return true;
     s = Trim(s);
     if (s.empty()) {
         value = 0;
@@ -67,31 +108,46 @@ bool ParseBoolean(std::string_view s, std::int8_t& value) {
     return ParseNumber(s, value);
 }
 
+// Appends one cell's bytes; the store grows by doubling and is cut to size when the parse ends.
+template <class T>
+void PushRaw(CsvNativeColumn& col, T value) {
+    if (col.rawUsed + sizeof(T) > col.raw.size()) col.raw.resize(std::max<std::size_t>(64, col.raw.size() * 2));
+    std::memcpy(col.raw.data() + col.rawUsed, &value, sizeof(T));
+    col.rawUsed += sizeof(T);
+}
+
 template <class T>
 bool AppendNumber(CsvNativeColumn& col, std::string_view cell) {
     T value;
     if (!ParseNumber(cell, value)) return false;
-    const std::size_t at = col.raw.size();
-    col.raw.resize(at + sizeof(T));
-    std::memcpy(col.raw.data() + at, &value, sizeof(T));
+    PushRaw(col, value);
     return true;
 }
 
 bool AppendCell(CsvNativeDocument& doc, CsvNativeColumn& col, std::string_view cell) {
     switch (col.type) {
-        case kFloat: return AppendNumber<float>(col, cell);
-        case kInt8: return AppendNumber<std::int8_t>(col, cell);
-        case kUInt8: return AppendNumber<std::uint8_t>(col, cell);
-        case kInt16: return AppendNumber<std::int16_t>(col, cell);
-        case kUInt16: return AppendNumber<std::uint16_t>(col, cell);
-        case kInt32: return AppendNumber<std::int32_t>(col, cell);
-        case kUInt32: return AppendNumber<std::uint32_t>(col, cell);
-        case kInt64: return AppendNumber<std::int64_t>(col, cell);
-        case kUInt64: return AppendNumber<std::uint64_t>(col, cell);
+        case kFloat:
+            return AppendNumber<float>(col, cell);
+        case kInt8:
+            return AppendNumber<std::int8_t>(col, cell);
+        case kUInt8:
+            return AppendNumber<std::uint8_t>(col, cell);
+        case kInt16:
+            return AppendNumber<std::int16_t>(col, cell);
+        case kUInt16:
+            return AppendNumber<std::uint16_t>(col, cell);
+        case kInt32:
+            return AppendNumber<std::int32_t>(col, cell);
+        case kUInt32:
+            return AppendNumber<std::uint32_t>(col, cell);
+        case kInt64:
+            return AppendNumber<std::int64_t>(col, cell);
+        case kUInt64:
+            return AppendNumber<std::uint64_t>(col, cell);
         case kBoolean: {
             std::int8_t value;
             if (!ParseBoolean(cell, value)) return false;
-            col.raw.push_back(std::uint8_t(value));
+            PushRaw(col, value);
             return true;
         }
         case kString:
@@ -110,14 +166,15 @@ bool AppendCell(CsvNativeDocument& doc, CsvNativeColumn& col, std::string_view c
 
 // The type named after the last ':' of a header cell, or -1 when the suffix names none.
 int32_t TypeOfSuffix(std::string_view suffix) {
-    static constexpr std::string_view kNames[] = {"float", "i8", "u8", "i16", "u16", "i32",
-                                                  "u32", "i64", "u64", "string", "bool"};
+    static constexpr std::string_view kNames[] = {"float", "i8",  "u8",  "i16",    "u16", "i32",
+                                                  "u32",   "i64", "u64", "string", "bool"};
     suffix = Trim(suffix);
     for (int32_t i = 0; i < int32_t(std::size(kNames)); ++i)
         if (EqualsIgnoreCase(suffix, kNames[i])) return i;
     int32_t code;
     auto [end, ec] = std::from_chars(suffix.data(), suffix.data() + suffix.size(), code);
-    if (!suffix.empty() && ec == std::errc() && end == suffix.data() + suffix.size() && code >= 0) return code;
+    if (!suffix.empty() && ec == std::errc() && end == suffix.data() + suffix.size() && code >= 0)
+        return code;
     return -1;
 }
 
@@ -136,6 +193,13 @@ CsvNativeColumn HeaderColumn(std::string_view cell) {
     col.name.assign(cell);
     return col;
 }
+
+// The bytes that end an unquoted cell.
+constexpr auto kEndsCell = [] {
+    std::array<bool, 256> ends{};
+    ends[','] = ends['\n'] = ends['\r'] = true;
+    return ends;
+}();
 
 // Splits records and cells: commas between cells, CR LF, LF or CR between records, RFC 4180
 // quoting. Empty lines hold no record.
@@ -157,14 +221,61 @@ public:
             if (int32_t code = Quoted(cell); code != kSuccess) return code;
         } else {
             const std::size_t start = pos_;
-            while (pos_ < size) {
-                const char c = text_[pos_];
-                if (c == ',' || c == '\n' || c == '\r') break;
-                ++pos_;
-            }
+            const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+            while (pos_ < size && !kEndsCell[p[pos_]]) ++pos_;
             cell = text_.substr(start, pos_ - start);
         }
         return EndCell(last);
+    }
+
+    std::size_t Position() const noexcept { return pos_; }
+    void Rewind(std::size_t position) noexcept { pos_ = position; }
+
+    // A cell of an optional '-' and 1 to 18 digits, read in place; false (nothing consumed) for
+    // any other cell.
+    bool PlainInteger(std::int64_t& value, bool& last) {
+        const std::size_t size = text_.size();
+        std::size_t i = pos_;
+        const bool negative = i < size && text_[i] == '-';
+        if (negative) ++i;
+        const std::size_t digits = i;
+        std::int64_t n = 0;
+        for (unsigned d; i < size && i - digits < 19 && (d = unsigned(text_[i]) - '0') <= 9; ++i) {
+            if (i - digits == 18) return false;  // 19 digits or more: the general path checks the range
+            n = n * 10 + d;
+        }
+        if (i == digits || (i < size && !kEndsCell[static_cast<unsigned char>(text_[i])]))
+            return false;
+        pos_ = i;
+        value = negative ? -n : n;
+        EndCell(last);
+        return true;
+    }
+
+    // A cell of an optional '-', digits and an optional fraction whose digits fit a float exactly
+    // (at most 2^24 and 10 fraction digits), read in place and rounded once; false otherwise.
+    bool PlainFloat(float& value, bool& last) {
+        static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        const std::size_t size = text_.size();
+        std::size_t i = pos_;
+        const bool negative = i < size && text_[i] == '-';
+        if (negative) ++i;
+        std::uint64_t m = 0;
+        std::size_t digits = 0, fraction = 0;
+        for (unsigned d; i < size && (d = unsigned(text_[i]) - '0') <= 9 && digits < 9; ++i, ++digits) m = m * 10 + d;
+        if (i < size && text_[i] == '.') {
+            ++i;
+            for (unsigned d; i < size && (d = unsigned(text_[i]) - '0') <= 9 && digits < 9; ++i, ++digits, ++fraction)
+                m = m * 10 + d;
+        }
+        if (digits == 0 || m > (1u << 24) || fraction > 10 ||
+            (i < size && !kEndsCell[static_cast<unsigned char>(text_[i])]))
+            return false;
+        pos_ = i;
+        value = float(m) / kPow10[fraction];
+        if (negative) value = -value;
+        EndCell(last);
+        return true;
     }
 
 private:
@@ -211,6 +322,45 @@ private:
     std::string scratch_;  // unescaped text of a quoted cell with doubled quotes
 };
 
+template <class T>
+bool PutInteger(CsvNativeColumn& col, std::int64_t n) {
+    if (n < std::int64_t(std::numeric_limits<T>::min())) return false;
+    if constexpr (sizeof(T) < 8 || std::is_signed_v<T>)
+        if (n > std::int64_t(std::numeric_limits<T>::max())) return false;
+    PushRaw(col, T(n));
+    return true;
+}
+
+// Numeric cells in their plain form, read without the general path; false leaves the cell to it.
+bool FastCell(Scanner& scanner, CsvNativeColumn& col, bool& last) {
+    if (col.type == kFloat) {
+        float value;
+        if (!scanner.PlainFloat(value, last)) return false;
+        PushRaw(col, value);
+        return true;
+    }
+    if (col.type < kInt8 || col.type > kInt64) return false;
+    const std::size_t start = scanner.Position();
+    const bool wasLast = last;
+    std::int64_t n;
+    if (!scanner.PlainInteger(n, last)) return false;
+    bool stored = false;
+    switch (col.type) {
+        case kInt8: stored = PutInteger<std::int8_t>(col, n); break;
+        case kUInt8: stored = PutInteger<std::uint8_t>(col, n); break;
+        case kInt16: stored = PutInteger<std::int16_t>(col, n); break;
+        case kUInt16: stored = PutInteger<std::uint16_t>(col, n); break;
+        case kInt32: stored = PutInteger<std::int32_t>(col, n); break;
+        case kUInt32: stored = PutInteger<std::uint32_t>(col, n); break;
+        default: stored = PutInteger<std::int64_t>(col, n); break;
+    }
+    if (!stored) {
+        scanner.Rewind(start);  // the general path reports the cell
+        last = wasLast;
+    }
+    return stored;
+}
+
 int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     if (!ValidUtf8(text)) return kNotUtf8;
@@ -224,10 +374,15 @@ int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     } while (!last);
 
     const std::size_t columns = out.columns.size();
+    out.textStore.reserve(text.size());
     std::int64_t rows = 0;
     while (scanner.StartRecord()) {
         std::size_t j = 0;
         do {
+            if (j < columns && FastCell(scanner, out.columns[j], last)) {
+                ++j;
+                continue;
+            }
             if (int32_t code = scanner.Cell(cell, last); code != kSuccess) return code;
             if (j < columns) {
                 if (!AppendCell(out, out.columns[j], cell)) return kBadCell;
@@ -241,7 +396,11 @@ int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     }
 
     out.rowCount = int32_t(rows);
-    for (CsvNativeColumn& col : out.columns) col.rowCount = out.rowCount;
+    for (CsvNativeColumn& col : out.columns) {
+        col.rowCount = out.rowCount;
+        col.raw.resize(col.rawUsed);
+        col.raw.shrink_to_fit();
+    }
     return kSuccess;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,8 +156,11 @@ TEST(CsvTablesTest, KeyIndexFindsRowsOfDenseAndSparseKeys) {
     for (const auto& keys : keySets) {
         CsvNativeIndex* index = CSVI_Create(7, keys.data(), int32_t(keys.size()));
         ASSERT_NE(index, nullptr);
-        for (std::size_t row = 0; row + 1 < keys.size(); ++row)
-            if (keys[row] != keys.back()) EXPECT_EQ(CSVI_FindIndex(index, keys[row]), int32_t(row));
+        for (std::size_t row = 0; row + 1 < keys.size(); ++row) {
+            if (keys[row] != keys.back()) {
+                EXPECT_EQ(CSVI_FindIndex(index, keys[row]), int32_t(row));
+            }
+        }
         EXPECT_EQ(CSVI_FindIndex(index, keys.back()), int32_t(keys.size() - 1));
         EXPECT_LT(CSVI_FindIndex(index, 8), 0);
         EXPECT_LT(CSVI_FindIndex(index, 1234567), 0);
@@ -171,6 +176,53 @@ TEST(CsvTablesTest, KeyIndexFindsRowsOfDenseAndSparseKeys) {
     CsvNativeIndex* none = CSVI_Create(5, nullptr, 0);
     EXPECT_LT(CSVI_FindIndex(none, 0), 0);
     CSVI_Destroy(none);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CsvTablesTest, IntegerLimitsReadExactly) {
+    Doc doc = Load("a:i64,b:u64,c:i16,d:u32,e:i64\n-9223372036854775808,18446744073709551615,-32768,4294967295,"
+                   "999999999999999999\n");
+    CsvNativeData data{};
+    ASSERT_TRUE(CSVC_GetValue(CSVD_GetColumnByIndex(doc.get(), 0), &data, 0));
+    EXPECT_EQ(data.i64, INT64_MIN);
+    ASSERT_TRUE(CSVC_GetValue(CSVD_GetColumnByIndex(doc.get(), 1), &data, 0));
+    EXPECT_EQ(data.u64, UINT64_MAX);
+    ASSERT_TRUE(CSVC_GetValue(CSVD_GetColumnByIndex(doc.get(), 2), &data, 0));
+    EXPECT_EQ(data.i16, -32768);
+    ASSERT_TRUE(CSVC_GetValue(CSVD_GetColumnByIndex(doc.get(), 3), &data, 0));
+    EXPECT_EQ(data.u32, 4294967295u);
+    ASSERT_TRUE(CSVC_GetValue(CSVD_GetColumnByIndex(doc.get(), 4), &data, 0));
+    EXPECT_EQ(data.i64, 999999999999999999LL);
+    Doc over(CSVD_Create());
+    EXPECT_EQ(CSVD_LoadFromString(over.get(), "a:i64\n9223372036854775808\n"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CsvTablesTest, FloatCellsRoundLikeTheGeneralParser) {
+    const std::vector<std::string> cells = {"0.1",     "123.456",  "16777216", "16777217", "-0.5",    "1.",
+                                            ".5",      "0.0000001", "9999999.9", "3.4028235e38", "-0", "0.3333333333",
+                                            "8388607.5", "1234.5678", "+2.5", " 7.25 "};
+    std::string text = "f:float\n";
+    for (const std::string& c : cells) text += c + "\n";
+    Doc doc = Load(text);
+    ASSERT_EQ(CSVD_GetRowCount(doc.get()), int32_t(cells.size()));
+    std::vector<float> got(cells.size());
+    ASSERT_EQ(CSVC_GetValuesF32(CSVD_GetColumnByIndex(doc.get(), 0), got.data(), 0, int32_t(cells.size())),
+              int32_t(cells.size()));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        std::string plain = cells[i];
+        plain.erase(0, plain.find_first_not_of(" +"));
+        plain.erase(plain.find_last_not_of(' ') + 1);
+        float want = 0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), want);
+        EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(want)) << cells[i];
+    }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ struct CsvNativeColumn {
     bool commented = false;                // the header marked it with '#'
     int32_t rowCount = 0;                  // cells held
     std::vector<std::uint8_t> raw;         // numeric cells, CellWidth(type) bytes each
+    std::size_t rawUsed = 0;               // bytes of `raw` in use while parsing
     std::vector<std::size_t> textOffsets;  // String cells: offset into the document's text store
     std::vector<const char*> texts;        // String cells as pointers, null for an empty cell
 };

@@ -1,0 +1,81 @@
+// ClientMode: the boot driver on the frame loop, the failure that ends it, and the shutdown.
+#include "ClientMode.hpp"
+
+#include <string>
+
+#include "Layers.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/engine/EngineLog.hpp"
+#include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/ScriptBehaviour.hpp"
+#include "platform/engine/SettingsStore.hpp"
+#include "platform/native/common/Easy.hpp"
+#include "script_api/host/BootDriver.hpp"
+#include "shell/facade/Facade.hpp"
+#include "shell/settings/BuildSettings.hpp"
+#include "shell/settings/ManagerName.hpp"
+
+namespace tarvix::app {
+
+namespace {
+
+// Ends the run once the boot has stopped.
+class BootWatch final : public engine::ScriptBehaviour {
+    TARVIX_OBJECT(BootWatch)
+
+public:
+    void Update() override {
+        if (boot && boot->state() == script_api::BootDriver::State::Failed) engine::FrameLoop::RequestQuit();
+    }
+
+    const script_api::BootDriver* boot = nullptr;  // the boot being watched
+};
+
+TARVIX_DEFINE_TYPE(BootWatch, "Tarvix.BootWatch", engine::ScriptBehaviour)
+
+void openPackage() {
+    const std::string& folder = engine::Application::DataPath();
+    const int32_t code = native::Easy::SetAPKPath(folder);
+    if (code != 1)
+        engine::EngineLog::LogError("The package folder " + folder + " was refused (code " +
+                                    std::to_string(code) + ")");
+}
+
+// The persistent "GameManager" goes, so the script host calls the scripts' OnDestroy; then the
+// server that the scripts' objects keep alive is closed.
+void shutDown() {
+    auto* lua = shell::AppFacade::Instance().GetManager<script_api::LuaManager>(shell::ManagerName::Lua);
+    core::Ref<script_api::LuaManager> host(lua);
+    if (engine::GameObject* gameManager = engine::GameObject::Find("GameManager"))
+        engine::EngineObject::DestroyImmediate(gameManager);
+    if (host) host->CloseServer();
+}
+
+}  // namespace
+
+int RunClientMode(int64_t maxFrames) {
+    RegisterLayers();
+    shell::BuildSettings::Load();
+    openPackage();
+    script_api::BootDriver boot;
+    int status = 0;
+    try {
+        boot.Setup();
+        core::MakeRef<engine::GameObject>("BootWatch")->AddComponent<BootWatch>()->boot = &boot;
+        boot.InitStart();
+        boot.MainLoadingFinished();
+        engine::FrameLoop::Run(maxFrames);
+        if (boot.state() == script_api::BootDriver::State::Failed) status = kClientBootFailed;
+    } catch (const std::exception& failure) {
+        engine::EngineLog::LogError(std::string("Boot stopped: ") + failure.what());
+        status = kClientBootFailed;
+    }
+    engine::Application::NotifyQuitting();
+    shutDown();
+    engine::SettingsStore::SaveShared();
+    engine::EngineLog::DispatchPending();
+    return status;
+}
+
+}  // namespace tarvix::app

@@ -1,0 +1,15 @@
+// ClientMode: the client booted from the application package in the data folder.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvix::app {
+
+constexpr int kClientBootFailed = 1;
+
+// Boots the shell and the script host from the package of the data folder the application root
+// names, then runs frames until the scripts quit (or `maxFrames` have run, when not -1). 0 after
+// the run; kClientBootFailed, with the reason logged, when the boot stops.
+int RunClientMode(int64_t maxFrames);
+
+}  // namespace tarvix::app

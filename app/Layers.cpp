@@ -1,0 +1,20 @@
+// Layers: each layer's start-up registration, lowest first.
+#include "Layers.hpp"
+
+#include "net/script/NetScript.hpp"
+#include "resources/scripts/ResourceScripting.hpp"
+#include "resources/tables/script/TableScripting.hpp"
+#include "script_api/ScriptApi.hpp"
+#include "shell/binders/ShellBindings.hpp"
+
+namespace tarvix::app {
+
+void RegisterLayers() {
+    shell::ShellBindings::Register();
+    script_api::RegisterScriptApi();
+    resources::RegisterTableScripting();
+    resources::RegisterResourceScripting();
+    net::RegisterNet();
+}
+
+}  // namespace tarvix::app

@@ -1,0 +1,86 @@
+// Utf8: decoding by the well-formed byte ranges, with the longest-prefix replacement of bad input.
+#include "platform/core/Utf8.hpp"
+
+#include <cstdint>
+
+namespace tarvix::core::utf8 {
+
+Step Decode(std::string_view text) {
+    const auto lead = static_cast<uint8_t>(text[0]);
+    if (lead < 0x80) return {lead, 1, true};
+    size_t need = 0;
+    char32_t code = 0;
+    uint8_t low = 0x80, high = 0xBF;  // range of the first continuation byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1, code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2, code = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3, code = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;   // overlong below U+10000
+        if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+        return {kReplacement, 1, false};
+    }
+    for (size_t i = 1; i <= need; ++i) {
+        const auto next = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+        if (i >= text.size() || next < low || next > high) return {kReplacement, i, false};
+        code = (code << 6) | (next & 0x3F);
+        low = 0x80, high = 0xBF;
+    }
+    return {code, need + 1, true};
+}
+
+std::string Sanitize(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const Step step = Decode(bytes);
+        if (step.valid)
+            text.append(bytes.substr(0, step.length));
+        else
+            Append(text, kReplacement);
+        bytes.remove_prefix(step.length);
+    }
+    return text;
+}
+
+std::u16string ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const Step step = Decode(text);
+        text.remove_prefix(step.length);
+        if (step.code < 0x10000) {
+            out.push_back(static_cast<char16_t>(step.code));
+        } else {
+            const char32_t offset = step.code - 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        }
+    }
+    return out;
+}
+
+void Append(std::string& out, char32_t code) {
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = kReplacement;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace tarvix::core::utf8

@@ -1,0 +1,31 @@
+// Utf8: the one UTF-8 decoder and encoder of the framework.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tarvix::core::utf8 {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// One step of decoding: the code point and the bytes it took. A malformed sequence (a byte that
+// cannot lead, an overlong form, a surrogate, a value above U+10FFFF, a missing continuation byte)
+// decodes as U+FFFD and takes its longest well-formed prefix, at least one byte, so that decoding
+// resumes at the first byte that breaks it.
+struct Step {
+    char32_t code;  // the code point, or kReplacement
+    size_t length;  // bytes taken, at least 1
+    bool valid;     // false for a malformed sequence
+};
+
+// Decodes the sequence at the start of `text`, which must not be empty.
+Step Decode(std::string_view text);
+// `bytes` with every malformed sequence replaced by U+FFFD.
+std::string Sanitize(std::string_view bytes);
+// `text` in UTF-16; malformed sequences become U+FFFD.
+std::u16string ToUtf16(std::string_view text);
+// Appends the encoding of `code`; a surrogate or a value above U+10FFFF appends U+FFFD.
+void Append(std::string& out, char32_t code);
+
+}  // namespace tarvix::core::utf8

@@ -1,0 +1,197 @@
+// The loader's set-up, server address, platform folder and shutdown.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Application.hpp"
+#include "platform/engine/EngineLog.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Resources.hpp"
+#include "platform/engine/TextAsset.hpp"
+#include "platform/native/download/EasyDL.hpp"
+#include "resources/loader/GameDefines.hpp"
+#include "resources/loader/LoaderComponent.hpp"
+#include "resources/loader/OperationPools.hpp"
+#include "resources/loader/ResourceLoaderManager.hpp"
+#include "resources/loader/ResourceUnpackThreadMgr.hpp"
+#include "resources/operations/DiskLoadOperations.hpp"
+#include "resources/operations/WaitOperations.hpp"
+
+namespace tarvix::resources {
+
+using RLM = ResourceLoaderManager;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Numbered fallback folders tried after the cache folder itself before giving up.
+constexpr int kCacheFolderFallbacks = 10;
+constexpr int kDownloaders = 10;
+constexpr int kRetries = 10;
+constexpr int kConcurrentPreloads = 2;
+
+std::string Trim(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return {};
+    size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+#ifdef TARVIX_DEVELOPMENT_MODE
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+#endif
+
+core::Ref<engine::GameObject>& LoaderObject() {
+    static core::Ref<engine::GameObject> object;
+    return object;
+}
+
+}  // namespace
+
+std::string RLM::GetPlatform() { return !m_Platform.empty() ? m_Platform : GameDefines::GetPlatformName(); }
+
+void RLM::SetSourceAssetBundleURL(std::string absolutePath) {
+    if (!absolutePath.empty() && absolutePath.front() == '|') {
+        absolutePath.erase(0, 1);
+        m_useCRCName = true;
+    }
+    if (absolutePath.empty() || absolutePath.back() != '/') absolutePath += '/';
+    m_BaseDownloadingURL = absolutePath + "_" + GetPlatform() + (m_useCRCName ? "/_Hash/" : "/");
+}
+
+void RLM::SetDevelopmentAssetBundleServer() {
+    std::optional<std::string> address;
+#ifdef TARVIX_DEVELOPMENT_MODE
+    // Working-directory overrides: development builds only, where a planted file cannot redirect a
+    // shipped client.
+    if (std::optional<std::string> platform = ReadWholeFile("Platform.txt")) m_Platform = *platform;
+    address = ReadWholeFile("AssetBundleServerURL.txt");
+#endif
+    if (!address) {
+        core::Ref<engine::TextAsset> text =
+            engine::Resources::Load<engine::TextAsset>("AssetBundleServerURL");
+        if (!text) {
+            Log(LogType::Error, "AssetBundleServer URL could not be found.");
+            return;
+        }
+        address = Trim(text->Text());
+    }
+    if (address->empty()) {
+        Log(LogType::Error, "AssetBundleServer URL could not be found.");
+        return;
+    }
+    SetSourceAssetBundleURL(*address);
+}
+
+bool RLM::OpenCacheIndex() {
+    const std::string base = _realCacheDataPath;
+    if (m_DiskInfo->Setup((fs::path(base) / "DiskInfo").string())) return true;
+    for (int i = 0; i < kCacheFolderFallbacks; ++i) {
+        std::string candidate = base + std::to_string(i);
+        if (m_DiskInfo->Setup((fs::path(candidate) / "DiskInfo").string())) {
+            _realCacheDataPath = candidate;
+            return true;
+        }
+    }
+    Log(LogType::Error, "no cache folder could be opened: " + base + " and " + base + "0 to " + base +
+                            std::to_string(kCacheFolderFallbacks - 1) + " all failed");
+    return false;
+}
+
+void RLM::LoadPackageIndex() {
+    std::string url =
+        GameDefines::GetStreamingProtocol() + GameDefines::GetRealStreamingPath() + "/Pkg/DiskInfo";
+    FileReadRequest request(url);
+    while (!request.IsDone()) std::this_thread::yield();
+    if (request.Error().empty()) {
+        m_ReadOnlyDiskInfo->Setup(std::span<const uint8_t>(request.Data()));
+        engine::EngineLog::Log("Load read only disk success");
+    } else {
+        engine::EngineLog::Log("Load read only disk failed " + request.Error());
+    }
+}
+
+core::Ref<LoadVersionInfoOperation> RLM::Initialize() {
+    engine::EngineLog::Log(" LoadVersionInfoOperation Initialize ");
+    ResourceUnpackThreadMgr::Start();
+    m_DiskInfo = std::make_unique<DiskInfo>();
+    m_VersionInfo = std::make_unique<VersionInfo>();
+    m_ReadOnlyDiskInfo = std::make_unique<DiskInfo>();
+    _realCacheDataPath = (fs::path(engine::Application::PersistentDataPath()) / GetPlatform()).string();
+    bool cacheOpen = OpenCacheIndex();
+    LoadPackageIndex();
+    engine::EngineLog::Log(" diskInfo load done ");
+    engine::EngineLog::Log("init cache path " + _realCacheDataPath);
+    Easy_SetCachePath(_realCacheDataPath.c_str());
+    if (!engine::EngineObject::IsAlive(LoaderObject().get())) {
+        LoaderObject() = core::MakeRef<engine::GameObject>("AssetBundleManager");
+        engine::EngineObject::DontDestroyOnLoad(LoaderObject().get());
+        LoaderObject()->AddComponent<LoaderComponent>();
+    }
+    Download::instance()->Init(m_BaseDownloadingURL, kDownloaders, kRetries, OnDownloadFinish,
+                               kConcurrentPreloads, _realCacheDataPath);
+    if (!cacheOpen) {
+        // Without a cache nothing can be stored: the manifest load ends at once with the reason.
+        auto failed = core::MakeRef<LoadVersionInfoOperation>();
+        failed->OnInit(VersionInfoSaveName);
+        failed->m_DownloadingError = "the resource cache could not be opened";
+        failed->isFinish = true;
+        return failed;
+    }
+    core::Ref<LoadVersionInfoOperation> operation = LoadVersionInfo();
+    return operation;
+}
+
+void RLM::Destory() {
+    if (m_DiskInfo) {
+        m_DiskInfo->Destory();
+        m_DiskInfo.reset();
+    }
+    ResourceUnpackThreadMgr::Release();
+    Download::Dispose();
+    // The scan touches only the existence map; joining it keeps it from outliving the loader.
+    if (m_fileExistThread.joinable()) m_fileExistThread.join();
+    ResourceUnpackThreadMgr::Join();
+}
+
+void RLM::ResetForTests() {
+    Destory();
+    if (engine::EngineObject::IsAlive(LoaderObject().get()))
+        engine::EngineObject::DestroyImmediate(LoaderObject().get());
+    LoaderObject() = core::Ref<engine::GameObject>();
+    VersionInfoName = "VersionInfo";
+    bUseCacheVersion = false;
+    ErrorCallBack = nullptr;
+    m_Platform.clear();
+    m_BaseDownloadingURL.clear();
+    m_VersionInfo.reset();
+    m_ReadOnlyDiskInfo.reset();
+    m_fileExistMap.clear();
+    _fillingFileExist = false;
+    m_LoadedResources.clear();
+    m_PeloadSet.clear();
+    m_InProgressOperations.clear();
+    m_useCRCName = false;
+    SetWatiForPlayerSure(false);
+    _realCacheDataPath.clear();
+    WatcheFiles.clear();
+    WatchDownloadedFiles.clear();
+    WatchFileTotalSize = 0;
+    WatchFileDownloadedSize = 0;
+    _checkCRC = false;
+    m_badPackageFiles.clear();
+    Easy_SetCachePath("");
+    OperationPool<JustLoadOperation>::Clear();
+    OperationPool<LoadABFromDiskOperation>::Clear();
+    OperationPool<LoadResFromDiskOperation>::Clear();
+}
+
+}  // namespace tarvix::resources

@@ -1,0 +1,175 @@
+// ResourceLoaderManager: the registry of requested resources by MD5 name with reference counts; it
+// chooses cache, package or download for each request, loads dependencies with their bundle, steps
+// the live load operations every frame and unloads what nobody references. Main thread only.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Object.hpp"
+#include "resources/cache/DiskInfo.hpp"
+#include "resources/download/Download.hpp"
+#include "resources/loader/LoadedResource.hpp"
+#include "resources/manifest/VersionInfo.hpp"
+
+namespace tarvix::resources {
+
+class BaseLoadOperation;
+class JustLoadOperation;
+class LoadAssetOperation;
+class LoadFileOperation;
+class LoadLevelOperation;
+class LoadMainDepsOperation;
+class LoadVersionInfoOperation;
+
+// One registry entry.
+struct ResLoadRequest {
+    int32_t m_ReferencedCount = 1;                           // references held by requests
+    std::string m_MD5Name;                                   // the MD5 name
+    core::Ref<BaseLoadedResource> m_Resource;                // null while loading or after a failure
+    ResourceType m_RequestType = ResourceType::AssetBundle;  // type of the first request
+    std::string m_ErrorString;                               // last failure, empty when none
+};
+
+enum class LogType : int32_t { Info = 0, Warning = 1, Error = 2 };
+
+class ResourceLoaderManager {
+public:
+    ResourceLoaderManager() = delete;
+
+    // Manifest.
+    static core::Ref<LoadVersionInfoOperation> LoadVersionInfo();
+    static bool IsVersionLoaded();
+    static void OnLoadVersionInfo();
+
+    // Requests. Each takes one reference on the resource and on each dependency.
+    static std::string LoadResource(const std::string& resName, ResourceType type,
+                                    const core::Ref<DownloadNotify>& notify,
+                                    bool isLoadingVersionInfo = false);
+    static core::Ref<JustLoadOperation> LoadBundleAsync(const std::string& assetBundleName);
+    static void ReleaseLoadBundleAsyncOperation(const core::Ref<JustLoadOperation>& operation);
+    static core::Ref<LoadAssetOperation> LoadAssetAsync(const std::string& assetBundleName,
+                                                        const std::string& assetName,
+                                                        std::optional<engine::AssetKind> kind);
+    static core::Ref<LoadFileOperation> LoadFileAsync(const std::string& filePath, ResourceType type);
+    static core::Ref<LoadLevelOperation> LoadLevelAsync(const std::string& assetBundleName,
+                                                        const std::string& levelName, bool isAdditive,
+                                                        const core::Ref<DownloadNotify>& notify);
+    static core::Ref<LoadedAssetBundle> LoadBundleSync(const std::string& assetBundleName);
+    static BaseLoadedResource* GetLoadedResource(const std::string& md5Name, std::string& error);
+    static void UnloadResource(const std::string& resName, bool isThorough, int32_t refCount);
+    static void UnloadResourceMD5(const std::string& md5Name, bool isThorough, int32_t refCount);
+
+    // Queries.
+    static std::string GetResMD5Name(const std::string& bundleName);
+    static bool IsInResource(const std::string& md5Name);
+    static uint32_t GetResourceSizeMD5(const std::string& md5Name);
+    static bool IsOnDisk(const std::string& md5Name);
+    static void Log(LogType logType, const std::string& text);
+    static const std::string& GetRealCacheDataPath();
+    static void SetWatiForPlayerSure(bool paused);  // name kept for compatibility
+    static bool GetWatiForPlayerSure() { return bWatiForPlayerSure; }
+    static const ResLoadRequest* FindRequest(const std::string& md5Name);
+    static size_t LiveOperationCount() { return m_InProgressOperations.size(); }
+
+    // Start-up set, preloads and the watch list.
+    static core::Ref<LoadMainDepsOperation> LoadAllDeps(const core::Ref<DownloadNotify>& notify);
+    static bool PreloadResource(const std::string& resName, const core::Ref<DownloadNotify>& notify);
+    static bool PreloadResourceMD5(const std::string& md5Name, const std::string* resName,
+                                   const core::Ref<DownloadNotify>& notify);
+    static int32_t PreloadSetCount() { return static_cast<int32_t>(m_PeloadSet.size()); }
+    static bool IsOnLocalDisk(const std::string& md5Name, uint32_t crcValue);
+    static void SetWatchFileList(const std::vector<std::string>& fileList);
+    static int64_t GetWatchFileTotalSize() { return WatchFileTotalSize; }
+    static int64_t GetWatchFileDowloadedSize() {
+        return WatchFileDownloadedSize;
+    }  // name kept for compatibility
+
+    // Set-up, paths and shutdown.
+    static void SetDevelopmentAssetBundleServer();
+    static void SetSourceAssetBundleURL(std::string absolutePath);
+    static std::string GetPlatform();
+    static const std::string& BaseDownloadingURL() { return m_BaseDownloadingURL; }
+    static core::Ref<LoadVersionInfoOperation> Initialize();
+    static void Destory();  // name kept for compatibility
+    static bool CheckCRC() { return _checkCRC; }
+    static void SetCheckCRC(bool isOn) { _checkCRC = isOn; }
+
+    // The frame step: every live operation once.
+    static void Update();
+    static void AddOperation(core::Ref<BaseLoadOperation> operation);
+
+    static std::string VersionInfoName;                            // remote manifest name
+    static const std::string VersionInfoSaveName;                  // local manifest name
+    static bool bUseCacheVersion;                                  // take the manifest from the package
+    static std::function<void(const std::string&)> ErrorCallBack;  // failed downloads and loads
+    static std::string m_Platform;                                 // platform-folder override
+
+    // Clears every static (for tests and a second run in one process); Destory first.
+    static void ResetForTests();
+
+private:
+    friend class LoadVersionInfoOperation;
+
+    static bool LoadResourceInternal(const std::string& md5Name, ResourceType type, bool isLoadingVersionInfo,
+                                     const std::string& orgName, const core::Ref<DownloadNotify>& notify);
+    static void LoadDependencies(const std::string& md5Name, const core::Ref<DownloadNotify>& notify);
+    static void StartSource(const std::string& md5Name, ResourceType type, const ResourceInfo& info,
+                            const core::Ref<DownloadNotify>& notify);
+    // After a cache or package file failed to open: drops it and starts the next source; false when
+    // there is none left but the failure.
+    static bool FallBackFromBadFile(const std::string& md5Name, ResourceType type);
+    static std::string RemoteName(const ResourceInfo& info);
+    static void LoadResFromCacheData(ResourceType type, const std::string& md5Name,
+                                     const core::Ref<DownloadNotify>& notify, uint64_t totalSize);
+    static void LoadResFromStreamingData(ResourceType type, const std::string& md5Name,
+                                         const core::Ref<DownloadNotify>& notify, uint64_t totalSize);
+    static void LoadVersionFromStreamingData();
+    static void OnDownloadFinish(const std::shared_ptr<ReqInfo>& req);
+    static void ProcessFinishedOperation(BaseLoadOperation& operation);
+    static void UnloadResourceInternal(const std::string& md5Name, bool isThorough, int32_t refCount);
+    static void UnloadEntry(const std::string& md5Name, bool isThorough);
+    static bool IsCurrentInCache(const std::string& md5Name, uint32_t crc);
+    static bool IsCurrentInPackage(const std::string& md5Name, uint32_t crc);
+    static void addDiskInfo(const std::string& md5Name, uint32_t crc);
+    static bool checkDiskFileExist(const std::string& md5Name);
+    static void startFillFileExistInfo();
+    static bool SinglePreload(const std::string& md5Name, const std::string& resName,
+                              const core::Ref<DownloadNotify>& notify);
+    static void addWatchDownloadedFile(const std::string& md5Name, int64_t size);
+    static void WatchName(const std::string& md5Name, bool& added);
+    static core::Ref<LoadedAssetBundle> _LoadBundleSync(const std::string& md5Name);
+    static bool OpenCacheIndex();
+    static void LoadPackageIndex();
+
+    static std::string m_BaseDownloadingURL;
+    static std::unique_ptr<VersionInfo> m_VersionInfo;
+    static std::unique_ptr<DiskInfo> m_DiskInfo;
+    static std::unique_ptr<DiskInfo> m_ReadOnlyDiskInfo;
+    static std::unordered_map<std::string, bool> m_fileExistMap;
+    static std::mutex m_fileExistLock;
+    static std::thread m_fileExistThread;
+    static std::atomic<bool> _fillingFileExist;
+    static std::unordered_map<std::string, ResLoadRequest> m_LoadedResources;
+    static std::unordered_set<std::string> m_PeloadSet;  // name kept for compatibility
+    static std::vector<core::Ref<BaseLoadOperation>> m_InProgressOperations;
+    static bool m_useCRCName;
+    static bool bWatiForPlayerSure;
+    static std::string _realCacheDataPath;
+    static std::unordered_map<std::string, int64_t> WatcheFiles;  // name kept for compatibility
+    static std::unordered_set<std::string> WatchDownloadedFiles;
+    static int64_t WatchFileTotalSize;
+    static int64_t WatchFileDownloadedSize;
+    static bool _checkCRC;
+    static std::unordered_set<std::string> m_badPackageFiles;  // packaged files that did not open
+};
+
+}  // namespace tarvix::resources

@@ -1,0 +1,33 @@
+// ShellBindings: the slot filling.
+#include "shell/binders/ShellBindings.hpp"
+
+#include "bridge/server/BindCustom.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+#include "shell/device/DeviceBindings.hpp"
+#include "shell/events/EventManager.hpp"
+#include "shell/facade/UpdateComponent.hpp"
+#include "shell/pools/ObjectPoolManager.hpp"
+#include "shell/tasks/TaskMgr.hpp"
+#include "shell/timers/TimerManager.hpp"
+
+namespace tarvix::shell {
+
+void ShellBindings::Register() {
+    using bridge::BindCustom;
+    BindCustom::fill("EventManager", &regEventManager);
+    BindCustom::fill("Language", &regLanguage);
+    BindCustom::fill("LogicManager", &regLogicManager);
+    BindCustom::fill("ObjectPoolManager", &regObjectPoolManager);
+    BindCustom::fill("TimerManager", &regTimerManager);
+    BindCustom::fill("Util", &regUtil);
+    BindCustom::fill("UpdateComponent", &regUpdateComponent);
+    DeviceBindings::Register();
+    // Scripts and templates add and find the shell's components by name.
+    engine::ComponentRegistry::Register<EventManager>();
+    engine::ComponentRegistry::Register<TimerManager>();
+    engine::ComponentRegistry::Register<TaskMgr>();
+    engine::ComponentRegistry::Register<ObjectPoolManager>();
+    engine::ComponentRegistry::Register<UpdateComponent>();
+}
+
+}  // namespace tarvix::shell

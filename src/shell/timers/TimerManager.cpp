@@ -1,0 +1,154 @@
+// TimerManager: the list walks, the repetitions and the script timer's protected call.
+#include "shell/timers/TimerManager.hpp"
+
+#include <algorithm>
+
+#include "bridge/state/LuaDLL.hpp"
+#include "bridge/state/LuaStackGuard.hpp"
+#include "platform/core/Exception.hpp"
+#include "platform/engine/EngineLog.hpp"
+#include "shell/util/FrameArgs.hpp"
+
+namespace tarvix::shell {
+
+TARVIX_DEFINE_TYPE(TimerManager, "TimerManager", Manager)
+
+namespace {
+constexpr std::string_view kRun = "Run";
+constexpr std::string_view kLuaRun = "LuaRun";
+}  // namespace
+
+void TimerManager::Start() { StartTimer(1); }
+
+void TimerManager::StartTimer(float value) {
+    interval = value;
+    InvokeRepeating(kRun, 0, value);
+}
+
+void TimerManager::StopTimer() { CancelInvoke(kRun); }
+
+void TimerManager::AddLuaUpdateEvent(int32_t nUniqueId, core::Ref<bridge::LuaFunction> fTimerUpdate,
+                                     int32_t nNextFrame) {
+    luaUpdateFuncs.push_back({.nUniqueId = nUniqueId,
+                              .delete_ = false,
+                              .nNextFrame = nNextFrame,
+                              .bLoop = nNextFrame < 1,
+                              .fTimerUpdate = std::move(fTimerUpdate)});
+}
+
+void TimerManager::mark(std::vector<LuaTimerInfo>& list, int32_t nUniqueId) {
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i].nUniqueId == nUniqueId) {
+            list[i].delete_ = true;
+            return;
+        }
+}
+
+void TimerManager::RemoveLuaUpdateEvent(int32_t nUniqueId) { mark(luaUpdateFuncs, nUniqueId); }
+
+void TimerManager::AddLuaLateUpdateEvent(int32_t nUniqueId, core::Ref<bridge::LuaFunction> fTimerUpdate) {
+    luaLateUpdateFuncs.push_back({.nUniqueId = nUniqueId,
+                                  .delete_ = false,
+                                  .nNextFrame = 0,
+                                  .bLoop = true,
+                                  .fTimerUpdate = std::move(fTimerUpdate)});
+}
+
+void TimerManager::RemoveLuaLateUpdateEvent(int32_t nUniqueId) { mark(luaLateUpdateFuncs, nUniqueId); }
+
+bool TimerManager::holds(const TimerInfo* info) const {
+    return info && std::any_of(objects.begin(), objects.end(),
+                               [info](const core::Ref<TimerInfo>& entry) { return entry.get() == info; });
+}
+
+void TimerManager::AddTimerEvent(core::Ref<TimerInfo> info) {
+    if (info && !holds(info.get())) objects.push_back(std::move(info));
+}
+
+void TimerManager::RemoveTimerEvent(TimerInfo* info) {
+    if (holds(info)) info->delete_ = true;
+}
+
+void TimerManager::StopTimerEvent(TimerInfo* info) {
+    if (holds(info)) info->stop = true;
+}
+
+void TimerManager::ResumeTimerEvent(TimerInfo* info) {
+    if (holds(info)) info->stop = false;
+}
+
+void TimerManager::StartLuaTimer(float value, core::Ref<bridge::LuaFunction> func) {
+    CancelInvoke(kLuaRun);
+    if (luaCallBack && luaCallBack != func) luaCallBack->Dispose();
+    InvokeRepeating(kLuaRun, 0, value);
+    luaCallBack = std::move(func);
+}
+
+void TimerManager::StopLuaTimer() {
+    CancelInvoke(kLuaRun);
+    if (luaCallBack) luaCallBack->Dispose();
+    luaCallBack = nullptr;
+}
+
+void TimerManager::step(std::vector<LuaTimerInfo>& list, bool counted) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        LuaTimerInfo& entry = list[i];
+        if (entry.delete_) continue;
+        if (counted && !entry.bLoop && --entry.nNextFrame < 1) entry.delete_ = true;
+        // Entries leave only in the pass below, so the handle outlives the call even when the list
+        // grows (and moves its entries) during it.
+        if (bridge::LuaFunction* function = entry.fTimerUpdate.get()) CallWithFrameArgs(*function);
+    }
+    for (size_t i = list.size(); i-- > 0;) {
+        if (!list[i].delete_) continue;
+        if (list[i].fTimerUpdate) list[i].fTimerUpdate->Dispose();
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void TimerManager::Update() {
+    if (bStartLuaUpdate && OnLuaUpdateHandle) CallWithFrameArgs(*OnLuaUpdateHandle);
+    step(luaUpdateFuncs, true);
+}
+
+void TimerManager::LateUpdate() {
+    if (bStartLuaLateUpdate && OnLuaLateUpdateHandle) CallWithFrameArgs(*OnLuaLateUpdateHandle);
+    step(luaLateUpdateFuncs, false);
+}
+
+void TimerManager::Run() {
+    for (size_t i = 0; i < objects.size(); ++i) {
+        core::Ref<TimerInfo> info = objects[i];
+        if (info->delete_ || info->stop) continue;
+        if (ITimerBehaviour* target = info->Target()) target->TimerUpdate();
+        ++info->tick;
+    }
+    for (size_t i = objects.size(); i-- > 0;)
+        if (objects[i]->delete_) objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void TimerManager::LuaRun() {
+    if (!luaCallBack) return;
+    try {
+        lua_State* L = luaCallBack->L();
+        bridge::LuaStackGuard restore(L);
+        lua_pushcfunction(L, &bridge::LuaDLL::LuaErrorHandler);
+        luaCallBack->pcall(0, lua_gettop(L));
+    } catch (const core::Exception& failure) {
+        engine::EngineLog::LogError("LuaError : " + failure.FullText());
+    }
+}
+
+bool TimerManager::InvokeMethod(std::string_view methodName) {
+    if (methodName == kRun) {
+        Run();
+        return true;
+    }
+    if (methodName == kLuaRun) {
+        LuaRun();
+        return true;
+    }
+    return Manager::InvokeMethod(methodName);
+}
+
+}  // namespace tarvix::shell

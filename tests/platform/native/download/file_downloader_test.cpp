@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ResourceServer.hpp"
+#include "platform/native/download/EasyDL.hpp"
+#include "platform/native/download/FileDownloader.hpp"
+
+namespace tarvix::native {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+uint32_t Crc(const std::string& text) {
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+}
+
+class FileDownloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tarvix_dl_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "srv");
+        fs::create_directories(dir / "cache");
+        for (int i = 0; i < 4096; ++i) body += static_cast<char>('a' + i % 26);
+        WriteAll(dir / "srv" / "file", body);
+        server = std::make_unique<tools::ResourceServer>(dir / "srv");
+        server->Start();
+    }
+    void TearDown() override {
+        server->Stop();
+        fs::remove_all(dir);
+    }
+    // Files in the cache folder other than the target.
+    int LeftOvers() const {
+        int n = 0;
+        for (auto& entry : fs::directory_iterator(dir / "cache")) n += entry.path().filename() != "target";
+        return n;
+    }
+    fs::path dir;
+    std::string body;
+    std::unique_ptr<tools::ResourceServer> server;
+};
+
+struct FaultCase {
+    const char* what;
+    tools::Fault fault;
+    uint64_t size;
+    bool checkCrc;
+};
+
+TEST_F(FileDownloaderTest, EveryFaultLeavesTheTargetAsItWas) {
+    const FaultCase cases[] = {
+        {"404", {.status = 404}, 0, false},
+        {"500", {.status = 500}, 0, false},
+        {"short body", {.shortBody = true}, 0, false},
+        {"flipped byte", {.flipBytes = true}, 0, true},
+        {"wrong size", {}, 4095, false},
+        {"missing file", {}, 0, false},
+    };
+    FileDownloader downloader(60);
+    for (const FaultCase& c : cases) {
+        WriteAll(dir / "cache" / "target", "good old copy");
+        server->ClearFaults();
+        server->SetFault("file", c.fault);
+        std::string url = server->BaseUrl() + (std::string(c.what) == "missing file" ? "nothing" : "file");
+        std::string error = downloader.Download(url, (dir / "cache" / "target").string(), c.size,
+                                                c.checkCrc ? Crc(body) : 0, {});
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_EQ(ReadAll(dir / "cache" / "target"), "good old copy") << c.what;
+        EXPECT_EQ(LeftOvers(), 0) << c.what;
+    }
+}
+
+TEST_F(FileDownloaderTest, GoodAnswerReplacesTheTargetAndReportsProgress) {
+    WriteAll(dir / "cache" / "target", "stale");
+    FileDownloader downloader(60);
+    uint64_t last = 0;
+    std::string error = downloader.Download(server->BaseUrl() + "file", (dir / "cache" / "target").string(),
+                                            body.size(), Crc(body), [&](uint64_t current, uint64_t total) {
+                                                EXPECT_GE(current, last);
+                                                EXPECT_EQ(total, body.size());
+                                                last = current;
+                                            });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(last, body.size());
+    EXPECT_EQ(ReadAll(dir / "cache" / "target"), body);
+    EXPECT_EQ(LeftOvers(), 0);
+    // The handle is reused for the next download.
+    EXPECT_EQ(downloader.Download(server->BaseUrl() + "file", (dir / "cache" / "again").string(), 0, 0, {}),
+              "");
+}
+
+TEST_F(FileDownloaderTest, AbortedDownloaderFetchesNothing) {
+    FileDownloader downloader(60);
+    downloader.Abort();
+    EXPECT_EQ(downloader.Download(server->BaseUrl() + "file", (dir / "cache" / "target").string(), 0, 0, {}),
+              "aborted");
+    EXPECT_FALSE(fs::exists(dir / "cache" / "target"));
+    EXPECT_EQ(server->TotalRequests(), 0);
+}
+
+TEST_F(FileDownloaderTest, UnpackInflatesGzipAndRejectsBadInput) {
+    gzFile out = gzopen((dir / "packed.gz").c_str(), "wb");
+    gzwrite(out, body.data(), static_cast<unsigned>(body.size()));
+    gzclose(out);
+    EXPECT_EQ(Easy_Unpack((dir / "packed.gz").c_str(), (dir / "plain").c_str()), 0);
+    EXPECT_EQ(ReadAll(dir / "plain"), body);
+    EXPECT_NE(Easy_Unpack((dir / "absent.gz").c_str(), (dir / "plain").c_str()), 0);
+    EXPECT_NE(Easy_Unpack(nullptr, nullptr), 0);
+    EXPECT_EQ(ReadAll(dir / "plain"), body) << "a failed unpack keeps the old target";
+}
+
+}  // namespace
+}  // namespace tarvix::native

@@ -1,0 +1,210 @@
+#include <filesystem>
+#include <fstream>
+
+#include "loader_fixture.hpp"
+#include "platform/engine/ObjectTemplate.hpp"
+#include "platform/engine/TextAsset.hpp"
+#include "resources/operations/WaitOperations.hpp"
+
+namespace tarvix::resources::test {
+namespace {
+
+namespace fs = std::filesystem;
+using RLM = ResourceLoaderManager;
+
+TEST_F(LoaderTest, StartUpSetComesFromTheServerOnceAndThenFromTheCache) {
+    Build({{"cfg/a.bytes", "alpha"},
+           {"cfg/b.bytes", "beta"},
+           {"ui/login", BundleBytes("login"), {"ui/common"}},
+           {"ui/common", BundleBytes("common")}},
+          2, 3);
+    Initialize();
+    auto notify = core::MakeRef<DownloadNotify>();
+    auto operation = RLM::LoadAllDeps(notify);
+    RunUntil([&] { return operation->IsDone() && RLM::PreloadSetCount() == 0; });
+    EXPECT_FALSE(operation->HasError());
+    EXPECT_EQ(CacheFile("cfg/a.bytes"), "alpha");
+    EXPECT_EQ(CacheFile("ui/login"), BundleBytes("login"));
+    EXPECT_EQ(CacheFile("ui/common"), BundleBytes("common"));
+    EXPECT_EQ(notify->BytesReceived(), notify->TotalBytes());
+    EXPECT_GT(notify->TotalBytes(), 0);
+    EXPECT_EQ(server->RequestCount("_Android/" + Md5("ui/login")), 1);
+    // The start-up files are only in the cache afterwards: nothing stays registered.
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/login")), nullptr);
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/common")), nullptr);
+
+    Restart();
+    Initialize();
+    auto again = RLM::LoadAllDeps(core::MakeRef<DownloadNotify>());
+    RunUntil([&] { return again->IsDone(); });
+    EXPECT_EQ(server->TotalRequests(), 1) << "a second run fetches the manifest only";
+}
+
+TEST_F(LoaderTest, PackageOnlyRunMakesNoRequest) {
+    Build({{"cfg/a.bytes", "alpha", {}, false, true}, {"ui/login", BundleBytes("login"), {}, false, true}}, 1,
+          2);
+    RLM::bUseCacheVersion = true;
+    Initialize();
+    auto operation = RLM::LoadAllDeps(core::MakeRef<DownloadNotify>());
+    RunUntil([&] { return operation->IsDone(); });
+    auto bundle = RLM::LoadBundleAsync("ui/login");
+    ASSERT_TRUE(bundle);
+    RunUntil([&] { return bundle->IsDone(); });
+    ASSERT_TRUE(bundle->GetLoadedAssetBundle());
+    EXPECT_EQ(server->TotalRequests(), 0);
+}
+
+TEST_F(LoaderTest, ReferenceCountsAndDependencies) {
+    Build({{"ui/login", BundleBytes("login"), {"ui/common"}}, {"ui/common", BundleBytes("common")}});
+    Initialize();
+    auto first = RLM::LoadBundleAsync("ui/login");
+    auto second = RLM::LoadBundleAsync("ui/login");
+    RunUntil([&] { return first->IsDone() && second->IsDone(); });
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/login"))->m_ReferencedCount, 2);
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/common"))->m_ReferencedCount, 2);
+    engine::AssetBundle* bundle = first->GetLoadedAssetBundle()->m_AssetBundle.get();
+
+    RLM::UnloadResource("ui/login", true, 1);
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/login"))->m_ReferencedCount, 1);
+    EXPECT_FALSE(bundle->IsUnloaded());
+    RLM::UnloadResource("ui/login", true, 5);
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/login")), nullptr);
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/common")), nullptr) << "the dependency reached 0";
+    EXPECT_TRUE(bundle->IsUnloaded());
+    RLM::ReleaseLoadBundleAsyncOperation(first);
+    RLM::ReleaseLoadBundleAsyncOperation(second);
+    EXPECT_EQ(server->RequestCount("_Android/" + Md5("ui/login")), 1);
+}
+
+TEST_F(LoaderTest, TemplateLoadsFromABundleAndItsCountReturnsToZero) {
+    Build({{"prefab/hero", BundleBytes("x")}});
+    Initialize();
+    auto operation = RLM::LoadAssetAsync("prefab/hero", "hero", engine::AssetKind::Template);
+    ASSERT_TRUE(operation);
+    RunUntil([&] { return operation->IsDone(); });
+    ASSERT_TRUE(operation->GetAsset());
+    EXPECT_TRUE(operation->GetAsset()->GetType().Is(engine::ObjectTemplate::StaticType()));
+    RLM::UnloadResource("prefab/hero", true, 1);
+    EXPECT_EQ(RLM::FindRequest(Md5("prefab/hero")), nullptr);
+}
+
+TEST_F(LoaderTest, UnknownNamesAndFailedDownloadsReportWithoutCrashing) {
+    Build({{"ui/gone", BundleBytes("g")}});
+    Initialize();
+    EXPECT_FALSE(RLM::LoadBundleAsync("ui/not-in-manifest"));
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/not-in-manifest")), nullptr);
+
+    server->SetFault("_Android/" + Md5("ui/gone"), {.status = 404});
+    auto operation = RLM::LoadBundleAsync("ui/gone");
+    RunUntil([&] { return operation->IsDone(); });
+    EXPECT_FALSE(operation->GetLoadedAssetBundle());
+    EXPECT_EQ(errors, std::vector<std::string>{Md5("ui/gone")});
+    EXPECT_EQ(server->RequestCount("_Android/" + Md5("ui/gone")), 11);
+    // The failed request keeps its count; a new request retries it.
+    server->ClearFaults();
+    auto retry = RLM::LoadBundleAsync("ui/gone");
+    RunUntil([&] { return retry->IsDone(); });
+    EXPECT_TRUE(retry->GetLoadedAssetBundle());
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/gone"))->m_ReferencedCount, 2);
+}
+
+TEST_F(LoaderTest, StalePackagedCopyInTheCacheIsReplaced) {
+    Build({{"cfg/a.bytes", "fresh", {}, false, true}}, 1, 1);
+    WriteCacheIndex({{"cfg/a.bytes", 12345}});
+    fs::create_directories(cacheDir());
+    std::ofstream(cacheDir() / Md5("cfg/a.bytes")) << "stale";
+    Initialize();
+    auto operation = RLM::LoadAllDeps(core::MakeRef<DownloadNotify>());
+    RunUntil([&] { return operation->IsDone(); });
+    EXPECT_FALSE(operation->HasError());
+    EXPECT_EQ(CacheFile("cfg/a.bytes"), "fresh");
+    EXPECT_TRUE(RLM::IsOnLocalDisk(Md5("cfg/a.bytes"), 0));
+}
+
+TEST_F(LoaderTest, CorruptCachedBundleFallsBackToTheServer) {
+    std::string good = BundleBytes("good");
+    Build({{"ui/bag", good}});
+    WriteCacheIndex({{"ui/bag", Crc(good)}});
+    fs::create_directories(cacheDir());
+    std::string damaged = good;
+    damaged[damaged.size() / 2] ^= 1;
+    std::ofstream(cacheDir() / Md5("ui/bag"), std::ios::binary) << damaged;
+    Initialize();
+    EXPECT_FALSE(RLM::LoadBundleSync("ui/bag")) << "a bundle that does not open is not registered";
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/bag")), nullptr);
+    auto operation = RLM::LoadBundleAsync("ui/bag");
+    RunUntil([&] { return operation->IsDone(); });
+    ASSERT_TRUE(operation->GetLoadedAssetBundle());
+    EXPECT_EQ(CacheFile("ui/bag"), good);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(LoaderTest, LoadThatFinishesAfterItsEntryIsGoneUnloadsItsBundle) {
+    Build({{"ui/late", BundleBytes("late")}});
+    Initialize();
+    auto warm = RLM::LoadBundleAsync("ui/late");
+    RunUntil([&] { return warm->IsDone(); });
+    RLM::UnloadResource("ui/late", false, 1);
+    ASSERT_EQ(engine::AssetBundle::GetAllLoadedAssetBundles().size(), 0u);
+    // Now cached: the open runs as an operation; the request goes away before it finishes.
+    auto late = RLM::LoadBundleAsync("ui/late");
+    RLM::UnloadResource("ui/late", false, 1);
+    RLM::ReleaseLoadBundleAsyncOperation(late);
+    Frames(1);
+    RunUntil([&] { return RLM::LiveOperationCount() == 0; });
+    EXPECT_EQ(engine::AssetBundle::GetAllLoadedAssetBundles().size(), 0u);
+}
+
+TEST_F(LoaderTest, ManifestThatDoesNotParseLeavesItEmptyForTheRetry) {
+    Build({{"ui/a", BundleBytes("a")}});
+    std::ofstream(root / "srv" / "_Android" / "VersionInfo", std::ios::binary) << std::string(30, '\x7f');
+    RLM::SetSourceAssetBundleURL(server->BaseUrl());
+    auto operation = RLM::Initialize();
+    RunUntil([&] { return operation->IsDone(); });
+    EXPECT_FALSE(RLM::IsVersionLoaded());
+    EXPECT_FALSE(RLM::IsInResource(Md5("ui/a")));
+    Build({{"ui/a", BundleBytes("a")}});
+    auto retry = RLM::LoadVersionInfo();
+    RunUntil([&] { return retry->IsDone(); });
+    EXPECT_TRUE(RLM::IsVersionLoaded());
+    EXPECT_TRUE(RLM::IsInResource(Md5("ui/a")));
+}
+
+TEST_F(LoaderTest, CacheFolderFallbackIsBoundedAndReported) {
+    fs::create_directories(cacheDir().parent_path());
+    std::ofstream(cacheDir()) << "a file where the folder should be";
+    Build({{"ui/a", BundleBytes("a")}});
+    Initialize();
+    EXPECT_EQ(RLM::GetRealCacheDataPath(), cacheDir().string() + "0");
+    Restart();
+    fs::remove_all(cacheDir().string() + "0");
+    for (int i = 0; i < 10; ++i) std::ofstream(cacheDir().string() + std::to_string(i)) << "blocked";
+    RLM::SetSourceAssetBundleURL(server->BaseUrl());
+    auto operation = RLM::Initialize();
+    RunUntil([&] { return operation->IsDone(); });
+    EXPECT_FALSE(RLM::IsVersionLoaded());
+}
+
+struct AddressCase {
+    std::string address;
+    std::string platform;
+    std::string expected;
+};
+
+TEST_F(LoaderTest, ServerAddressGetsThePlatformFolderAndHashedForm) {
+    const AddressCase cases[] = {
+        {"http://h/res", "", "http://h/res/_Android/"},
+        {"http://h/res/", "", "http://h/res/_Android/"},
+        {"|http://h/res", "", "http://h/res/_Android/_Hash/"},
+        {"http://h/res", "Windows", "http://h/res/_Windows/"},
+    };
+    for (const AddressCase& c : cases) {
+        RLM::ResetForTests();
+        RLM::m_Platform = c.platform;
+        RLM::SetSourceAssetBundleURL(c.address);
+        EXPECT_EQ(RLM::BaseDownloadingURL(), c.expected) << c.address;
+    }
+}
+
+}  // namespace
+}  // namespace tarvix::resources::test

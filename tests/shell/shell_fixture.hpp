@@ -1,0 +1,74 @@
+// A stepped engine with a "GameManager" object, a fresh facade and captured logs; optionally the
+// bridge server with a script host standing in for "LuaManager".
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge/server/TarvixSvr.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/engine/Clock.hpp"
+#include "platform/engine/EngineLog.hpp"
+#include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Input.hpp"
+#include "shell/facade/Facade.hpp"
+#include "shell/facade/ScriptHost.hpp"
+#include "shell/facade/StartUpRegistry.hpp"
+#include "shell/settings/SystemDefine.hpp"
+#include "shell/util/Util.hpp"
+
+namespace tarvix::shell::testing {
+
+// "LuaManager" over the bridge's main state, as the script host will provide it.
+class TestLuaManager final : public Manager, public IScriptHost {
+    TARVIX_OBJECT(TestLuaManager)
+
+public:
+    core::Var CallFunction(const std::string& name, std::span<const core::Var> args) override;
+    bool LuaLoadComplete() const override { return loadComplete; }
+    void LuaGC() override;
+
+    static inline bool loadComplete = false;  // what LuaLoadComplete answers
+    static inline int collections = 0;        // LuaGC calls
+};
+
+class ShellFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 64;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    void frames(int count);
+    // The log texts of one type, in order.
+    std::vector<std::string> logged(engine::LogType type) const;
+    // A folder below the test's temporary root; created.
+    std::filesystem::path folder(const std::string& name) const;
+
+    std::shared_ptr<engine::ManualClock> clock;
+    std::filesystem::path root;  // the application root of this test
+    std::vector<engine::LogMessage> logs;
+    engine::EngineLog::SubscriptionId subscription = 0;
+};
+
+// The same with the bridge server started and "LuaManager" registered.
+class ScriptFixture : public ShellFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs a chunk in the main state; false when it fails.
+    bool script(const std::string& chunk);
+    // The value of a global path, as text ("nil" for nothing).
+    std::string global(const std::string& path);
+
+    std::unique_ptr<bridge::TarvixSvr> server;
+    bridge::MainState* state = nullptr;
+};
+
+}  // namespace tarvix::shell::testing

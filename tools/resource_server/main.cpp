@@ -1,0 +1,62 @@
+// resource_server ROOT [--port N] [--fault PATH:SPEC]...: serves ROOT on 127.0.0.1 until stopped.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "FaultSpec.hpp"
+#include "ResourceServer.hpp"
+
+namespace {
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr,
+                 "resource_server: %s\nusage: resource_server ROOT [--port N] [--fault PATH:SPEC]...\n",
+                 problem.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage("missing ROOT");
+    tarvix::tools::ResourceServer server(argv[1]);
+    int port = 0;
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage("'" + arg + "' needs a value");
+        std::string value = argv[++i];
+        if (arg == "--port") {
+            char* end = nullptr;
+            long n = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || n < 0 || n > 65535) return Usage("bad port '" + value + "'");
+            port = static_cast<int>(n);
+        } else if (arg == "--fault" && value.find(':') != std::string::npos) {
+            std::string error;
+            auto fault = tarvix::tools::ParseFaultSpec(value.substr(value.find(':') + 1), error);
+            if (!fault) return Usage(error);
+            server.SetFault(value.substr(0, value.find(':')), *fault);
+        } else {
+            return Usage("unknown argument '" + arg + "'");
+        }
+    }
+    // Blocked before the server's threads start, so that only sigwait below receives them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    try {
+        server.Start(port);
+    } catch (const std::exception& e) {
+        return Usage(e.what());
+    }
+    std::printf("%s\n", server.BaseUrl().c_str());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    server.Stop();
+    return 0;
+}
