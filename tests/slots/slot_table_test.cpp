@@ -26,8 +26,10 @@ struct SubsystemSlots {
 
 const std::vector<SubsystemSlots>& finishedSubsystems() {
     static const std::vector<SubsystemSlots> rows = {
-        {"scripting bridge", nullptr,
-         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
+        {"scripting bridge",
+         nullptr,
+         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States",
+          "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
     };
     return rows;
