@@ -29,8 +29,10 @@ struct SubsystemSlots {
 
 const std::vector<SubsystemSlots>& finishedSubsystems() {
     static const std::vector<SubsystemSlots> rows = {
-        {"scripting bridge", nullptr,
-         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
+        {"scripting bridge",
+         nullptr,
+         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States",
+          "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
         {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
         {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
