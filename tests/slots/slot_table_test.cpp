@@ -12,6 +12,7 @@
 #include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "script_api/ScriptApi.hpp"
+#include "shell/binders/ShellBindings.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -29,6 +30,8 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"scripting bridge", nullptr,
          {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
+        {"application shell", &shell::ShellBindings::Register,
+         {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util", "UpdateComponent"}},
     };
     return rows;
 }
