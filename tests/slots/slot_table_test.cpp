@@ -27,11 +27,15 @@ struct SubsystemSlots {
 
 const std::vector<SubsystemSlots>& finishedSubsystems() {
     static const std::vector<SubsystemSlots> rows = {
-        {"scripting bridge", nullptr,
-         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
+        {"scripting bridge",
+         nullptr,
+         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States",
+          "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
-        {"application shell", &shell::ShellBindings::Register,
-         {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util", "UpdateComponent"}},
+        {"application shell",
+         &shell::ShellBindings::Register,
+         {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util",
+          "UpdateComponent"}},
     };
     return rows;
 }

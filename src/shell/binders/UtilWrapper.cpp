@@ -2,6 +2,7 @@
 // component or a scene object, so that the closest fit is chosen.
 #include "bridge/binding/Bind.hpp"
 #include "bridge/binding/StaticClass.hpp"
+#include "platform/core/Exception.hpp"
 #include "platform/engine/RectTransform.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/device/DeviceBindings.hpp"
@@ -111,6 +112,19 @@ bool lineIntersect(const core::Vector2& a, const core::Vector2& b, const core::V
 }
 int32_t randomInt(int32_t min, int32_t max) { return U::Random(min, max); }
 float randomFloat(float min, float max) { return U::Random(min, max); }
+
+engine::EngineEvent<float>& numberEvent(engine::EngineEventBase* evt) {
+    auto* typed = dynamic_cast<engine::EngineEvent<float>*>(evt);
+    if (!typed)
+        throw core::Exception(core::ExceptionKind::Argument, "expects an event that carries one number");
+    return *typed;
+}
+void addLuaEvent(engine::EngineEventBase* evt, core::Ref<bridge::LuaFunction> fun) {
+    U::AddLuaEvent(numberEvent(evt), std::move(fun));
+}
+void removeLuaEvent(engine::EngineEventBase* evt, core::Ref<bridge::LuaFunction> fun) {
+    U::RemoveLuaEvent(numberEvent(evt), fun);
+}
 
 core::Var callMethod(const std::string& module, const std::string& func, std::span<const core::Var> args) {
     return U::CallMethod(module, func, args);
@@ -238,6 +252,8 @@ void regUtil(lua_State* L) {
             .staticMethod<"CallMethod", &callMethod>()
             .staticMethod<"PCallMethod", &pcallMethod>()
             .staticMethod<"GetFamilyPosName", &U::GetFamilyPosName>()
+            .staticMethod<"AddLuaEvent", &addLuaEvent>()
+            .staticMethod<"RemoveLuaEvent", &removeLuaEvent>()
             .staticMethod<"AddClearMemoryAction", &U::AddClearMemoryAction>()
             .staticMethod<"RemoveClearMemoryAction", &U::RemoveClearMemoryAction>()
             .staticMethod<"ClearMemory", &U::ClearMemory>())

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "bridge/handles/LuaFunction.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Quaternion.hpp"
@@ -22,6 +23,7 @@
 #include "platform/core/Vector3.hpp"
 #include "platform/core/Vector4.hpp"
 #include "platform/engine/Camera.hpp"
+#include "platform/engine/EngineEvent.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Ray.hpp"
 #include "platform/engine/RectTransform.hpp"
@@ -240,6 +242,10 @@ public:
     static core::Var PCallMethod(const std::string& module, const std::string& func,
                                  std::span<const core::Var> args);
     static std::string GetFamilyPosName(uint8_t pos);
+    // A listener on the number-carrying event that calls `fun` with the number (through the bridge's
+    // call); RemoveLuaEvent takes out every one added for a function equal to `fun`.
+    static void AddLuaEvent(engine::EngineEvent<float>& evt, core::Ref<bridge::LuaFunction> fun);
+    static void RemoveLuaEvent(engine::EngineEvent<float>& evt, const core::Ref<bridge::LuaFunction>& fun);
     static void AddClearMemoryAction(core::Ref<ClearMemoryAction> act);
     static void RemoveClearMemoryAction(core::Ref<ClearMemoryAction> act);
     // Two script collections, every action from the last registered to the first; a failing action
