@@ -13,6 +13,7 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "shell/binders/ShellBindings.hpp"
+#include "shell/device/DeviceBindings.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -27,15 +28,12 @@ struct SubsystemSlots {
 
 const std::vector<SubsystemSlots>& finishedSubsystems() {
     static const std::vector<SubsystemSlots> rows = {
-        {"scripting bridge",
-         nullptr,
-         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States",
-          "SceneObjStateEx"}},
+        {"scripting bridge", nullptr,
+         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
-        {"application shell",
-         &shell::ShellBindings::Register,
-         {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util",
-          "UpdateComponent"}},
+        {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
+        {"application shell", &shell::ShellBindings::Register,
+         {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util", "UpdateComponent"}},
     };
     return rows;
 }
