@@ -106,6 +106,9 @@ int32_t contains(engine::RectTransform* container, EngineObject* child) {
     if (auto* go = dynamic_cast<GameObject*>(child)) return U::Contains(container, go);
     return U::Contains(container, dynamic_cast<Transform*>(child));
 }
+void syncLayerT(Transform* go, int32_t layer, bool useParent) { U::SyncLayer(go, layer, useParent); }
+void syncLayerG(GameObject* go, int32_t layer, bool useParent) { U::SyncLayer(go, layer, useParent); }
+
 bool lineIntersect(const core::Vector2& a, const core::Vector2& b, const core::Vector2& c,
                    const core::Vector2& d) {
     return U::LineIntersect(a, b, c, d);
@@ -221,6 +224,9 @@ void regUtil(lua_State* L) {
             .staticMethod<"CopyRect", &U::CopyRect>()
             .staticMethod<"IsAPointInACamera", &inCameraV, &inCameraXyz>()
             .staticMethod<"Contains", &contains>()
+            .staticMethod<"CalculateScreenPosition", &U::CalculateScreenPosition>()
+            .staticMethod<"CalculateScreenPositionEx", &U::CalculateScreenPositionEx>()
+            .staticMethod<"SyncLayer", &syncLayerT, &syncLayerG>()
             .staticMethod<"Raycast", &U::Raycast>()
             .staticMethod<"LineIntersect", &lineIntersect>()
             .staticMethod<"RotationMatrix", &U::RotationMatrix>()
