@@ -14,6 +14,7 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "resources/scripts/ResourceScripting.hpp"
 #include "script_api/ScriptApi.hpp"
+#include "shell/binders/ShellBindings.hpp"
 #include "shell/device/DeviceBindings.hpp"
 
 namespace tarvix::testing {
@@ -37,6 +38,8 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
         {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
         {"server connection", &net::RegisterNet, {"NetworkManager"}},
+        {"application shell", &shell::ShellBindings::Register,
+         {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util", "UpdateComponent"}},
     };
     return rows;
 }
