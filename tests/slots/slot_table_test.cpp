@@ -10,7 +10,9 @@
 
 #include "bridge/server/BindCustom.hpp"
 #include "bridge/server/TarvixSvr.hpp"
+#include "net/script/NetScript.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "resources/scripts/ResourceScripting.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "shell/device/DeviceBindings.hpp"
 
@@ -31,6 +33,8 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
          {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
         {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
+        {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
+        {"server connection", &net::RegisterNet, {"NetworkManager"}},
     };
     return rows;
 }
