@@ -13,6 +13,7 @@
 #include "net/script/NetScript.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "resources/scripts/ResourceScripting.hpp"
+#include "resources/tables/script/TableScripting.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/device/DeviceBindings.hpp"
@@ -36,6 +37,7 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
           "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
         {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
+        {"configuration tables", &resources::RegisterTableScripting, {"LuaCSVObject"}},
         {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
         {"server connection", &net::RegisterNet, {"NetworkManager"}},
         {"application shell", &shell::ShellBindings::Register,
