@@ -37,14 +37,15 @@ void VersionInfo::Setup(std::span<const std::uint8_t> data) {
         ResourceInfo& info = (*table)[i];
         info.Name.assign(reinterpret_cast<const char*>(r), NameSize);
         if (!IsMd5Name(info.Name))
-            throw Exception(ExceptionKind::Format,
-                            "Manifest record " + std::to_string(i) + " has a name that is not 32 hexadecimal characters");
+            throw Exception(ExceptionKind::Format, "Manifest record " + std::to_string(i) +
+                                                       " has a name that is not 32 hexadecimal characters");
         info.CRCValue = ReadU32LE(r + 32);
         info.Size = ReadU32LE(r + 36);
         info.DepsCount = r[40];
         depWords += info.DepsCount;
         if (!names.emplace(info.Name, &info).second)
-            throw Exception(ExceptionKind::Argument, "An item with the same key has already been added. Key: " + info.Name);
+            throw Exception(ExceptionKind::Argument,
+                            "An item with the same key has already been added. Key: " + info.Name);
         if (i < b)
             bytesList.push_back(&info);
         else if (i < f)
@@ -88,7 +89,8 @@ const std::vector<std::string_view>* VersionInfo::GetAllDependencies(std::string
 VersionInfo::InfoMap VersionInfo::CopyInfos() const {
     InfoMap copy;
     copy.reserve(infos.size());
-    for (const auto& [name, info] : infos) copy.emplace(name, std::shared_ptr<const ResourceInfo>(records, info));
+    for (const auto& [name, info] : infos)
+        copy.emplace(name, std::shared_ptr<const ResourceInfo>(records, info));
     return copy;
 }
 

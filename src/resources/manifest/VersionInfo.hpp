@@ -49,11 +49,11 @@ public:
     std::size_t Count() const noexcept { return records ? records->size() : 0; }
 
 private:
-    bool isLoaded = false;                                   // a parse has run to its end
-    std::vector<const ResourceInfo*> firstLoad;              // records from B up to F
-    std::vector<const ResourceInfo*> bytesLoad;              // records below B
+    bool isLoaded = false;                                            // a parse has run to its end
+    std::vector<const ResourceInfo*> firstLoad;                       // records from B up to F
+    std::vector<const ResourceInfo*> bytesLoad;                       // records below B
     std::unordered_map<std::string_view, const ResourceInfo*> infos;  // by exact name
-    std::shared_ptr<const std::vector<ResourceInfo>> records;          // the record table
+    std::shared_ptr<const std::vector<ResourceInfo>> records;         // the record table
 };
 
 }  // namespace tarvix::resources
