@@ -190,7 +190,7 @@ void DiskInfo::ExecDiskFileWriteOP(const DiskFileWriteOP& op) {
     }
     if (!ok || ::fdatasync(m_FS) != 0)
         engine::EngineLog::LogError("DiskInfo: cannot write record " + std::to_string(op._fileIndex) + " : " +
-                                    std::strerror(errno));
+                                std::strerror(errno));
 }
 
 void DiskInfo::Destory() {

@@ -63,9 +63,9 @@ private:
     enum class OPType { ChangeCRC = 1, AddFileInfo = 2 };
     struct DiskFileWriteOP {
         OPType _opType;
-        std::int32_t _fileIndex;  // record position
-        std::uint32_t _crc32;     // the record's CRC
-        std::string _name;        // the record's name, as queued
+        std::int32_t _fileIndex;   // record position
+        std::uint32_t _crc32;      // the record's CRC
+        std::string _name;         // the record's name, as queued
     };
 
     // Reads whole records from `bytes`; returns the byte length of the valid records.
@@ -75,16 +75,16 @@ private:
     void ExecDiskFileWriteOP(const DiskFileWriteOP& op);
     void SyncDataFile(const std::string& name) const;
 
-    bool m_IsReadOnly = true;                           // until a writable file is opened
-    int m_FS = -1;                                      // open index file descriptor
-    std::string m_Dir;                                  // directory of the index file
-    std::thread m_FileWriteOPThread;                    // the writer (writable index only)
+    bool m_IsReadOnly = true;                         // until a writable file is opened
+    int m_FS = -1;                                    // open index file descriptor
+    std::string m_Dir;                                // directory of the index file
+    std::thread m_FileWriteOPThread;                  // the writer (writable index only)
     std::deque<DiskFileWriteOP> m_DiskFileWriteOPList;  // pending writes, FIFO
-    std::mutex m_ListLock;                              // guards the list and the stop flag
-    std::condition_variable m_ListChanged;              // wakes the writer
-    bool m_bExitDiskFileWriteOPThread = false;          // stop request
+    std::mutex m_ListLock;                            // guards the list and the stop flag
+    std::condition_variable m_ListChanged;            // wakes the writer
+    bool m_bExitDiskFileWriteOPThread = false;        // stop request
     std::unordered_map<std::string, std::size_t> dirs;  // name -> record position
-    std::vector<FileInfo> infos;                        // records in file order
+    std::vector<FileInfo> infos;                      // records in file order
 };
 
 }  // namespace tarvix::resources

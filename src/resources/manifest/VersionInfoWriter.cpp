@@ -16,8 +16,7 @@ std::string WriteVersionInfo(const std::vector<ManifestRecord>& records, std::ui
     AppendU32LE(out, bytesEnd);
     for (const ManifestRecord& r : records) {
         if (r.deps.size() > 255)
-            throw core::Exception(core::ExceptionKind::Argument,
-                                  "Record " + r.name + " has more than 255 dependencies");
+            throw core::Exception(core::ExceptionKind::Argument, "Record " + r.name + " has more than 255 dependencies");
         std::string name = r.name.substr(0, VersionInfo::NameSize);
         name.resize(VersionInfo::NameSize, '\0');
         out += name;

@@ -2,8 +2,7 @@
 //
 // T lists its public fields once, in declaration order, with their column names:
 //     static constexpr auto CsvFields() {
-//         return std::tuple{CsvField{"Name", &GlobalInfo::Name}, CsvField{"IntegerValue",
-//         &GlobalInfo::IntegerValue}};
+//         return std::tuple{CsvField{"Name", &GlobalInfo::Name}, CsvField{"IntegerValue", &GlobalInfo::IntegerValue}};
 //     }
 // A field takes the column of the same name; fields without a column keep their defaults. A cell
 // fills its field when the field's type holds every value of the column's type (same type, a
@@ -33,19 +32,13 @@ namespace detail {
 // Whether every value of S converts to F without loss.
 template <class F, class S>
 constexpr bool kWidens = [] {
-    if constexpr (std::is_same_v<F, S>)
-        return true;
+    if constexpr (std::is_same_v<F, S>) return true;
     else if constexpr (std::is_same_v<F, bool> || std::is_same_v<S, bool> || !std::is_arithmetic_v<F> ||
-                       !std::is_arithmetic_v<S>)
-        return false;
-    else if constexpr (std::is_floating_point_v<F>)
-        return std::is_integral_v<S> || sizeof(F) >= sizeof(S);
-    else if constexpr (std::is_floating_point_v<S>)
-        return false;
-    else if constexpr (std::is_signed_v<F> == std::is_signed_v<S>)
-        return sizeof(F) >= sizeof(S);
-    else
-        return std::is_signed_v<F> && sizeof(F) > sizeof(S);
+                       !std::is_arithmetic_v<S>) return false;
+    else if constexpr (std::is_floating_point_v<F>) return std::is_integral_v<S> || sizeof(F) >= sizeof(S);
+    else if constexpr (std::is_floating_point_v<S>) return false;
+    else if constexpr (std::is_signed_v<F> == std::is_signed_v<S>) return sizeof(F) >= sizeof(S);
+    else return std::is_signed_v<F> && sizeof(F) > sizeof(S);
 }();
 
 template <class F, class S>
@@ -61,28 +54,17 @@ template <class F>
 void Fill(F& field, const CSVDocument::Column& col, int32_t row) {
     using VT = CSVDocument::ValueType;
     switch (col.Type()) {
-        case VT::Float:
-            return Store(field, col.GetFloat(row), col);
-        case VT::Integer8:
-            return Store(field, col.GetInteger8(row), col);
-        case VT::UInteger8:
-            return Store(field, col.GetUInteger8(row), col);
-        case VT::Integer16:
-            return Store(field, col.GetInteger16(row), col);
-        case VT::UInteger16:
-            return Store(field, col.GetUInteger16(row), col);
-        case VT::Integer32:
-            return Store(field, col.GetInteger32(row), col);
-        case VT::UInteger32:
-            return Store(field, col.GetUInteger32(row), col);
-        case VT::Integer64:
-            return Store(field, col.GetInteger64(row), col);
-        case VT::UInteger64:
-            return Store(field, col.GetUInteger64(row), col);
-        case VT::String:
-            return Store(field, col.GetString(row), col);
-        case VT::Boolean:
-            return Store(field, col.GetBoolean(row), col);
+        case VT::Float: return Store(field, col.GetFloat(row), col);
+        case VT::Integer8: return Store(field, col.GetInteger8(row), col);
+        case VT::UInteger8: return Store(field, col.GetUInteger8(row), col);
+        case VT::Integer16: return Store(field, col.GetInteger16(row), col);
+        case VT::UInteger16: return Store(field, col.GetUInteger16(row), col);
+        case VT::Integer32: return Store(field, col.GetInteger32(row), col);
+        case VT::UInteger32: return Store(field, col.GetUInteger32(row), col);
+        case VT::Integer64: return Store(field, col.GetInteger64(row), col);
+        case VT::UInteger64: return Store(field, col.GetUInteger64(row), col);
+        case VT::String: return Store(field, col.GetString(row), col);
+        case VT::Boolean: return Store(field, col.GetBoolean(row), col);
     }
 }
 
@@ -121,10 +103,8 @@ private:
     static void bind(CSVDataFactory<T>& factory, const CSVDocument& loader, const CsvField<T, F>& field) {
         core::Ref<CSVDocument::Column> column = loader.GetColumn(std::string_view(field.name));
         if (!column) return;
-        factory.Fields.push_back(
-            {column, [member = field.member](T& record, const CSVDocument::Column& col, int32_t row) {
-                 detail::Fill(record.*member, col, row);
-             }});
+        factory.Fields.push_back({column, [member = field.member](T& record, const CSVDocument::Column& col,
+                                                                  int32_t row) { detail::Fill(record.*member, col, row); }});
     }
 };
 

@@ -25,11 +25,11 @@ std::shared_ptr<CsvNativeDocument> NewNativeDocument() {
 // The native copy entry and the overlay member of each numeric cell type.
 template <class T>
 struct CellKind;
-#define TARVIX_CELL_KIND(T, Fetch, Member)                                                            \
-    template <>                                                                                       \
-    struct CellKind<T> {                                                                              \
+#define TARVIX_CELL_KIND(T, Fetch, Member)                                                  \
+    template <>                                                                                  \
+    struct CellKind<T> {                                                                         \
         static int32_t fetch(const CsvNativeColumn* c, T* d, int32_t n) { return Fetch(c, d, 0, n); } \
-        static T member(const CsvNativeData& d) { return d.Member; }                                  \
+        static T member(const CsvNativeData& d) { return d.Member; }                             \
     };
 TARVIX_CELL_KIND(float, CSVC_GetValuesF32, f32)
 TARVIX_CELL_KIND(int8_t, CSVC_GetValuesI8, i8)
@@ -60,9 +60,8 @@ void CSVDocument::CSVKeyIndexer::Destroy() {
 
 void CSVDocument::Column::CheckRow(int32_t row) const {
     if (row < 0 || row >= m_nRowCount)
-        throw Exception(ExceptionKind::IndexOutOfRange, "Row " + std::to_string(row) +
-                                                            " is outside column '" + m_sName + "' of " +
-                                                            std::to_string(m_nRowCount) + " rows");
+        throw Exception(ExceptionKind::IndexOutOfRange, "Row " + std::to_string(row) + " is outside column '" +
+                                                            m_sName + "' of " + std::to_string(m_nRowCount) + " rows");
 }
 
 template <class T>
@@ -88,38 +87,25 @@ bool CSVDocument::Column::GetBoolean(int32_t row) const { return GetInteger8(row
 
 std::string CSVDocument::Column::GetString(int32_t row) const {
     CheckRow(row);
-    if (const auto* texts = std::get_if<std::vector<std::string>>(&m_Values))
-        return (*texts)[std::size_t(row)];
+    if (const auto* texts = std::get_if<std::vector<std::string>>(&m_Values)) return (*texts)[std::size_t(row)];
     CsvNativeData data{};
-    if (!m_NativePtr || m_eType != VT::String || !CSVC_GetValue(m_NativePtr, &data, row) || !data.str)
-        return {};
+    if (!m_NativePtr || m_eType != VT::String || !CSVC_GetValue(m_NativePtr, &data, row) || !data.str) return {};
     return data.str;
 }
 
 core::Var CSVDocument::Column::GetValue(int32_t row) const {
     switch (m_eType) {
-        case VT::Float:
-            return GetFloat(row);
-        case VT::Integer8:
-            return GetInteger8(row);
-        case VT::UInteger8:
-            return GetUInteger8(row);
-        case VT::Integer16:
-            return GetInteger16(row);
-        case VT::UInteger16:
-            return GetUInteger16(row);
-        case VT::Integer32:
-            return GetInteger32(row);
-        case VT::UInteger32:
-            return GetUInteger32(row);
-        case VT::Integer64:
-            return GetInteger64(row);
-        case VT::UInteger64:
-            return GetUInteger64(row);
-        case VT::String:
-            return GetString(row);
-        case VT::Boolean:
-            return GetBoolean(row);
+        case VT::Float: return GetFloat(row);
+        case VT::Integer8: return GetInteger8(row);
+        case VT::UInteger8: return GetUInteger8(row);
+        case VT::Integer16: return GetInteger16(row);
+        case VT::UInteger16: return GetUInteger16(row);
+        case VT::Integer32: return GetInteger32(row);
+        case VT::UInteger32: return GetUInteger32(row);
+        case VT::Integer64: return GetInteger64(row);
+        case VT::UInteger64: return GetUInteger64(row);
+        case VT::String: return GetString(row);
+        case VT::Boolean: return GetBoolean(row);
     }
     return {};
 }
@@ -189,34 +175,16 @@ core::Ref<CSVDocument::Column> CSVDocument::BuildColumn(CsvNativeColumn* native,
     }
     const int32_t rows = col->m_nRowCount;
     switch (col->m_eType) {
-        case VT::Float:
-            col->m_Values = FetchCells<float>(native, rows);
-            break;
+        case VT::Float: col->m_Values = FetchCells<float>(native, rows); break;
         case VT::Integer8:
-        case VT::Boolean:
-            col->m_Values = FetchCells<int8_t>(native, rows);
-            break;
-        case VT::UInteger8:
-            col->m_Values = FetchCells<uint8_t>(native, rows);
-            break;
-        case VT::Integer16:
-            col->m_Values = FetchCells<int16_t>(native, rows);
-            break;
-        case VT::UInteger16:
-            col->m_Values = FetchCells<uint16_t>(native, rows);
-            break;
-        case VT::Integer32:
-            col->m_Values = FetchCells<int32_t>(native, rows);
-            break;
-        case VT::UInteger32:
-            col->m_Values = FetchCells<uint32_t>(native, rows);
-            break;
-        case VT::Integer64:
-            col->m_Values = FetchCells<int64_t>(native, rows);
-            break;
-        case VT::UInteger64:
-            col->m_Values = FetchCells<uint64_t>(native, rows);
-            break;
+        case VT::Boolean: col->m_Values = FetchCells<int8_t>(native, rows); break;
+        case VT::UInteger8: col->m_Values = FetchCells<uint8_t>(native, rows); break;
+        case VT::Integer16: col->m_Values = FetchCells<int16_t>(native, rows); break;
+        case VT::UInteger16: col->m_Values = FetchCells<uint16_t>(native, rows); break;
+        case VT::Integer32: col->m_Values = FetchCells<int32_t>(native, rows); break;
+        case VT::UInteger32: col->m_Values = FetchCells<uint32_t>(native, rows); break;
+        case VT::Integer64: col->m_Values = FetchCells<int64_t>(native, rows); break;
+        case VT::UInteger64: col->m_Values = FetchCells<uint64_t>(native, rows); break;
         case VT::String: {
             std::vector<const char*> pointers(static_cast<std::size_t>(rows));
             CSVC_GetValuesPtr(native, pointers.data(), 0, rows);
@@ -226,8 +194,7 @@ core::Ref<CSVDocument::Column> CSVDocument::BuildColumn(CsvNativeColumn* native,
             col->m_Values = std::move(texts);
             break;
         }
-        default:
-            break;  // an unknown type copies nothing
+        default: break;  // an unknown type copies nothing
     }
     return col;
 }

@@ -28,17 +28,8 @@ class CSVDocument : public core::Object {
     TARVIX_OBJECT(CSVDocument)
 public:
     enum class ValueType : int32_t {
-        Float = 0,
-        Integer8 = 1,
-        UInteger8 = 2,
-        Integer16 = 3,
-        UInteger16 = 4,
-        Integer32 = 5,
-        UInteger32 = 6,
-        Integer64 = 7,
-        UInteger64 = 8,
-        String = 9,
-        Boolean = 10,
+        Float = 0, Integer8 = 1, UInteger8 = 2, Integer16 = 3, UInteger16 = 4, Integer32 = 5,
+        UInteger32 = 6, Integer64 = 7, UInteger64 = 8, String = 9, Boolean = 10,
     };
 
     class CSVKeyIndexer : public core::Object {
@@ -81,10 +72,10 @@ public:
 
     private:
         friend class CSVDocument;
-        using Values = std::variant<std::monostate, std::vector<float>, std::vector<int8_t>,
-                                    std::vector<uint8_t>, std::vector<int16_t>, std::vector<uint16_t>,
-                                    std::vector<int32_t>, std::vector<uint32_t>, std::vector<int64_t>,
-                                    std::vector<uint64_t>, std::vector<std::string>>;
+        using Values = std::variant<std::monostate, std::vector<float>, std::vector<int8_t>, std::vector<uint8_t>,
+                                    std::vector<int16_t>, std::vector<uint16_t>, std::vector<int32_t>,
+                                    std::vector<uint32_t>, std::vector<int64_t>, std::vector<uint64_t>,
+                                    std::vector<std::string>>;
 
         void CheckRow(int32_t row) const;
         template <class T>
@@ -122,11 +113,12 @@ private:
     void FetchTable(bool fetchDataBack);
     core::Ref<Column> BuildColumn(CsvNativeColumn* native, bool fetchDataBack) const;
 
-    std::shared_ptr<CsvNativeDocument> m_NativePtr;  // kept between loads for lazy reads
-    std::vector<core::Ref<Column>> m_Columns;        // file order
+    std::shared_ptr<CsvNativeDocument> m_NativePtr;          // kept between loads for lazy reads
+    std::vector<core::Ref<Column>> m_Columns;                // file order
     int32_t m_nColumnCount = 0;
     int32_t m_nRowCount = 0;
     std::unordered_map<std::string, int32_t> m_ColNameIdxMap;  // later column of a name wins
 };
+
 
 }  // namespace tarvix::resources

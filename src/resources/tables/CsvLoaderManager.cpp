@@ -15,7 +15,7 @@ namespace {
 struct State {
     std::mutex lock;                                                  // guards loaders and loadPaths
     std::unordered_map<std::string, core::Ref<CSVDocument>> loaders;  // tables this manager loaded
-    std::shared_ptr<const std::vector<std::string>> loadPaths;        // the current preload list
+    std::shared_ptr<const std::vector<std::string>> loadPaths;         // the current preload list
     std::thread thread;                                               // the worker, main thread only
     std::atomic<bool> threadStop{false};                              // read by the worker between tables
 

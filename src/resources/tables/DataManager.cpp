@@ -17,13 +17,13 @@ namespace {
 using engine::EngineLog;
 
 struct State {
-    std::mutex cacheLock;                                                   // guards configLoaders
+    std::mutex cacheLock;                                                // guards configLoaders
     std::unordered_map<std::string, core::Ref<CSVDocument>> configLoaders;  // the shared cache
-    std::unique_ptr<pugi::xml_document> serverListXml;                      // main thread
+    std::unique_ptr<pugi::xml_document> serverListXml;                   // main thread
     std::unique_ptr<GlobalDataProvider> provider = std::make_unique<GlobalDataProvider>();
-    bool localCSV = false;    // development switch
-    std::string csvPath;      // local table root
-    bool bIsInitCsv = false;  // provider loaded
+    bool localCSV = false;                                               // development switch
+    std::string csvPath;                                                 // local table root
+    bool bIsInitCsv = false;                                             // provider loaded
 };
 
 State& S() {
@@ -159,8 +159,7 @@ std::optional<std::vector<uint8_t>> DataManager::ReadAllBytes(const std::string&
     if (!in) return std::nullopt;
     std::vector<uint8_t> bytes;
     char block[4096];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        bytes.insert(bytes.end(), block, block + in.gcount());
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.insert(bytes.end(), block, block + in.gcount());
     return bytes;
 }
 

@@ -13,7 +13,7 @@ namespace tarvix::resources {
 
 // One row of the level-global table.
 struct GlobalInfo {
-    std::string Name;  // the key
+    std::string Name;          // the key
     int32_t IntegerValue = 0;
     double DoubleValue = 0;
     std::string StringValue;

@@ -39,41 +39,21 @@ LuaCSVObject::LuaCSVObject()
 
 int PushCSVValue(lua_State* L, const CSVDocument::Column& col, int32_t row) {
     switch (col.Type()) {
-        case VT::Float:
-            lua_pushnumber(L, col.GetFloat(row));
-            return 1;
-        case VT::Integer8:
-            lua_pushnumber(L, col.GetInteger8(row));
-            return 1;
-        case VT::UInteger8:
-            lua_pushnumber(L, col.GetUInteger8(row));
-            return 1;
-        case VT::Integer16:
-            lua_pushnumber(L, col.GetInteger16(row));
-            return 1;
-        case VT::UInteger16:
-            lua_pushnumber(L, col.GetUInteger16(row));
-            return 1;
-        case VT::Integer32:
-            lua_pushnumber(L, col.GetInteger32(row));
-            return 1;
-        case VT::UInteger32:
-            lua_pushnumber(L, col.GetUInteger32(row));
-            return 1;
-        case VT::Integer64:
-            lua_pushnumber(L, double(col.GetInteger64(row)));
-            return 1;
-        case VT::UInteger64:
-            lua_pushnumber(L, double(col.GetUInteger64(row)));
-            return 1;
+        case VT::Float: lua_pushnumber(L, col.GetFloat(row)); return 1;
+        case VT::Integer8: lua_pushnumber(L, col.GetInteger8(row)); return 1;
+        case VT::UInteger8: lua_pushnumber(L, col.GetUInteger8(row)); return 1;
+        case VT::Integer16: lua_pushnumber(L, col.GetInteger16(row)); return 1;
+        case VT::UInteger16: lua_pushnumber(L, col.GetUInteger16(row)); return 1;
+        case VT::Integer32: lua_pushnumber(L, col.GetInteger32(row)); return 1;
+        case VT::UInteger32: lua_pushnumber(L, col.GetUInteger32(row)); return 1;
+        case VT::Integer64: lua_pushnumber(L, double(col.GetInteger64(row))); return 1;
+        case VT::UInteger64: lua_pushnumber(L, double(col.GetUInteger64(row))); return 1;
         case VT::String: {
             const std::string text = col.GetString(row);
             lua_pushlstring(L, text.data(), text.size());
             return 1;
         }
-        case VT::Boolean:
-            lua_pushboolean(L, col.GetBoolean(row));
-            return 1;
+        case VT::Boolean: lua_pushboolean(L, col.GetBoolean(row)); return 1;
     }
     return 0;
 }
@@ -109,14 +89,8 @@ int32_t LuaCSVObject::FindRow(lua_State* L, int pos) const {
     }
     int32_t row = -1;
     switch (KeyCol->Type()) {
-        case VT::Integer8:
-        case VT::UInteger8:
-        case VT::Integer16:
-        case VT::UInteger16:
-        case VT::Integer32:
-        case VT::UInteger32:
-        case VT::Integer64:
-        case VT::UInteger64: {
+        case VT::Integer8: case VT::UInteger8: case VT::Integer16: case VT::UInteger16:
+        case VT::Integer32: case VT::UInteger32: case VT::Integer64: case VT::UInteger64: {
             int64_t key;
             if (Indexer && ToInt64(NumberAt(L, pos), key)) row = Indexer->FindIndex(key);
             break;
@@ -128,11 +102,8 @@ int32_t LuaCSVObject::FindRow(lua_State* L, int pos) const {
             StringKeys->TryGetValue(std::string(text, size), row);
             break;
         }
-        case VT::Float:
-            DoubleKeys->TryGetValue(NumberAt(L, pos), row);
-            break;
-        default:
-            break;  // a Boolean key finds nothing
+        case VT::Float: DoubleKeys->TryGetValue(NumberAt(L, pos), row); break;
+        default: break;  // a Boolean key finds nothing
     }
     return row < 0 ? -1 : row;
 }
