@@ -10,6 +10,7 @@
 
 #include "bridge/server/BindCustom.hpp"
 #include "bridge/server/TarvixSvr.hpp"
+#include "net/script/NetScript.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "resources/scripts/ResourceScripting.hpp"
 #include "script_api/ScriptApi.hpp"
@@ -33,6 +34,7 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
         {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
         {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
+        {"server connection", &net::RegisterNet, {"NetworkManager"}},
     };
     return rows;
 }

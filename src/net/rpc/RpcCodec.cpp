@@ -25,23 +25,6 @@ uint32_t numberBits(ELuaPackType type, double v) {
     return static_cast<uint32_t>(saturatingInt32(v));
 }
 
-void writeNumber(ByteBuffer& out, ELuaPackType type, double v) {
-    switch (numberSize(type)) {
-        case 1:
-            out.WriteByte(static_cast<uint8_t>(numberBits(type, v)));
-            break;
-        case 2:
-            out.WriteUShort(static_cast<uint16_t>(numberBits(type, v)));
-            break;
-        case 4:
-            out.WriteUInt(numberBits(type, v));
-            break;
-        default:
-            out.WriteDouble(v);
-            break;
-    }
-}
-
 double readNumber(ByteBuffer& in, ELuaPackType type) {
     switch (type) {
         case ELuaPackType::eByte:
@@ -72,7 +55,8 @@ struct TopKeeper {
 bool serializeValue(lua_State* L, int idx, std::string_view sig, int& pos, ByteBuffer& out);
 
 bool serializeString(lua_State* L, int idx, bool wide, ByteBuffer& out) {
-    if (lua_type(L, idx) != LUA_TSTRING && lua_type(L, idx) != LUA_TNUMBER) return false;
+    const int type = lua_type(L, idx);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
     size_t length = 0;
     const char* text = lua_tolstring(L, idx, &length);
     if (length > (wide ? 65535u : 255u)) return false;
@@ -98,7 +82,7 @@ bool serializeGroup(lua_State* L, int idx, std::string_view sig, int& pos, ByteB
     int fields = 0;
     const int end = CheckTableParam(sig, pos, &fields);
     if (end < 0) return false;
-    if (!lua_checkstack(L, 4)) return false;
+    if (!lua_checkstack(L, fields + 2)) return false;
     TopKeeper keep{L, lua_gettop(L)};
     for (size_t i = 1; i <= count; ++i) {
         lua_rawgeti(L, idx, static_cast<int>(i));
@@ -108,11 +92,9 @@ bool serializeGroup(lua_State* L, int idx, std::string_view sig, int& pos, ByteB
             if (!serializeValue(L, element, sig, p, out)) return pos = p, false;
         } else {
             if (!lua_istable(L, element)) return false;
-            for (int field = 1; p < end; ++p, ++field) {
-                lua_rawgeti(L, element, field);
-                if (!serializeValue(L, lua_gettop(L), sig, p, out)) return pos = p, false;
-                lua_pop(L, 1);
-            }
+            for (int field = 1; field <= fields; ++field) lua_rawgeti(L, element, field);
+            for (int field = 1; p < end; ++p, ++field)
+                if (!serializeValue(L, element + field, sig, p, out)) return pos = p, false;
         }
         lua_settop(L, element - 1);
     }
@@ -148,11 +130,24 @@ bool serializeMessage(lua_State* L, int idx, ByteBuffer& out) {
 
 bool serializeValue(lua_State* L, int idx, std::string_view sig, int& pos, ByteBuffer& out) {
     const char c = sig[pos];
-    if (const int type = numberType(c); type >= 0) {
-        writeNumber(out, static_cast<ELuaPackType>(type), lua_tonumber(L, idx));
-        return true;
-    }
     switch (c) {
+        case 'C':
+        case 'c':
+            out.WriteByte(static_cast<uint8_t>(numberBits(ELuaPackType::eByte, lua_tonumber(L, idx))));
+            return true;
+        case 'H':
+        case 'h':
+            out.WriteUShort(static_cast<uint16_t>(numberBits(ELuaPackType::eUShort, lua_tonumber(L, idx))));
+            return true;
+        case 'I':
+            out.WriteUInt(numberBits(ELuaPackType::eUInt, lua_tonumber(L, idx)));
+            return true;
+        case 'i':
+            out.WriteUInt(numberBits(ELuaPackType::eInt, lua_tonumber(L, idx)));
+            return true;
+        case 'd':
+            out.WriteDouble(lua_tonumber(L, idx));
+            return true;
         case 'b':
             if (!lua_isboolean(L, idx)) return false;
             out.WriteByte(lua_toboolean(L, idx) ? 1 : 0);

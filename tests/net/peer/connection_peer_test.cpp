@@ -58,8 +58,10 @@ TEST_F(PeerFixture, SplitAndCoalescedFramesArriveWhole) {
         options.coalesce = !split;
         peer.SetOptions(options);
         const size_t before = recordCount();
+        const int accepted = peer.Connections();
         connection.Connect("127.0.0.1", peer.port());
         ASSERT_TRUE(waitRecords(before + 1));
+        ASSERT_TRUE(peer.WaitFor([&] { return peer.Connections() > accepted; }));  // the init key is held
         peer.SendServerStatus();
         peer.SendRaw({9, 8, 7});
         if (!split) peer.Flush();
