@@ -30,12 +30,12 @@ core::Ref<EngineObject> MakeSprite(const BundleEntry& entry, std::span<const uin
         throw core::Exception(core::ExceptionKind::Argument,
                               "sprite " + entry.name + " is not part of a texture");
     }
-    core::Rect rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+    core::Rect rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
     core::Vector2 pivot(0.5f, 0.5f);
     std::istringstream fields(AsText(data));
     float x, y, w, h;
     if (fields >> x >> y >> w >> h) {
-        rect = core::Rect(x, y, w, h);
+        rect = core::Rect{x, y, w, h};
         float px, py;
         if (fields >> px >> py) pivot = core::Vector2(px, py);
     }
