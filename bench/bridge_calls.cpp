@@ -1,7 +1,9 @@
-// Bound calls against hand-written C API functions doing the same work, reported as ratios: an
-// instance method returning an object, a property two classes up the base chain, an overload chosen
-// by type, a static call, and a framework delegate invoking a script function. Each case also
-// counts the framework's heap allocations per call once warm (expected 0).
+// Bound calls against hand-written C API functions doing the same work, reported as ratios. The
+// hand-written class keeps its methods in a table that is its metatable's "__index", as plain C API
+// bindings do, so a ratio is the cost over the plainest binding. Rows: a method pair (set then get),
+// a property write and read two classes up the base chain, a static function, a method returning a
+// new object, a 3-vector argument; besides, an overload chosen by type and a framework delegate
+// invoking a script function. Each case also counts heap allocations per call once warm.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -13,10 +15,10 @@
 
 #include "bridge/binding/Bind.hpp"
 #include "bridge/binding/DelegateBridge.hpp"
+#include "bridge/binding/TypeTables.hpp"
 #include "bridge/state/NativeEntries.hpp"
 #include "bridge/state/TarvixState.hpp"
 #include "bridge/valuetypes/TarvixValueType.hpp"
-#include "bridge/binding/TypeTables.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Vector3.hpp"
 
@@ -60,6 +62,8 @@ public:
         position += direction.x * static_cast<float>(steps);
         return this;
     }
+    void Move(const core::Vector3& direction) { position += direction.x; }
+    core::Ref<BenchUnit> Spawn() const { return core::MakeRef<BenchUnit>(); }
     int32_t Pick(bool flag) const { return flag ? 1 : 0; }
     int32_t Pick(int32_t value) const { return value + 1; }
     static int32_t Twice(int32_t value) { return value * 2; }
@@ -72,6 +76,9 @@ TARVIX_DEFINE_TYPE(BenchUnit, "Bench.BenchUnit", BenchMiddle)
 // --- Hand-written counterparts: a full userdata holding the pointer, a plain metatable ------------
 
 BenchUnit* rawUnit(lua_State* L) { return *static_cast<BenchUnit**>(luaL_checkudata(L, 1, "RawUnit")); }
+BenchUnit* rawPropertyUnit(lua_State* L) {
+    return *static_cast<BenchUnit**>(luaL_checkudata(L, 1, "RawPropertyUnit"));
+}
 
 int rawStep(lua_State* L) {
     BenchUnit* unit = rawUnit(L);
@@ -92,10 +99,52 @@ int rawPick(lua_State* L) {
     return 1;
 }
 
+int rawSetLevel(lua_State* L) {
+    rawUnit(L)->SetLevel(static_cast<int32_t>(luaL_checkinteger(L, 2)));
+    return 0;
+}
+
+int rawGetLevel(lua_State* L) {
+    lua_pushinteger(L, rawUnit(L)->GetLevel());
+    return 1;
+}
+
+// The vector read as plain bindings read a 3-vector table: its type by its metatable, then its three
+// numbers.
+int rawMove(lua_State* L) {
+    BenchUnit* unit = rawUnit(L);
+    luaL_checktype(L, 2, LUA_TTABLE);
+    if (!lua_getmetatable(L, 2) || !lua_rawequal(L, -1, lua_upvalueindex(1)))
+        return luaL_error(L, "Invalid vector3 argument at 2");
+    float components[3];
+    for (int i = 0; i < 3; ++i) {
+        lua_rawgeti(L, 2, i + 1);
+        components[i] = static_cast<float>(luaL_checknumber(L, -1));
+    }
+    lua_settop(L, 2);
+    unit->Move(core::Vector3(components[0], components[1], components[2]));
+    return 0;
+}
+
+int rawRelease(lua_State* L) {
+    rawUnit(L)->Release();
+    return 0;
+}
+
+int rawSpawn(lua_State* L) {
+    core::Ref<BenchUnit> spawned = rawUnit(L)->Spawn();
+    spawned->AddRef();  // released by the userdata's "__gc"
+    *static_cast<BenchUnit**>(lua_newuserdata(L, sizeof(BenchUnit*))) = spawned.get();
+    luaL_getmetatable(L, "RawUnit");
+    lua_setmetatable(L, -2);
+    return 1;
+}
+
+// Properties need a function as "__index": the property first, then the methods table.
 int rawIndex(lua_State* L) {
     const char* key = luaL_checkstring(L, 2);
     if (std::string_view(key) == "level") {
-        lua_pushinteger(L, rawUnit(L)->GetLevel());
+        lua_pushinteger(L, rawPropertyUnit(L)->GetLevel());
         return 1;
     }
     luaL_getmetatable(L, "RawUnitMethods");
@@ -105,7 +154,7 @@ int rawIndex(lua_State* L) {
 
 int rawNewIndex(lua_State* L) {
     if (std::string_view(luaL_checkstring(L, 2)) != "level") return luaL_error(L, "no such member");
-    rawUnit(L)->SetLevel(static_cast<int32_t>(luaL_checkinteger(L, 3)));
+    rawPropertyUnit(L)->SetLevel(static_cast<int32_t>(luaL_checkinteger(L, 3)));
     return 0;
 }
 
@@ -125,11 +174,15 @@ public:
         state->openBridgeLib();
         bridge::TypeTables::init(L);
         ClassBinder<BenchBase>(L, "BenchBase")
+            .method<"SetLevel", &BenchBase::SetLevel>()
+            .method<"GetLevel", &BenchBase::GetLevel>()
             .property<"level", &BenchBase::GetLevel, &BenchBase::SetLevel>()
             .end();
         ClassBinder<BenchMiddle>(L, "BenchMiddle").end();
         ClassBinder<BenchUnit>(L, "BenchUnit")
             .method<"Step", &BenchUnit::Step>()
+            .method<"Move", &BenchUnit::Move>()
+            .method<"Spawn", &BenchUnit::Spawn>()
             .method<"Pick", bridge::overload<int32_t(bool) const>(&BenchUnit::Pick),
                     bridge::overload<int32_t(int32_t) const>(&BenchUnit::Pick)>()
             .staticMethod<"Twice", &BenchUnit::Twice>()
@@ -138,17 +191,21 @@ public:
         lua_setglobal(L, "unit");
         registerRaw();
         state->doString(R"(
-            local unit, raw, v = unit, rawUnit, Engine.Vector3(1, 0, 0)
+            local unit, raw, rawProp, v = unit, rawUnit, rawPropertyUnit, Engine.Vector3(1, 0, 0)
             local Twice, RawTwice = BenchUnit.Twice, RawTwice
             loops = {
-                method = function(n) for i = 1, n do unit:Step(i, v) end end,
-                rawMethod = function(n) for i = 1, n do raw:Step(i, v) end end,
+                methodPair = function(n) for i = 1, n do unit:SetLevel(i) unit:GetLevel() end end,
+                rawMethodPair = function(n) for i = 1, n do raw:SetLevel(i) raw:GetLevel() end end,
                 property = function(n) for i = 1, n do unit.level = unit.level + 1 end end,
-                rawProperty = function(n) for i = 1, n do raw.level = raw.level + 1 end end,
-                overload = function(n) for i = 1, n do unit:Pick(i) end end,
-                rawOverload = function(n) for i = 1, n do raw:Pick(i) end end,
+                rawProperty = function(n) for i = 1, n do rawProp.level = rawProp.level + 1 end end,
                 static = function(n) for i = 1, n do Twice(i) end end,
                 rawStatic = function(n) for i = 1, n do RawTwice(i) end end,
+                newObject = function(n) for i = 1, n do unit:Spawn() end end,
+                rawNewObject = function(n) for i = 1, n do raw:Spawn() end end,
+                vector = function(n) for i = 1, n do unit:Move(v) end end,
+                rawVector = function(n) for i = 1, n do raw:Move(v) end end,
+                overload = function(n) for i = 1, n do unit:Pick(i) end end,
+                rawOverload = function(n) for i = 1, n do raw:Pick(i) end end,
             }
             function onFloat(x) last = x end
         )");
@@ -171,19 +228,38 @@ public:
 
 private:
     void registerRaw() {
-        const luaL_Reg methods[] = {{"Step", &rawStep}, {"Pick", &rawPick}, {nullptr, nullptr}};
-        const luaL_Reg meta[] = {{"__index", &rawIndex}, {"__newindex", &rawNewIndex}, {nullptr, nullptr}};
+        const luaL_Reg methods[] = {{"SetLevel", &rawSetLevel}, {"GetLevel", &rawGetLevel},
+                                    {"Step", &rawStep},         {"Spawn", &rawSpawn},
+                                    {"Pick", &rawPick},         {nullptr, nullptr}};
         luaL_newmetatable(L, "RawUnitMethods");
         luaL_register(L, nullptr, methods);
+        lua_getglobal(L, "Engine.Vector3.Instance");
+        lua_pushcclosure(L, &rawMove, 1);
+        lua_setfield(L, -2, "Move");
         luaL_newmetatable(L, "RawUnit");
-        luaL_register(L, nullptr, meta);
-        lua_pop(L, 2);
-        *static_cast<BenchUnit**>(lua_newuserdata(L, sizeof(BenchUnit*))) = unit.get();
-        luaL_getmetatable(L, "RawUnit");
-        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -2);
+        lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, &rawRelease);
+        lua_setfield(L, -2, "__gc");
+        const luaL_Reg propertyMeta[] = {
+            {"__index", &rawIndex}, {"__newindex", &rawNewIndex}, {nullptr, nullptr}};
+        luaL_newmetatable(L, "RawPropertyUnit");
+        luaL_register(L, nullptr, propertyMeta);
+        lua_pop(L, 3);
+        pushRaw("RawUnit");
         lua_setglobal(L, "rawUnit");
+        pushRaw("RawPropertyUnit");
+        lua_setglobal(L, "rawPropertyUnit");
         lua_pushcfunction(L, &rawTwice);
         lua_setglobal(L, "RawTwice");
+    }
+
+    // A userdata holding a counted reference to the unit.
+    void pushRaw(const char* metatable) {
+        unit->AddRef();
+        *static_cast<BenchUnit**>(lua_newuserdata(L, sizeof(BenchUnit*))) = unit.get();
+        luaL_getmetatable(L, metatable);
+        lua_setmetatable(L, -2);
     }
 };
 
@@ -226,10 +302,12 @@ void loopPair(benchmark::State& run, const char* bound, const char* raw) {
         run, [&] { bench.runLoop(bound, kCallsPerRound); }, [&] { bench.runLoop(raw, kCallsPerRound); });
 }
 
-void InstanceMethodReturningObject(benchmark::State& run) { loopPair(run, "method", "rawMethod"); }
-void PropertyTwoLevelsUp(benchmark::State& run) { loopPair(run, "property", "rawProperty"); }
+void MethodPair(benchmark::State& run) { loopPair(run, "methodPair", "rawMethodPair"); }
+void PropertyWriteAndRead(benchmark::State& run) { loopPair(run, "property", "rawProperty"); }
+void StaticFunction(benchmark::State& run) { loopPair(run, "static", "rawStatic"); }
+void MethodReturningNewObject(benchmark::State& run) { loopPair(run, "newObject", "rawNewObject"); }
+void VectorArgument(benchmark::State& run) { loopPair(run, "vector", "rawVector"); }
 void OverloadByType(benchmark::State& run) { loopPair(run, "overload", "rawOverload"); }
-void StaticCall(benchmark::State& run) { loopPair(run, "static", "rawStatic"); }
 
 void DelegateInvokeWithFloat(benchmark::State& run) {
     BenchState& bench = benchState();
@@ -256,10 +334,12 @@ void DelegateInvokeWithFloat(benchmark::State& run) {
     luaL_unref(L, LUA_REGISTRYINDEX, function);
 }
 
-BENCHMARK(InstanceMethodReturningObject);
-BENCHMARK(PropertyTwoLevelsUp);
+BENCHMARK(MethodPair);
+BENCHMARK(PropertyWriteAndRead);
+BENCHMARK(StaticFunction);
+BENCHMARK(MethodReturningNewObject);
+BENCHMARK(VectorArgument);
 BENCHMARK(OverloadByType);
-BENCHMARK(StaticCall);
 BENCHMARK(DelegateInvokeWithFloat);
 
 }  // namespace tarvix::bench

@@ -35,7 +35,8 @@ protected:
         if (result.IsNull()) return "null";
         if (auto* array = dynamic_cast<core::ArrayBase*>(result.AsObject())) {
             std::string text = "[";
-            for (int32_t i = 0; i < array->Length(); ++i) text += (i ? "," : "") + core::Convert::ToText(array->GetValue(i));
+            for (int32_t i = 0; i < array->Length(); ++i)
+                text += (i ? "," : "") + core::Convert::ToText(array->GetValue(i));
             return text + "]";
         }
         return core::Convert::ToText(result);
@@ -50,10 +51,13 @@ TEST_F(ScriptCallsTest, ResultShapesOfBothCallForms) {
         std::span<const core::Var> args;
         std::string expected;
     };
-    const std::vector<Case> cases{
-        {"A", "B", two, "[7,12]"}, {"A", "One", one, "x"}, {"A", "Nothing", {}, "null"}, {"A", "Missing", {}, "null"}};
+    const std::vector<Case> cases{{"A", "B", two, "[7,12]"},
+                                  {"A", "One", one, "x"},
+                                  {"A", "Nothing", {}, "null"},
+                                  {"A", "Missing", {}, "null"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(shape(Util::PCallMethod(c.module, c.func, c.args)), c.expected) << c.module << "." << c.func;
+        EXPECT_EQ(shape(Util::PCallMethod(c.module, c.func, c.args)), c.expected)
+            << c.module << "." << c.func;
         EXPECT_EQ(shape(Util::CallMethod(c.module, c.func, c.args)), c.expected) << c.module << "." << c.func;
     }
     EXPECT_EQ(shape(Util::PCallMethod("", "NoSuchGlobal", {})), "null");
@@ -64,7 +68,8 @@ TEST_F(ScriptCallsTest, ResultShapesOfBothCallForms) {
 TEST_F(ScriptCallsTest, FailuresAndRefusals) {
     EXPECT_EQ(shape(Util::PCallMethod("", "Fails", {})), "null");
     EXPECT_EQ(lua_gettop(state->L()), 0);
-    EXPECT_THROW(Util::PCallMethod("", "NotAFunction", {}), core::Exception) << "the bridge's cast failure passes on";
+    EXPECT_THROW(Util::PCallMethod("", "NotAFunction", {}), core::Exception)
+        << "the bridge's cast failure passes on";
 
     core::Var offThread = core::Var("not called");
     std::thread([&] { offThread = Util::PCallMethod("A", "One", {}); }).join();
@@ -78,7 +83,8 @@ TEST_F(ScriptCallsTest, FailuresAndRefusals) {
 }
 
 TEST_F(ScriptCallsTest, PositionNamesAreAskedOnce) {
-    ASSERT_TRUE(script("asked = 0 function GetDefaultPosName(pos) asked = asked + 1 return 'pos' .. pos end"));
+    ASSERT_TRUE(
+        script("asked = 0 function GetDefaultPosName(pos) asked = asked + 1 return 'pos' .. pos end"));
     EXPECT_EQ(Util::GetFamilyPosName(3), "pos3");
     EXPECT_EQ(Util::GetFamilyPosName(3), "pos3");
     EXPECT_EQ(global("asked"), "1");
@@ -131,7 +137,8 @@ TEST_F(ScriptCallsTest, EventBusCombinesRemovesAndFiresASnapshot) {
         events:FireEvent('grow', nil, nil)
         joined = table.concat(log, ',')
     )"));
-    EXPECT_EQ(global("joined"), "h,h,h,adder,adder,h") << "twice, once, none; a handler added while firing waits";
+    EXPECT_EQ(global("joined"), "h,h,h,adder,adder,h")
+        << "twice, once, none; a handler added while firing waits";
     EXPECT_FALSE(events->HasEvent("ev"));
 }
 

@@ -33,7 +33,8 @@ void ShellFixture::SetUp() {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     engine::Application::SetRoot(root);
-    subscription = engine::EngineLog::Subscribe([this](const engine::LogMessage& message) { logs.push_back(message); });
+    subscription =
+        engine::EngineLog::Subscribe([this](const engine::LogMessage& message) { logs.push_back(message); });
     SystemDefine::Reset();
     StartUpRegistry::Reset();
     ShellBindings::Register();

@@ -29,21 +29,23 @@ std::vector<core::Ref<Util::ClearMemoryAction>>& clearMemProcs() {
 
 }  // namespace
 
-core::Var Util::CallMethod(const std::string& module, const std::string& func, std::span<const core::Var> args) {
+core::Var Util::CallMethod(const std::string& module, const std::string& func,
+                           std::span<const core::Var> args) {
     IScriptHost* host = IScriptHost::Find();
     if (!host) return nullptr;
     return host->CallFunction(module + "." + func, args);
 }
 
-core::Var Util::PCallMethod(const std::string& module, const std::string& func, std::span<const core::Var> args) {
+core::Var Util::PCallMethod(const std::string& module, const std::string& func,
+                            std::span<const core::Var> args) {
     if (!IScriptHost::Find()) return nullptr;
     const std::string name = module.empty() ? func : module + "." + func;
     bridge::MainState* state = bridge::TarvixSvr::luaState();
     if (!state) return nullptr;
     if (!state->isMainThread()) {
         if (!SystemDefine::usingSdk)
-            engine::EngineLog::LogError(
-                TextFormat::Format("PCallMethod module={0}, func={1} ", {core::Var(module), core::Var(func)}));
+            engine::EngineLog::LogError(TextFormat::Format("PCallMethod module={0}, func={1} ",
+                                                           {core::Var(module), core::Var(func)}));
         return nullptr;
     }
     core::Ref<bridge::LuaFunction> function = state->getFunction(name);
