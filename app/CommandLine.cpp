@@ -56,8 +56,9 @@ Options ParseCommandLine(std::span<const std::string_view> args) {
 std::string UsageText() {
     return "Usage: tarvix [--data DIR] [--frames N]\n"
            "       tarvix script FILE.lua [--frames N] [--dt SECONDS]\n"
-           "Runs the Tarvix client headless at its target frame rate until it quits. The script form\n"
-           "runs FILE.lua on the script bridge instead ('tarvix script --help' tells more).\n"
+           "Boots the Tarvix client headless from the application package in DIR/app (built with\n"
+           "tools/mkpkg) and runs the game's scripts at the target frame rate until they quit. The\n"
+           "script form runs FILE.lua on the script bridge instead ('tarvix script --help' tells more).\n"
            "\n"
            "  --data DIR   the application's folders: DIR/app (data, built-in resources in\n"
            "               DIR/app/Resources), DIR/persistent, DIR/streaming and DIR/cache;\n"
@@ -65,7 +66,8 @@ std::string UsageText() {
            "  --frames N   stop after N frames at the latest\n"
            "  --help       show this text\n"
            "\n"
-           "The engine log goes to standard error. Exit status: 0 after a clean quit, 2 for a bad\n"
+           "The engine log goes to standard error. Exit status: 0 after a clean quit, 1 when the boot\n"
+           "stops (no scripts, a Main.lua that does not load, no script global Main), 2 for a bad\n"
            "command line.\n";
 }
 

@@ -1,6 +1,7 @@
 // Layers: each layer's start-up registration, lowest first.
 #include "Layers.hpp"
 
+#include "net/script/NetScript.hpp"
 #include "resources/scripts/ResourceScripting.hpp"
 #include "resources/tables/script/TableScripting.hpp"
 #include "script_api/ScriptApi.hpp"
@@ -13,6 +14,7 @@ void RegisterLayers() {
     script_api::RegisterScriptApi();
     resources::RegisterTableScripting();
     resources::RegisterResourceScripting();
+    net::RegisterNet();
 }
 
 }  // namespace tarvix::app

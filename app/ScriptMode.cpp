@@ -20,7 +20,6 @@
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
-#include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/host/LuaManager.hpp"
@@ -164,12 +163,11 @@ int runScript(const ScriptOptions& options) {
             status = kScriptFailed;
         }
         engine::Application::NotifyQuitting();
-        engine::SettingsStore::SaveShared();
         engine::EngineLog::DispatchPending();
         if (host) host->CloseServer();
     }
     bridge::TarvixState::loaderDelegate = nullptr;
-    engine::FrameLoop::Reset();
+    engine::FrameLoop::Shutdown();
     return status;
 }
 
@@ -194,8 +192,9 @@ int RunScriptMode(std::span<const std::string_view> args) {
 
 std::string ScriptUsageText() {
     return "Usage: tarvix script FILE.lua [--frames N] [--dt SECONDS]\n"
-           "Boots the script bridge, runs FILE.lua as the main file and its global \"main\", then steps\n"
-           "frames until the script quits the application or N frames have run.\n"
+           "Makes the managers on \"GameManager\" (the script host among them) and boots the script\n"
+           "bridge with the global function table, runs FILE.lua as the main file and its global\n"
+           "\"main\", then steps frames until the script quits the application or N frames have run.\n"
            "\n"
            "  --frames N    stop after N frames at the latest\n"
            "  --dt SECONDS  advance the clock by exactly SECONDS per frame, without waiting\n"

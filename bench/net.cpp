@@ -181,6 +181,7 @@ void encode(benchmark::State& run, const Shape& shape, Read read) {
     lua_settop(L, 0);
     luaL_dostring(L, shape.values);
     ByteBuffer direct, codec;
+    const std::string_view signature = shape.signature;
     int position = 0;
     compare(
         run,
@@ -190,7 +191,7 @@ void encode(benchmark::State& run, const Shape& shape, Read read) {
         },
         [&] {
             codec.Reset();
-            net::rpc::serializeArguments(L, 1, shape.signature, codec, position);
+            net::rpc::serializeArguments(L, 1, signature, codec, position);
         });
     lua_settop(L, 0);
 }
@@ -201,6 +202,7 @@ void decode(benchmark::State& run, const Shape& shape, Push push) {
     lua_settop(L, 0);
     luaL_dostring(L, shape.values);
     ByteBuffer payload;
+    const std::string_view signature = shape.signature;
     int position = 0;
     net::rpc::serializeArguments(L, 1, shape.signature, payload, position);
     lua_settop(L, 0);
@@ -213,7 +215,7 @@ void decode(benchmark::State& run, const Shape& shape, Push push) {
         },
         [&] {
             payload.ReadPosition(0);
-            net::rpc::deserializeArguments(L, shape.signature, payload, position);
+            net::rpc::deserializeArguments(L, signature, payload, position);
             lua_settop(L, 0);
         });
 }

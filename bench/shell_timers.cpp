@@ -58,7 +58,8 @@ struct ScriptWorld {
 void reportPerEntry(benchmark::State& run, int64_t allocations) {
     const double calls = static_cast<double>(run.iterations()) * 2 * kEntries;
     run.SetItemsProcessed(static_cast<int64_t>(calls));
-    run.counters["per_entry"] = benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    run.counters["per_entry"] =
+        benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     run.counters["allocs_per_entry"] = static_cast<double>(allocations) / calls;
 }
 

@@ -160,3 +160,40 @@ TEST_F(EngineAssetTest, ScriptsMakeTexturesSpritesMaterialsAndClips) {
 
 }  // namespace
 }  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+using EngineUITest = ServerFixture;
+
+TEST_F(EngineUITest, ScriptsBuildCanvasesAndReceiveClicks) {
+    ASSERT_TRUE(script(R"(
+        events = Engine.GameObject('events'):AddComponent(Engine.EventSystems.EventSystem)
+        events.useEngineInput = false
+        canvas = Engine.GameObject('canvas'):AddComponent(Engine.Canvas)
+        canvas.sortingOrder = 2
+        local object = Engine.GameObject('ok', Engine.RectTransform)
+        object.transform:SetParent(canvas.transform, false)
+        object.transform.sizeDelta = Engine.Vector2(200, 100)
+        object:AddComponent(Engine.UI.Image).color = Engine.Color(1, 0, 0, 1)
+        button = object:AddComponent(Engine.UI.Button)
+        clicks = 0
+        button:AddClickListener(function() clicks = clicks + 1 end)
+    )"));
+    expectCases({
+        {"local w, h = Engine.Screen.width / 2, Engine.Screen.height / 2"
+         " events:ProcessPointer(Engine.Vector2(w, h), true) events:ProcessPointer(Engine.Vector2(w, h), "
+         "false)"
+         " return clicks .. ' ' .. events.pointerOver.name",
+         "1 ok"},
+        {"return canvas.sortingOrder .. ' ' .. tostring(canvas.isRootCanvas)", "2 true"},
+        {"local ok, p = Engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(button.transform,"
+         " Engine.Vector2(Engine.Screen.width / 2 + 10, Engine.Screen.height / 2), nil, Tarvix.out)"
+         " return tostring(ok) .. ' ' .. p.x",
+         "true 10"},
+        {"return Engine.EventSystems.EventSystem.current == events", "true"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing

@@ -30,6 +30,7 @@ TEST_F(ServerBootTest, TheMainStateIsNamedMainAndHasEveryLibrary) {
 
 TEST_F(ServerBootTest, TheListsRunByOrderAndBindCustomKeepsItsSlotOrder) {
     std::vector<RegisterFunction> expected = BindEngine::GetBindList();
+    for (RegisterFunction reg : BindEngineUI::GetBindList()) expected.push_back(reg);
     for (const BindCustom::Slot& slot : BindCustom::slots())
         if (slot.reg) expected.push_back(slot.reg);
     EXPECT_EQ(TarvixSvr::collectBindInfo(), expected);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,8 +22,9 @@ class ApiFixture : public bridge::testing::ServerFixture {
 protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               (std::string("tarvix_api_") + test->test_suite_name() + "_" + test->name());
+        root =
+            std::filesystem::temp_directory_path() / (std::string("tarvix_api_") + std::to_string(getpid()) +
+                                                      "_" + test->test_suite_name() + "_" + test->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "persistent");
         engine::Application::SetRoot(root);

@@ -50,6 +50,18 @@ TEST_F(HostEvents, FrameAndLifecycleCallsReachTheScripts) {
     EXPECT_EQ(global("calls"), "U;L;U;L;pause true;focus false;quit;U;L;destroy;");
 }
 
+TEST_F(HostEvents, QuitClosesTheOpenLocalFiles) {
+    std::filesystem::create_directories(root / "persistent");
+    start(R"(
+        function Main() GlobalExport.OpenLocalFile('journal') end
+        function OnApplicationQuit() GlobalExport.SaveDataToLocal('journal', 'last words') end)");
+    engine::FrameLoop::SendApplicationQuit();
+    ASSERT_TRUE(state().doString("GlobalExport.SaveDataToLocal('journal', 'after quit')").IsNull());
+    std::ifstream in(root / "persistent" / "journal");
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, "last words\n");
+}
+
 TEST_F(HostEvents, OnlyTheDefinedFunctionsAreCalled) {
     start("calls = 0 function Main() end function Update() calls = calls + 1 end");
     frames(3);

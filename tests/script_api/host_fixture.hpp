@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -38,9 +39,9 @@ protected:
         clock = std::make_shared<engine::ManualClock>();
         engine::FrameLoop::Reset(clock);
         engine::EngineLog::Reset();
-        root =
-            std::filesystem::temp_directory_path() /
-            ("tarvix-host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = std::filesystem::temp_directory_path() /
+               ("tarvix-host-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "app");
         engine::Application::SetRoot(root);

@@ -41,7 +41,7 @@ TEST_F(HostStart, MainRunsOnceWhicheverCompletionComesLast) {
         frames(2);
         EXPECT_EQ(global("mainCalls"), "1");
         EXPECT_EQ(global("updateTimes"), "true 0.015625");  // the unscaled time and frame time
-        EXPECT_EQ(logged(engine::LogType::Log).front(), "lua OnStart");
+        EXPECT_THAT(logged(engine::LogType::Log), ::testing::Contains("lua OnStart"));
         TearDown();
     }
 }

@@ -1,5 +1,6 @@
 // Script names in the package, development search paths from "ls.txt", and the lookup on disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 class ScriptLoading : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / (std::string("tarvix_loader_") +
+        root = fs::temp_directory_path() / (std::string("tarvix_loader_") + std::to_string(getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "app");

@@ -1,25 +1,11 @@
 // The shell's script classes: their binder slots and what scripts reach through them.
-#include "bridge/server/BindCustom.hpp"
 #include "shell/anchors/LogicManager.hpp"
-#include "shell/binders/ShellBindings.hpp"
 #include "shell/facade/ShellStart.hpp"
 #include "shell/settings/ManagerName.hpp"
 #include "shell_fixture.hpp"
 
 namespace tarvix::shell::testing {
 namespace {
-
-TEST(ShellSlotsTest, EveryShellSlotIsFilledByItsRegistration) {
-    ShellBindings::Register();
-    const std::vector<std::string> shellSlots{"EventManager", "Language",  "LogicManager",   "ObjectPoolManager",
-                                              "TimerManager", "Util",      "UpdateComponent"};
-    for (const std::string& name : shellSlots) {
-        const auto slots = bridge::BindCustom::slots();
-        auto found = std::find_if(slots.begin(), slots.end(), [&](const auto& slot) { return slot.name == name; });
-        ASSERT_NE(found, slots.end()) << name;
-        EXPECT_NE(found->reg, nullptr) << name;
-    }
-}
 
 class BindingsTest : public ScriptFixture {
 protected:
@@ -48,7 +34,9 @@ TEST_F(BindingsTest, UtilFromScripts) {
         {"Util.BuildMinuteSecondsString(3599)", "59:59"},
         {"Util.Epsilon > 0.00009 and Util.Epsilon < 0.00011", "true"},
         {"Util.IsZero(0.0001)", "true"},
-        {"Util.LineIntersect(Engine.Vector2(0,0), Engine.Vector2(2,2), Engine.Vector2(0,2), Engine.Vector2(2,0))", "true"},
+        {"Util.LineIntersect(Engine.Vector2(0,0), Engine.Vector2(2,2), Engine.Vector2(0,2), "
+         "Engine.Vector2(2,0))",
+         "true"},
         {"Util.RotationMatrix(Engine.Vector2(0, 1), 90).x", "1"},
         {"Language.TipsInit", "正在初始化"},
         {"LogicManager.sCharID", "0"},

@@ -1,6 +1,7 @@
 // The log-console model, the frame-rate meter and the frame components.
-#include "platform/engine/Time.hpp"
 #include "shell/diagnostics/Diagnostics.hpp"
+
+#include "platform/engine/Time.hpp"
 #include "shell/diagnostics/FPSUtil.hpp"
 #include "shell_fixture.hpp"
 

@@ -1,10 +1,10 @@
 // The facade, its manager map, the controller and the start command.
+#include "shell/events/EventManager.hpp"
 #include "shell/facade/Commands.hpp"
 #include "shell/facade/Controller.hpp"
 #include "shell/facade/Message.hpp"
 #include "shell/settings/ManagerName.hpp"
 #include "shell/settings/NotiConst.hpp"
-#include "shell/events/EventManager.hpp"
 #include "shell/timers/TimerManager.hpp"
 #include "shell_fixture.hpp"
 
@@ -59,10 +59,11 @@ protected:
 };
 
 TEST_F(FacadeTest, StartUpAddsTheManagersInOrderOnce) {
-    for (std::string_view name : {ManagerName::Lua, ManagerName::Network, ManagerName::Resource, ManagerName::Game})
+    for (std::string_view name :
+         {ManagerName::Lua, ManagerName::Network, ManagerName::Resource, ManagerName::Game})
         registerRecording(name);
     facade.StartUp();
-    const std::vector<std::string> order{"EventManager", "LuaManager",      "TimeManager", "NetworkManager",
+    const std::vector<std::string> order{"EventManager",    "LuaManager",  "TimeManager", "NetworkManager",
                                          "ResourceManager", "GameManager", "TaskManager"};
     EXPECT_EQ(facade.ManagerNames(), order);
     EXPECT_FALSE(facade.HasCommand(NotiConst::START_UP));
@@ -77,20 +78,23 @@ TEST_F(FacadeTest, StartUpAddsTheManagersInOrderOnce) {
     journal().clear();
     facade.SendMessageCommand("INIT_MAMANGERS");
     facade.SendMessageCommand("UNINIT_MANAGERS");
-    EXPECT_EQ(journal(), (std::vector<std::string>{"init LuaManager", "init NetworkManager", "init ResourceManager",
-                                                   "init GameManager", "uninit LuaManager", "uninit NetworkManager",
-                                                   "uninit ResourceManager", "uninit GameManager"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"init LuaManager", "init NetworkManager", "init ResourceManager",
+                                        "init GameManager", "uninit LuaManager", "uninit NetworkManager",
+                                        "uninit ResourceManager", "uninit GameManager"}));
 }
 
 TEST_F(FacadeTest, NamesWithoutFactoryAreSkippedWithOneLine) {
     facade.StartUp();
-    EXPECT_EQ(facade.ManagerNames(), (std::vector<std::string>{"EventManager", "TimeManager", "TaskManager"}));
+    EXPECT_EQ(facade.ManagerNames(),
+              (std::vector<std::string>{"EventManager", "TimeManager", "TaskManager"}));
     std::vector<std::string> skipped;
     for (const std::string& text : logged(engine::LogType::Warning))
         if (text.find("AddManager") != std::string::npos) skipped.push_back(text);
     EXPECT_EQ(skipped.size(), 4u);
     facade.AddManager(ManagerName::Lua);
-    EXPECT_EQ(logged(engine::LogType::Warning).size(), 4u + 3u) << "three socket commands, four managers, each once";
+    EXPECT_EQ(logged(engine::LogType::Warning).size(), 4u + 3u)
+        << "three socket commands, four managers, each once";
 }
 
 TEST_F(FacadeTest, AddManagerReturnsTheRegisteredOne) {
@@ -137,7 +141,8 @@ TEST_F(FacadeTest, ACommandWinsOverViewsAndEveryMessageGetsAFreshCommand) {
 
 TEST(MessageTest, TextFormShowsNullsAndValues) {
     EXPECT_EQ(Message("Name").ToString(), "Notification Name: Name\nBody:null\nType:null");
-    EXPECT_EQ(Message("N", core::Var(12), core::Var("kind")).ToString(), "Notification Name: N\nBody:12\nType:kind");
+    EXPECT_EQ(Message("N", core::Var(12), core::Var("kind")).ToString(),
+              "Notification Name: N\nBody:12\nType:kind");
 }
 
 TEST_F(FacadeTest, AppViewKeepsTheTextOfUpdateMessages) {

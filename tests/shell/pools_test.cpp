@@ -85,13 +85,15 @@ TEST(ObjectPoolsTest, StackPoolCallsItsActionsAndWarnsOfADoubleRelease) {
     std::vector<std::string> log;
     engine::EngineLog::Subscribe([&](const engine::LogMessage& m) { log.push_back(m.text); });
     int gets = 0, releases = 0;
-    ObjectPool<Item> pool([&](const core::Ref<Item>&) { ++gets; }, [&](const core::Ref<Item>&) { ++releases; });
+    ObjectPool<Item> pool([&](const core::Ref<Item>&) { ++gets; },
+                          [&](const core::Ref<Item>&) { ++releases; });
     EXPECT_THROW(pool.Get(), core::Exception);
     auto a = core::MakeRef<Item>(), b = core::MakeRef<Item>();
     pool.Release(a);
     pool.Release(b);
     pool.Release(b);
-    EXPECT_EQ(log, (std::vector<std::string>{"Internal error. Trying to destroy object that is already released to pool."}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Internal error. Trying to destroy object that is already released to pool."}));
     EXPECT_EQ(pool.Get(), b);
     EXPECT_EQ(pool.Get(), b);
     EXPECT_EQ(pool.Get(), a);
@@ -186,8 +188,9 @@ TEST_F(PoolManagerTest, APoolOfThreeHandsOutLastParkedFirstThenWarns) {
     manager->Get("coins");
     EXPECT_EQ(manager->Get("coins"), nullptr);
     EXPECT_EQ(logged(engine::LogType::Warning),
-              (std::vector<std::string>{"No object available & cannot grow pool: coins",
-                                        "No object available in pool. Consider setting fixedSize to false.: coins"}));
+              (std::vector<std::string>{
+                  "No object available & cannot grow pool: coins",
+                  "No object available in pool. Consider setting fixedSize to false.: coins"}));
 
     first->GetTransform()->SetParent(nullptr);
     first->GetTransform()->SetLocalPosition({1, 2, 3});
@@ -202,14 +205,25 @@ TEST_F(PoolManagerTest, APoolOfThreeHandsOutLastParkedFirstThenWarns) {
 TEST_F(PoolManagerTest, WrongNamesAreReported) {
     manager->CreatePool("coins", 1, 1, prefab.get());
     EXPECT_EQ(manager->Get("gems"), nullptr);
-    EXPECT_EQ(logged(engine::LogType::Error), (std::vector<std::string>{"Invalid pool name specified: gems"}));
+    EXPECT_EQ(logged(engine::LogType::Error),
+              (std::vector<std::string>{"Invalid pool name specified: gems"}));
     manager->Release("gems", prefab.get());
-    EXPECT_EQ(logged(engine::LogType::Warning), (std::vector<std::string>{"No pool available with name: gems"}));
+    EXPECT_EQ(logged(engine::LogType::Warning),
+              (std::vector<std::string>{"No pool available with name: gems"}));
     auto stray = core::MakeRef<engine::GameObject>("Stray");
     manager->GetPool("coins")->ReturnObjectToPool("Coins", stray.get());
     EXPECT_TRUE(stray->ActiveSelf());
     EXPECT_EQ(logged(engine::LogType::Error).back(), "Trying to add object to incorrect pool coins ");
     EXPECT_THROW(manager->CreatePool("empty", 1, 1, nullptr), core::Exception);
+}
+
+TEST_F(PoolManagerTest, AParkedObjectDestroyedMeanwhileIsNotHandedOut) {
+    manager->CreatePool("coins", 2, 2, prefab.get());
+    engine::Transform* root = manager->PoolRootObject();
+    engine::GameObject* survivor = root->GetChild(0)->GetGameObject();
+    engine::EngineObject::DestroyImmediate(root->GetChild(1)->GetGameObject());
+    EXPECT_EQ(manager->Get("coins"), survivor);
+    EXPECT_EQ(manager->Get("coins"), nullptr);
 }
 
 TEST_F(PoolManagerTest, ASecondPoolOfOneNameReplacesTheFirst) {

@@ -1,7 +1,8 @@
 // The frame scheduler: posted, next-frame and delayed callbacks, the frame event, failures.
+#include "shell/scheduler/Scheduler.hpp"
+
 #include <thread>
 
-#include "shell/scheduler/Scheduler.hpp"
 #include "shell_fixture.hpp"
 
 namespace tarvix::shell::testing {
@@ -23,7 +24,8 @@ TEST_F(SchedulerTest, DelayedCallbacksRunInTheFirstStepAtOrAfterTheirTime) {
     Scheduler::Delay([&] { order.push_back("later-a"); }, 0.05f);
     Scheduler::Delay([&] { order.push_back("later-b"); }, 0.05f);
     frames(1);
-    EXPECT_EQ(order, (std::vector<std::string>{"next", "zero"})) << "next-frame callbacks before delayed ones";
+    EXPECT_EQ(order, (std::vector<std::string>{"next", "zero"}))
+        << "next-frame callbacks before delayed ones";
     order.clear();
     frames(2);  // 3/64 s < 0.05 s
     EXPECT_TRUE(order.empty());

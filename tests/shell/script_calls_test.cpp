@@ -3,6 +3,7 @@
 
 #include "platform/core/Array.hpp"
 #include "platform/core/Convert.hpp"
+#include "platform/engine/EngineEvent.hpp"
 #include "shell/events/EventManager.hpp"
 #include "shell/events/KeyMgr.hpp"
 #include "shell/settings/ManagerName.hpp"
@@ -35,7 +36,8 @@ protected:
         if (result.IsNull()) return "null";
         if (auto* array = dynamic_cast<core::ArrayBase*>(result.AsObject())) {
             std::string text = "[";
-            for (int32_t i = 0; i < array->Length(); ++i) text += (i ? "," : "") + core::Convert::ToText(array->GetValue(i));
+            for (int32_t i = 0; i < array->Length(); ++i)
+                text += (i ? "," : "") + core::Convert::ToText(array->GetValue(i));
             return text + "]";
         }
         return core::Convert::ToText(result);
@@ -50,10 +52,13 @@ TEST_F(ScriptCallsTest, ResultShapesOfBothCallForms) {
         std::span<const core::Var> args;
         std::string expected;
     };
-    const std::vector<Case> cases{
-        {"A", "B", two, "[7,12]"}, {"A", "One", one, "x"}, {"A", "Nothing", {}, "null"}, {"A", "Missing", {}, "null"}};
+    const std::vector<Case> cases{{"A", "B", two, "[7,12]"},
+                                  {"A", "One", one, "x"},
+                                  {"A", "Nothing", {}, "null"},
+                                  {"A", "Missing", {}, "null"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(shape(Util::PCallMethod(c.module, c.func, c.args)), c.expected) << c.module << "." << c.func;
+        EXPECT_EQ(shape(Util::PCallMethod(c.module, c.func, c.args)), c.expected)
+            << c.module << "." << c.func;
         EXPECT_EQ(shape(Util::CallMethod(c.module, c.func, c.args)), c.expected) << c.module << "." << c.func;
     }
     EXPECT_EQ(shape(Util::PCallMethod("", "NoSuchGlobal", {})), "null");
@@ -64,7 +69,8 @@ TEST_F(ScriptCallsTest, ResultShapesOfBothCallForms) {
 TEST_F(ScriptCallsTest, FailuresAndRefusals) {
     EXPECT_EQ(shape(Util::PCallMethod("", "Fails", {})), "null");
     EXPECT_EQ(lua_gettop(state->L()), 0);
-    EXPECT_THROW(Util::PCallMethod("", "NotAFunction", {}), core::Exception) << "the bridge's cast failure passes on";
+    EXPECT_THROW(Util::PCallMethod("", "NotAFunction", {}), core::Exception)
+        << "the bridge's cast failure passes on";
 
     core::Var offThread = core::Var("not called");
     std::thread([&] { offThread = Util::PCallMethod("A", "One", {}); }).join();
@@ -78,7 +84,8 @@ TEST_F(ScriptCallsTest, FailuresAndRefusals) {
 }
 
 TEST_F(ScriptCallsTest, PositionNamesAreAskedOnce) {
-    ASSERT_TRUE(script("asked = 0 function GetDefaultPosName(pos) asked = asked + 1 return 'pos' .. pos end"));
+    ASSERT_TRUE(
+        script("asked = 0 function GetDefaultPosName(pos) asked = asked + 1 return 'pos' .. pos end"));
     EXPECT_EQ(Util::GetFamilyPosName(3), "pos3");
     EXPECT_EQ(Util::GetFamilyPosName(3), "pos3");
     EXPECT_EQ(global("asked"), "1");
@@ -111,6 +118,20 @@ TEST_F(ScriptCallsTest, ClearMemoryRunsEveryActionLastFirstAndPassesTheFirstFail
     EXPECT_EQ(order, (std::vector<std::string>{"a"}));
 }
 
+TEST_F(ScriptCallsTest, NumberEventsCallScriptFunctionsUntilRemoved) {
+    engine::EngineEvent<float> changed;
+    ASSERT_TRUE(
+        script("got = {} f = function(v) got[#got + 1] = v end g = function(v) got[#got + 1] = -v end"));
+    Util::AddLuaEvent(changed, state->getFunction("f"));
+    Util::AddLuaEvent(changed, state->getFunction("g"));
+    changed.Invoke(0.5f);
+    Util::RemoveLuaEvent(changed, state->getFunction("f"));  // a new handle, equal to the first
+    changed.Invoke(2);
+    ASSERT_TRUE(script("joined = table.concat(got, ',')"));
+    EXPECT_EQ(global("joined"), "0.5,-0.5,-2");
+    EXPECT_EQ(changed.ListenerCount(), 1);
+}
+
 TEST_F(ScriptCallsTest, EventBusCombinesRemovesAndFiresASnapshot) {
     auto* events = engine::GameObject::Find("GameManager")->AddComponent<EventManager>().get();
     state->setValue("events", core::Var(static_cast<core::Object*>(events)));
@@ -131,7 +152,8 @@ TEST_F(ScriptCallsTest, EventBusCombinesRemovesAndFiresASnapshot) {
         events:FireEvent('grow', nil, nil)
         joined = table.concat(log, ',')
     )"));
-    EXPECT_EQ(global("joined"), "h,h,h,adder,adder,h") << "twice, once, none; a handler added while firing waits";
+    EXPECT_EQ(global("joined"), "h,h,h,adder,adder,h")
+        << "twice, once, none; a handler added while firing waits";
     EXPECT_FALSE(events->HasEvent("ev"));
 }
 

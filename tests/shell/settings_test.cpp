@@ -21,9 +21,14 @@ protected:
     }
     // The eight addresses in "ServerURL" order.
     static std::vector<std::string> addresses() {
-        return {SystemDefine::AssetBundleServerURL.value_or("<none>"), SystemDefine::uploadPath,
-                SystemDefine::errorUploadPath, SystemDefine::versionFormatStr, SystemDefine::downloadPicUrl,
-                SystemDefine::uploadPicUrl, SystemDefine::speechDom, SystemDefine::CommDom};
+        return {SystemDefine::AssetBundleServerURL.value_or("<none>"),
+                SystemDefine::uploadPath,
+                SystemDefine::errorUploadPath,
+                SystemDefine::versionFormatStr,
+                SystemDefine::downloadPicUrl,
+                SystemDefine::uploadPicUrl,
+                SystemDefine::speechDom,
+                SystemDefine::CommDom};
     }
 };
 
@@ -36,8 +41,9 @@ TEST_F(SettingsTest, DefaultsAreThoseOfTheBuild) {
     EXPECT_TRUE(SystemDefine::bUseCachePingIOS);
     EXPECT_FALSE(SystemDefine::protoPath.has_value());
     EXPECT_EQ(SystemDefine::uploadPath, "https://127.0.0.1/report");
-    EXPECT_EQ(SystemDefine::versionFormatStr,
-              "https://127.0.0.1/res/version.php?spid={0}&cpp={1}&group_id={2}&v=2&sign={3}&time={4}&random={5}");
+    EXPECT_EQ(
+        SystemDefine::versionFormatStr,
+        "https://127.0.0.1/res/version.php?spid={0}&cpp={1}&group_id={2}&v=2&sign={3}&time={4}&random={5}");
     EXPECT_TRUE(SystemDefine::key.empty()) << "the key comes only from the build settings";
 }
 
@@ -55,7 +61,8 @@ TEST_F(SettingsTest, OnlyTheArgumentOneSwitchesToServerUrl) {
 
     SystemDefine::InitDefine("1");
     EXPECT_TRUE(SystemDefine::bServerUrl);
-    EXPECT_EQ(addresses(), (std::vector<std::string>{"res", "up", "err", "ver", "down", "upl", "speech", "comm"}));
+    EXPECT_EQ(addresses(),
+              (std::vector<std::string>{"res", "up", "err", "ver", "down", "upl", "speech", "comm"}));
     EXPECT_EQ(logged(engine::LogType::Log).back(), "CommDom=comm");
 }
 
@@ -81,9 +88,10 @@ TEST_F(SettingsTest, MissingServerUrlKeepsEveryAddress) {
 constexpr const char* kTestKey = "0123456789abcdef0123456789abcdef";
 
 TEST_F(SettingsTest, BuildSettingsComeFromTheFileAndNeverReachTheLog) {
-    writeSettings(std::string("# test build\nTARVIX_APP_ID = 10086\nTARVIX_SIGNING_KEY=") + kTestKey +
-                  "\nTARVIX_IOS_CLIENT_SECRET=ABCDEF0123456789ABCDEF0123456789\nTARVIX_VERSION_HOST=127.0.0.1:8443\n"
-                  "TARVIX_TELEMETRY_HOST=bad/host\nnot a setting\nTARVIX_UNKNOWN=1\n");
+    writeSettings(
+        std::string("# test build\nTARVIX_APP_ID = 10086\nTARVIX_SIGNING_KEY=") + kTestKey +
+        "\nTARVIX_IOS_CLIENT_SECRET=ABCDEF0123456789ABCDEF0123456789\nTARVIX_VERSION_HOST=127.0.0.1:8443\n"
+        "TARVIX_TELEMETRY_HOST=bad/host\nnot a setting\nTARVIX_UNKNOWN=1\n");
     BuildSettings::Load();
     EXPECT_EQ(SystemDefine::appId, 10086u);
     EXPECT_EQ(SystemDefine::key, kTestKey);
@@ -124,7 +132,9 @@ TEST(TextFormatTest, FormatsTheLoadingTexts) {
         std::string expected;
     };
     const std::vector<Case> cases{
-        {Language::TipsDownload, {core::Var(3.5), core::Var(10), core::Var("M"), core::Var(35.5)}, "正在下载必要资源3.5/10M(36%)"},
+        {Language::TipsDownload,
+         {core::Var(3.5), core::Var(10), core::Var("M"), core::Var(35.5)},
+         "正在下载必要资源3.5/10M(36%)"},
         {Language::TipsDownloadConfig, {core::Var(99.4f)}, "正在检查配置表(99%)"},
         {Language::TipsProcessText, {core::Var(1.5), core::Var(2.5), core::Var(0.5)}, "(2/3M)(1%)"},
         {Language::TipsCanNotDownload, {core::Var("abc")}, "无法下载资源abc"},

@@ -71,7 +71,8 @@ TEST_F(TaskPoolTest, TwentyTasksRunAtMostFiveAtOnceAndEachFinishesOnce) {
         tasks.push_back(core::MakeRef<FunctionTask>(
             [&, i] {
                 const int now = ++running;
-                for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {}
+                for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+                }
                 {
                     std::lock_guard lock(orderLock);
                     started.push_back(i);
@@ -117,7 +118,8 @@ TEST_F(TaskPoolTest, OneWorkerStartsAndFinishesInQueueOrder) {
     std::vector<int> started, finished;
     std::vector<core::Ref<FunctionTask>> tasks;
     for (int i = 0; i < 6; ++i)
-        tasks.push_back(core::MakeRef<FunctionTask>([&, i] { started.push_back(i); }, [&, i] { finished.push_back(i); }));
+        tasks.push_back(
+            core::MakeRef<FunctionTask>([&, i] { started.push_back(i); }, [&, i] { finished.push_back(i); }));
     for (auto& task : tasks) pool->AddTask(task);
     handOverUntil([&] { return finished.size() == 6; });
     pool->ReleasePool();
@@ -143,14 +145,15 @@ TEST_F(TaskPoolTest, AStragglerIsReportedAndLeftToFinishOnItsOwn) {
     pool->Setup(1);
     pool->SetJoinLimit(std::chrono::milliseconds(1));
     std::latch leave(1);
-    std::atomic<bool> ended{false};
+    std::atomic<bool> started{false}, ended{false};
     auto slow = core::MakeRef<FunctionTask>([&] {
+        started = true;
         leave.wait();
         ended = true;
     });
     auto queued = core::MakeRef<FunctionTask>(nullptr);
     pool->AddTask(slow);
-    while (pool->AllTaskFinish()) std::this_thread::yield();  // the worker has taken it
+    while (!started) std::this_thread::yield();
     pool->ReleasePool();
     ASSERT_EQ(logged(engine::LogType::Warning).size(), 1u);
     leave.count_down();

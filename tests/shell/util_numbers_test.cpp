@@ -1,8 +1,8 @@
 // Utility library: clocks, number conversion, texts and digests.
 #include <fstream>
 
-#include "platform/core/Exception.hpp"
 #include "platform/core/Convert.hpp"
+#include "platform/core/Exception.hpp"
 #include "platform/engine/Random.hpp"
 #include "shell_fixture.hpp"
 
@@ -15,10 +15,10 @@ TEST(UtilNumbersTest, ConversionsRoundAsStated) {
         int32_t asInt;
         float asFloat;
     };
-    const std::vector<Case> cases{{core::Var(2.5), 2, 2.5f},         {core::Var(3.5), 4, 3.5f},
-                                  {core::Var(1.005), 1, 1.0f},       {core::Var(-2.5), -2, -2.5f},
-                                  {core::Var("42"), 42, 42.0f},      {core::Var(true), 1, 1.0f},
-                                  {core::Var(nullptr), 0, 0.0f},     {core::Var(0.125f), 0, 0.12f}};
+    const std::vector<Case> cases{{core::Var(2.5), 2, 2.5f},     {core::Var(3.5), 4, 3.5f},
+                                  {core::Var(1.005), 1, 1.0f},   {core::Var(-2.5), -2, -2.5f},
+                                  {core::Var("42"), 42, 42.0f},  {core::Var(true), 1, 1.0f},
+                                  {core::Var(nullptr), 0, 0.0f}, {core::Var(0.125f), 0, 0.12f}};
     for (const Case& c : cases) {
         EXPECT_EQ(Util::Int(c.value), c.asInt) << core::Convert::ToText(c.value);
         EXPECT_EQ(Util::Long(c.value), c.asInt);

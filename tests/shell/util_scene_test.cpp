@@ -47,7 +47,8 @@ TEST_F(UtilSceneTest, ChildPeerAndGetByPath) {
     const core::Type& timerType = TimerManager::StaticType();
     EXPECT_EQ(Util::Get(root, "a/nothing", timerType), nullptr);
     EXPECT_EQ(Util::Get(root->GetTransform(), "a/nothing", timerType), nullptr);
-    EXPECT_EQ(Util::Get(static_cast<engine::Component*>(root->GetTransform()), "nothing", timerType), nullptr);
+    EXPECT_EQ(Util::Get(static_cast<engine::Component*>(root->GetTransform()), "nothing", timerType),
+              nullptr);
     auto* timers = b->AddComponent<TimerManager>().get();
     EXPECT_EQ(Util::Get(root, "a/b", timerType), timers);
     EXPECT_EQ(Util::GetComponentInParentEx(inB, false, timerType), timers);
@@ -132,8 +133,9 @@ TEST(UtilGeometryTest, RotationMatrixTurnsClockwise) {
         float angle;
         Vector2 expected;
     };
-    const std::vector<Case> cases{{{1, 0}, 90, {0, -1}},  {{0, 1}, 90, {1, 0}},  {{1, 0}, -90, {0, 1}},
-                                  {{1, 0}, 180, {-1, 0}}, {{2, 3}, 0, {2, 3}},   {{1, 0}, 45, {0.70710678f, -0.70710678f}}};
+    const std::vector<Case> cases{{{1, 0}, 90, {0, -1}}, {{0, 1}, 90, {1, 0}},
+                                  {{1, 0}, -90, {0, 1}}, {{1, 0}, 180, {-1, 0}},
+                                  {{2, 3}, 0, {2, 3}},   {{1, 0}, 45, {0.70710678f, -0.70710678f}}};
     for (const Case& c : cases) {
         const Vector2 r = Util::RotationMatrix(c.v, c.angle);
         EXPECT_NEAR(r.x, c.expected.x, 1e-6) << c.angle;

@@ -10,8 +10,13 @@
 
 #include "bridge/server/BindCustom.hpp"
 #include "bridge/server/TarvixSvr.hpp"
+#include "net/script/NetScript.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "resources/scripts/ResourceScripting.hpp"
+#include "resources/tables/script/TableScripting.hpp"
 #include "script_api/ScriptApi.hpp"
+#include "shell/binders/ShellBindings.hpp"
+#include "shell/device/DeviceBindings.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -31,6 +36,12 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
          {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States",
           "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
+        {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
+        {"configuration tables", &resources::RegisterTableScripting, {"LuaCSVObject"}},
+        {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
+        {"server connection", &net::RegisterNet, {"NetworkManager"}},
+        {"application shell", &shell::ShellBindings::Register,
+         {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util", "UpdateComponent"}},
     };
     return rows;
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "mkres/BundleCommand.hpp"
 #include "mkres/Corrupt.hpp"
 #include "mkres/Dump.hpp"
 #include "mkres/ResourceTree.hpp"
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
     "usage: mkres build SOURCE OUT [--side FILE] [--platform NAME]\n"
     "       mkres dump FILE\n"
     "       mkres corrupt MANIFEST INDEX OUTDIR\n"
+    "       mkres bundle OUT KIND:NAME[@PARENT]=FILE...\n"
     "build reads SOURCE/resources.txt unless --side names another file inside SOURCE;\n"
     "the platform folder defaults to Linux.\n";
 
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
         if (command == "build") return Build(argc, argv);
         if (command == "dump" && argc == 3) {
             std::cout << DumpAny(Span(ReadWholeFile(argv[2])));
+            return 0;
+        }
+        if (command == "bundle" && argc >= 4) {
+            WriteBundle(argv[2], std::vector<std::string>(argv + 3, argv + argc));
             return 0;
         }
         if (command == "corrupt" && argc == 5) {

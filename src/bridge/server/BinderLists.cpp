@@ -3,14 +3,17 @@
 
 #include <array>
 
-#include "bridge/server/BindCustom.hpp"
+#include "bridge/binders/EngineUIWrappers.hpp"
 #include "bridge/binders/EngineWorldWrappers.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
+#include "bridge/server/BindCustom.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Screen.hpp"
+#include "platform/uikit/Canvas.hpp"
+#include "platform/uikit/CanvasScaler.hpp"
 
 namespace tarvix::bridge {
 
@@ -73,6 +76,24 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.Resources", &regResources},
 };
 
+// The UI toolkit's classes, bases first.
+constexpr std::array kEngineUI{
+    NamedBinder{"Engine.Canvas", &regCanvas},
+    NamedBinder{"Engine.UI.CanvasScaler", &regCanvasScaler},
+    NamedBinder{"Engine.UI.Graphic", &regGraphic},
+    NamedBinder{"Engine.UI.Image", &regImage},
+    NamedBinder{"Engine.UI.RawImage", &regRawImage},
+    NamedBinder{"Engine.UI.Text", &regText},
+    NamedBinder{"Engine.UI.Selectable", &regSelectable},
+    NamedBinder{"Engine.UI.Button", &regButton},
+    NamedBinder{"Engine.UI.Slider", &regSlider},
+    NamedBinder{"Engine.EventSystems.PointerEventData", &regPointerEventData},
+    NamedBinder{"Engine.EventSystems.EventSystem", &regEventSystem},
+    NamedBinder{"Engine.RectTransformUtility", &regRectTransformUtility},
+    NamedBinder{"Engine.RenderMode", &regEngineEnum<uikit::RenderMode>},
+    NamedBinder{"Engine.UI.CanvasScaler.ScaleMode", &regEngineEnum<uikit::ScaleMode>},
+};
+
 std::vector<RegisterFunction> functionsOf(std::span<const NamedBinder> binders) {
     std::vector<RegisterFunction> functions;
     for (const NamedBinder& binder : binders) functions.push_back(binder.reg);
@@ -91,7 +112,7 @@ const std::array<BinderList, 5> kLists{{
 
 std::vector<RegisterFunction> BindEngine::GetBindList() { return functionsOf(kEngine); }
 
-std::vector<RegisterFunction> BindEngineUI::GetBindList() { return {}; }
+std::vector<RegisterFunction> BindEngineUI::GetBindList() { return functionsOf(kEngineUI); }
 
 std::vector<RegisterFunction> BindDll::GetBindList() { return {}; }
 
@@ -107,6 +128,8 @@ std::vector<RegisterFunction> getBindList(std::string_view listName) {
 
 std::string_view binderName(RegisterFunction function) {
     for (const NamedBinder& binder : kEngine)
+        if (binder.reg == function) return binder.name;
+    for (const NamedBinder& binder : kEngineUI)
         if (binder.reg == function) return binder.name;
     if (const BindCustom::Slot* slot = BindCustom::slotOf(function)) return slot->name;
     return "?";

@@ -3,13 +3,14 @@
 
 #include <chrono>
 
-#include "bridge/server/TarvixSvr.hpp"
-#include "bridge/state/LuaStackGuard.hpp"
 #include "net/connection/NetPacketPool.hpp"
 #include "net/dispatch/MessageDispatcher.hpp"
 #include "net/rpc/LuaRpc.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/EngineLog.hpp"
+#include "shell/facade/Facade.hpp"
+#include "shell/settings/NotiConst.hpp"
+#include "shell/util/Util.hpp"
 
 namespace tarvix::net {
 namespace {
@@ -19,20 +20,11 @@ std::deque<NetPacketPtr> recvPackets;     // filled by the network thread
 std::deque<NetPacketPtr> processPackets;  // drained by the main thread
 GameConnection* usedConnection = nullptr;
 
-// Network.OnSocket(ev, connId) in the main state under the error handler.
-void callOnSocketInMainState(int32_t ev, uint32_t connId) {
-    bridge::MainState* state = bridge::TarvixSvr::luaState();
-    if (state == nullptr) return;
-    lua_State* L = state->L();
-    bridge::LuaStackGuard guard(L);
-    const int handler = state->pushErrorHandler(L);
-    lua_getglobal(L, "Network");
-    if (!lua_istable(L, -1)) return;
-    lua_getfield(L, -1, "OnSocket");
-    if (!lua_isfunction(L, -1)) return;
-    lua_pushinteger(L, ev);
-    lua_pushnumber(L, connId);
-    lua_pcall(L, 2, 0, handler);
+void sendShellCommand(std::string_view command) { shell::AppFacade::Instance().SendMessageCommand(command); }
+
+void callOnSocket(int32_t ev, uint32_t connId) {
+    const core::Var args[] = {ev, connId};
+    shell::Util::CallMethod("Network", "OnSocket", args);
 }
 
 double steadyMilliseconds() {
@@ -44,12 +36,12 @@ double steadyMilliseconds() {
 
 const core::Type& NetworkManager::StaticType() {
     static const core::Type& type = core::TypeRegistry::Instance().Register(
-        {.fullName = "NetworkManager", .base = &engine::ScriptBehaviour::StaticType()});
+        {.fullName = "NetworkManager", .base = &shell::Manager::StaticType()});
     return type;
 }
 
 NetworkManager::Hooks& NetworkManager::hooks() {
-    static Hooks installed{nullptr, &callOnSocketInMainState, &steadyMilliseconds};
+    static Hooks installed{&sendShellCommand, &callOnSocket, &steadyMilliseconds};
     return installed;
 }
 
@@ -149,13 +141,13 @@ bool NetworkManager::handle(NetPacketPtr packet) {
         case NetworkEvent::Connected:
             if (!init) {
                 init = true;
-                if (hooks().sendCommand) hooks().sendCommand("INIT_MAMANGERS");
+                if (hooks().sendCommand) hooks().sendCommand(shell::NotiConst::INIT_MANAGERS);
             }
             callScript(*packet);
             return true;
         case NetworkEvent::Disconnect:
             if (init) {
-                if (hooks().sendCommand) hooks().sendCommand("UNINIT_MANAGERS");
+                if (hooks().sendCommand) hooks().sendCommand(shell::NotiConst::UNINIT_MANAGERS);
                 init = false;
             }
             for (NetPacketPtr& dropped : processPackets) connection().FreePacket(std::move(dropped));

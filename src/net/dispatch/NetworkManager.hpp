@@ -13,20 +13,21 @@
 
 #include "net/connection/GameConnection.hpp"
 #include "net/connection/NetPacket.hpp"
-#include "platform/engine/ScriptBehaviour.hpp"
 #include "resources/buffer/ByteBuffer.hpp"
+#include "shell/facade/Manager.hpp"
 
 namespace tarvix::net {
 
-class NetworkManager final : public engine::ScriptBehaviour {
+class NetworkManager final : public shell::Manager {
     TARVIX_OBJECT(NetworkManager)
 
 public:
-    // What the dispatch calls outside this layer; filled by the layers that provide it.
+    // What the dispatch calls outside itself; tests replace them.
     struct Hooks {
-        // Runs a shell command without a body ("INIT_MAMANGERS", "UNINIT_MANAGERS").
-        std::function<void(const std::string& command)> sendCommand;
-        // Calls the script function Network.OnSocket(ev, connId); the default finds it in the main state.
+        // Runs a shell command without a body ("INIT_MAMANGERS", "UNINIT_MANAGERS"); by default
+        // through the application facade.
+        std::function<void(std::string_view command)> sendCommand;
+        // Calls the script function Network.OnSocket(ev, connId); by default through Util.CallMethod.
         std::function<void(int32_t ev, uint32_t connId)> onSocket;
         // Milliseconds of a steady clock, for the dispatch budget.
         std::function<double()> nowMilliseconds;

@@ -1,7 +1,9 @@
 // PacketEncryptor: the scheme's arithmetic over the constants of ScramblerConstants.hpp.
 #include "net/protocol/PacketEncryptor.hpp"
 
+#include <bit>
 #include <chrono>
+#include <cstring>
 
 #include "net/protocol/ScramblerConstants.hpp"
 
@@ -63,16 +65,26 @@ uint32_t PacketEncryptor::DecrpytGateKey(uint8_t randomKey, int32_t len) {
 
 void PacketEncryptor::DecryptGatePacket(uint8_t* buffer, int32_t size, uint32_t key) {
     const uint8_t mask = static_cast<uint8_t>(key) ^ scrambler::serverBodyMask;
-    for (int32_t i = 0; i < size; ++i) buffer[i] ^= mask;
+    const uint64_t wideMask = 0x0101010101010101ull * mask;
+    int32_t i = 0;
+    for (; i + 8 <= size; i += 8) {  // eight bytes at a time
+        uint64_t word;
+        std::memcpy(&word, buffer + i, 8);
+        word ^= wideMask;
+        std::memcpy(buffer + i, &word, 8);
+    }
+    for (; i < size; ++i) buffer[i] ^= mask;
 }
 
 void PacketEncryptor::GetBytes(uint8_t* buffer, uint32_t v, int32_t startIndex) {
-    for (int i = 0; i < 4; ++i) buffer[startIndex + i] = static_cast<uint8_t>(v >> (8 * i));
+    if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap32(v);
+    std::memcpy(buffer + startIndex, &v, 4);
 }
 
 uint32_t PacketEncryptor::ToUInt32(const uint8_t* buffer, int32_t startIndex) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t{buffer[startIndex + i]} << (8 * i);
+    uint32_t v;
+    std::memcpy(&v, buffer + startIndex, 4);
+    if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap32(v);
     return v;
 }
 

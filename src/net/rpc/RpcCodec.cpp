@@ -25,41 +25,12 @@ uint32_t numberBits(ELuaPackType type, double v) {
     return static_cast<uint32_t>(saturatingInt32(v));
 }
 
-void writeNumber(ByteBuffer& out, ELuaPackType type, double v) {
-    switch (numberSize(type)) {
-        case 1:
-            out.WriteByte(static_cast<uint8_t>(numberBits(type, v)));
-            break;
-        case 2:
-            out.WriteUShort(static_cast<uint16_t>(numberBits(type, v)));
-            break;
-        case 4:
-            out.WriteUInt(numberBits(type, v));
-            break;
-        default:
-            out.WriteDouble(v);
-            break;
-    }
-}
-
-double readNumber(ByteBuffer& in, ELuaPackType type) {
-    switch (type) {
-        case ELuaPackType::eByte:
-            return in.ReadByte();
-        case ELuaPackType::eSByte:
-            return static_cast<int8_t>(in.ReadByte());
-        case ELuaPackType::eUShort:
-            return in.ReadUShort();
-        case ELuaPackType::eShort:
-            return in.ReadShort();
-        case ELuaPackType::eUInt:
-            return in.ReadUInt();
-        case ELuaPackType::eInt:
-            return in.ReadInt();
-        case ELuaPackType::eDouble:
-            return in.ReadDouble();
-    }
-    return 0;
+// Pushes a number of `width` bytes read by `read`; false when the bytes are missing.
+template <class Read>
+bool pushNumber(lua_State* L, ByteBuffer& in, int width, Read read) {
+    if (in.UnReadCount() < width) return false;
+    lua_pushnumber(L, read());
+    return true;
 }
 
 // Restores the stack height when it goes out of scope.
@@ -72,7 +43,8 @@ struct TopKeeper {
 bool serializeValue(lua_State* L, int idx, std::string_view sig, int& pos, ByteBuffer& out);
 
 bool serializeString(lua_State* L, int idx, bool wide, ByteBuffer& out) {
-    if (lua_type(L, idx) != LUA_TSTRING && lua_type(L, idx) != LUA_TNUMBER) return false;
+    const int type = lua_type(L, idx);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
     size_t length = 0;
     const char* text = lua_tolstring(L, idx, &length);
     if (length > (wide ? 65535u : 255u)) return false;
@@ -98,7 +70,7 @@ bool serializeGroup(lua_State* L, int idx, std::string_view sig, int& pos, ByteB
     int fields = 0;
     const int end = CheckTableParam(sig, pos, &fields);
     if (end < 0) return false;
-    if (!lua_checkstack(L, 4)) return false;
+    if (!lua_checkstack(L, fields + 2)) return false;
     TopKeeper keep{L, lua_gettop(L)};
     for (size_t i = 1; i <= count; ++i) {
         lua_rawgeti(L, idx, static_cast<int>(i));
@@ -108,11 +80,9 @@ bool serializeGroup(lua_State* L, int idx, std::string_view sig, int& pos, ByteB
             if (!serializeValue(L, element, sig, p, out)) return pos = p, false;
         } else {
             if (!lua_istable(L, element)) return false;
-            for (int field = 1; p < end; ++p, ++field) {
-                lua_rawgeti(L, element, field);
-                if (!serializeValue(L, lua_gettop(L), sig, p, out)) return pos = p, false;
-                lua_pop(L, 1);
-            }
+            for (int field = 1; field <= fields; ++field) lua_rawgeti(L, element, field);
+            for (int field = 1; p < end; ++p, ++field)
+                if (!serializeValue(L, element + field, sig, p, out)) return pos = p, false;
         }
         lua_settop(L, element - 1);
     }
@@ -148,11 +118,24 @@ bool serializeMessage(lua_State* L, int idx, ByteBuffer& out) {
 
 bool serializeValue(lua_State* L, int idx, std::string_view sig, int& pos, ByteBuffer& out) {
     const char c = sig[pos];
-    if (const int type = numberType(c); type >= 0) {
-        writeNumber(out, static_cast<ELuaPackType>(type), lua_tonumber(L, idx));
-        return true;
-    }
     switch (c) {
+        case 'C':
+        case 'c':
+            out.WriteByte(static_cast<uint8_t>(numberBits(ELuaPackType::eByte, lua_tonumber(L, idx))));
+            return true;
+        case 'H':
+        case 'h':
+            out.WriteUShort(static_cast<uint16_t>(numberBits(ELuaPackType::eUShort, lua_tonumber(L, idx))));
+            return true;
+        case 'I':
+            out.WriteUInt(numberBits(ELuaPackType::eUInt, lua_tonumber(L, idx)));
+            return true;
+        case 'i':
+            out.WriteUInt(numberBits(ELuaPackType::eInt, lua_tonumber(L, idx)));
+            return true;
+        case 'd':
+            out.WriteDouble(lua_tonumber(L, idx));
+            return true;
         case 'b':
             if (!lua_isboolean(L, idx)) return false;
             out.WriteByte(lua_toboolean(L, idx) ? 1 : 0);
@@ -200,13 +183,21 @@ bool deserializeGroup(lua_State* L, std::string_view sig, int& pos, ByteBuffer& 
 
 bool deserializeValue(lua_State* L, std::string_view sig, int& pos, ByteBuffer& in) {
     const char c = sig[pos];
-    if (const int type = numberType(c); type >= 0) {
-        const auto packType = static_cast<ELuaPackType>(type);
-        if (in.UnReadCount() < numberSize(packType)) return false;
-        lua_pushnumber(L, readNumber(in, packType));
-        return true;
-    }
     switch (c) {
+        case 'C':
+            return pushNumber(L, in, 1, [&] { return double(in.ReadByte()); });
+        case 'c':
+            return pushNumber(L, in, 1, [&] { return double(static_cast<int8_t>(in.ReadByte())); });
+        case 'H':
+            return pushNumber(L, in, 2, [&] { return double(in.ReadUShort()); });
+        case 'h':
+            return pushNumber(L, in, 2, [&] { return double(in.ReadShort()); });
+        case 'I':
+            return pushNumber(L, in, 4, [&] { return double(in.ReadUInt()); });
+        case 'i':
+            return pushNumber(L, in, 4, [&] { return double(in.ReadInt()); });
+        case 'd':
+            return pushNumber(L, in, 8, [&] { return in.ReadDouble(); });
         case 'b':
             if (in.UnReadCount() < 1) return false;
             lua_pushboolean(L, in.ReadByte() != 0);
@@ -248,7 +239,7 @@ bool deserializeValue(lua_State* L, std::string_view sig, int& pos, ByteBuffer& 
 
 bool serializeArguments(lua_State* L, int firstArg, std::string_view signature, ByteBuffer& out,
                         int& position) {
-    TopKeeper keep{L, lua_gettop(L)};
+    // Plain values are read in place; groups and messages restore the stack themselves.
     if (!lua_checkstack(L, static_cast<int>(signature.size()) + 8)) return position = 0, false;
     int arg = firstArg;
     for (position = 0; position < static_cast<int>(signature.size()); ++position) {

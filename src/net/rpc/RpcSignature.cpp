@@ -3,35 +3,6 @@
 
 namespace tarvix::net::rpc {
 
-int numberType(char c) {
-    switch (c) {
-        case 'C':
-            return 0;
-        case 'c':
-            return 1;
-        case 'H':
-            return 2;
-        case 'h':
-            return 3;
-        case 'I':
-            return 4;
-        case 'i':
-            return 5;
-        case 'd':
-            return 6;
-        default:
-            return -1;
-    }
-}
-
-int numberSize(ELuaPackType type) {
-    static constexpr int sizes[] = {1, 1, 2, 2, 4, 4, 8};
-    return sizes[static_cast<int>(type)];
-}
-
-bool isGroupField(char c) { return numberType(c) >= 0 || c == 'b' || c == 's' || c == 'S'; }
-bool isGroup(char c) { return c == 't' || c == 'T'; }
-
 int CheckTableParam(std::string_view signature, int position, int* fieldCount) {
     const int size = static_cast<int>(signature.size());
     if (position + 1 >= size || !isGroup(signature[position]) || signature[position + 1] != '{') return -1;

@@ -7,16 +7,16 @@
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
 #include "net/dispatch/NetworkManager.hpp"
+#include "net/dispatch/SocketCommands.hpp"
 #include "platform/core/Exception.hpp"
 #include "script_api/export/Export2Lua.hpp"
+#include "script_api/host/LuaManager.hpp"
+#include "shell/facade/StartUpRegistry.hpp"
+#include "shell/settings/ManagerName.hpp"
+#include "shell/settings/NotiConst.hpp"
 
 namespace tarvix::net {
 namespace {
-
-std::unique_ptr<LuaRpc>& clientCodec() {
-    static std::unique_ptr<LuaRpc> codec;
-    return codec;
-}
 
 LuaRpc& codec() {
     LuaRpc* rpc = LuaRpc::CltLogicLuaRpc();
@@ -66,16 +66,23 @@ void regNetworkManager(lua_State* L) {
 }  // namespace
 
 void RegisterNet() {
+    script_api::LuaManager::SetCodecFactory(
+        [](lua_State* L) { return std::shared_ptr<void>(MakeClientCodec(L)); });
     script_api::Export2Lua::addMembers(&addNetMembers);
     bridge::BindCustom::fill("NetworkManager", &regNetworkManager);
+    shell::StartUpRegistry::RegisterManager<NetworkManager>(shell::ManagerName::Network);
+    shell::StartUpRegistry::RegisterCommand(shell::NotiConst::DISPATCH_MESSAGE,
+                                            &shell::MakeCommand<SocketCommand>);
+    shell::StartUpRegistry::RegisterCommand(shell::NotiConst::DISPATCH_LUA_MESSAGE,
+                                            &shell::MakeCommand<SocketLuaCommand>);
+    shell::StartUpRegistry::RegisterCommand(shell::NotiConst::DISPATCH_RAW_MESSAGE,
+                                            &shell::MakeCommand<SocketRawCommand>);
 }
 
-LuaRpc& CreateClientCodec(lua_State* mainState) {
-    clientCodec() = std::make_unique<LuaRpc>(mainState, &NetworkManager::connection());
-    LuaRpc::SetCltLogicLuaRpc(clientCodec().get());
-    return *clientCodec();
+std::shared_ptr<LuaRpc> MakeClientCodec(lua_State* mainState) {
+    auto rpc = std::make_shared<LuaRpc>(mainState, &NetworkManager::connection());
+    LuaRpc::SetCltLogicLuaRpc(rpc.get());
+    return rpc;
 }
-
-void DestroyClientCodec() { clientCodec().reset(); }
 
 }  // namespace tarvix::net

@@ -1,8 +1,10 @@
 #include "platform/engine/FrameLoop.hpp"
 
 #include "platform/engine/Clock.hpp"
+#include "platform/engine/EngineLog.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
+#include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/assets/Asset.hpp"
 #include "platform/engine/detail/BehaviourList.hpp"
@@ -89,6 +91,14 @@ void FrameLoop::SendApplicationQuit() {
     detail::BehaviourList::Instance().ForEachAlive([](ScriptBehaviour& behaviour) {
         detail::GuardedCall(&behaviour, "OnApplicationQuit", [&] { behaviour.OnApplicationQuit(); });
     });
+}
+
+bool FrameLoop::Shutdown() {
+    SceneManager::Reset();
+    bool saved = SettingsStore::SaveShared();
+    EngineLog::DispatchPending();
+    Reset();
+    return saved;
 }
 
 void FrameLoop::Reset(std::shared_ptr<Clock> clock) {

@@ -40,6 +40,10 @@ public:
     static void SendApplicationFocus(bool focused);
     static void SendApplicationQuit();
 
+    // Ends a run: destroys every scene object (their OnDestroy runs), then saves the shared settings,
+    // so that values written by destroy callbacks are kept, then resets. False when the save failed.
+    static bool Shutdown();
+
     // Destroys every object at once, drops all routines, invokes and pending destroys, clears the
     // quit request and restarts Time on `clock` (a steady clock when null). For tests and shutdown.
     static void Reset(std::shared_ptr<Clock> clock = nullptr);

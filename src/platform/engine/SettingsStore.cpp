@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -19,18 +20,38 @@ std::unique_ptr<SettingsStore>& SharedStore() {
     return store;
 }
 
+constexpr int kAsideAttempts = 1000;  // "<file>.bad" to "<file>.bad1000"
+
 bool Exists(const std::filesystem::path& path) {
     std::error_code failure;
-    return std::filesystem::exists(path, failure) || failure.value() != 0;
+    std::filesystem::file_status status = std::filesystem::symlink_status(path, failure);
+    return std::filesystem::exists(status) || (failure && failure != std::errc::no_such_file_or_directory);
 }
 
-// The first of "<file>.bad", "<file>.bad2", ... that does not exist yet.
-std::filesystem::path AsidePath(const std::filesystem::path& file) {
-    for (int attempt = 1;; ++attempt) {
+// The first of "<file>.bad", "<file>.bad2", ... that does not exist yet; nothing when none of the
+// first kAsideAttempts is free (or the names cannot be checked at all, as for an over-long path).
+std::optional<std::filesystem::path> AsidePath(const std::filesystem::path& file) {
+    for (int attempt = 1; attempt <= kAsideAttempts; ++attempt) {
         std::filesystem::path aside = file;
         aside += attempt == 1 ? ".bad" : ".bad" + std::to_string(attempt);
         if (!Exists(aside)) return aside;
     }
+    return std::nullopt;
+}
+
+// Keeps the bad file's content under `aside` while the file name stays: a hard link, else a copy
+// (a folder or a special file is renamed instead, as it has no content to copy).
+bool KeepAside(const std::filesystem::path& file, const std::filesystem::path& aside, bool regular,
+               std::error_code& failure) {
+    if (!regular) {
+        std::filesystem::rename(file, aside, failure);
+        return !failure;
+    }
+    std::filesystem::create_hard_link(file, aside, failure);
+    if (!failure) return true;
+    failure.clear();
+    std::filesystem::copy_file(file, aside, failure);
+    return !failure;
 }
 
 }  // namespace
@@ -52,12 +73,20 @@ bool SettingsStore::SaveShared() { return SharedStore() ? SharedStore()->Save() 
 
 void SettingsStore::Load() {
     std::error_code failure;
-    if (!std::filesystem::exists(m_file, failure)) {
-        if (failure) {
+    std::filesystem::file_status status = std::filesystem::status(m_file, failure);
+    if (failure || !std::filesystem::exists(status)) {
+        if (failure && failure != std::errc::no_such_file_or_directory) {
             m_loadError = "settings file '" + m_file.string() + "' cannot be checked: " + failure.message();
             m_saveBlocked = m_loadError;
             EngineLog::LogError(m_loadError);
         }
+        return;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        // A folder, a FIFO or a device: never opened (a FIFO would block), set aside like a bad file.
+        m_loadError = "settings path '" + m_file.string() + "' is not a regular file";
+        MoveAside(false);
+        EngineLog::LogError(m_loadError);
         return;
     }
     std::ifstream in(m_file, std::ios::binary);
@@ -73,23 +102,25 @@ void SettingsStore::Load() {
     m_settings = std::move(parsed.settings);
     if (parsed.error.empty()) return;
     m_loadError = "settings file did not parse: " + parsed.error;
-    MoveAside();
+    MoveAside(true);
     EngineLog::LogError(m_loadError);
 }
 
-void SettingsStore::MoveAside() {
-    std::filesystem::path aside = AsidePath(m_file);
+void SettingsStore::MoveAside(bool regular) {
+    std::optional<std::filesystem::path> aside = AsidePath(m_file);
     std::error_code failure;
-    std::filesystem::rename(m_file, aside, failure);
-    if (failure) {
-        m_saveBlocked = "the unreadable settings file '" + m_file.string() + "' could not be moved aside (" +
-                        failure.message() + ")";
+    if (!aside || !KeepAside(m_file, *aside, regular, failure)) {
+        m_saveBlocked = "the unreadable settings file '" + m_file.string() + "' could not be set aside (" +
+                        (aside ? failure.message() : "no free name for it") + ")";
         m_loadError += "; " + m_saveBlocked;
         return;
     }
-    m_loadError += "; kept it as '" + aside.string() + "' and went on with the " +
+    m_loadError += "; kept it as '" + aside->string() + "' and went on with the " +
                    std::to_string(m_settings.size()) + " settings read before the fault";
-    m_dirty = true;  // the next Save writes the recovered settings back
+    // The recovered settings replace the bad file at once, so a crash or a quit without a save
+    // keeps them.
+    m_dirty = true;
+    Save();
 }
 
 template <class T>

@@ -14,9 +14,10 @@ namespace tarvix::engine {
 // at any moment keeps every key of the last completed Save. A key holds one kind of value; setting
 // another kind replaces it, and a getter of another kind answers its default.
 //
-// A file that does not parse is moved aside to "<file>.bad" (or "<file>.bad2", ...), never
-// overwritten; the store keeps the records read before the fault, and the error (file, line and
-// column) is logged and kept in LoadError(). Main thread only.
+// A file that does not parse is kept aside as "<file>.bad" (or "<file>.bad2", ... up to ".bad1000"),
+// never overwritten, and the records read before the fault are written back at once; a path that is
+// no regular file (a folder, a FIFO) is set aside unopened. The error (file, line and column) is
+// logged and kept in LoadError(). Main thread only.
 class SettingsStore {
 public:
     explicit SettingsStore(std::filesystem::path file);
@@ -48,7 +49,7 @@ public:
 
 private:
     void Load();
-    void MoveAside();
+    void MoveAside(bool regular);
     void Set(std::string_view key, detail::SettingValue value);
     template <class T>
     const T* Find(std::string_view key) const;

@@ -2,7 +2,6 @@
 #include "resources/buffer/ByteBuffer.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -47,10 +46,9 @@ void ByteBuffer::Shrink() {
     m_writePosition = unreadCount;
 }
 
-void ByteBuffer::requireSpace(int32_t size) {
+void ByteBuffer::grow(int32_t size) {
     const int32_t capacity = Capacity();
     const int64_t need = int64_t{m_writePosition} + size - capacity;
-    if (need <= 0) return;
     const int64_t step = m_granularity > 0 ? m_granularity : defaultGranularity;
     const int64_t grown = capacity + (need / step + 1) * step;
     if (grown > std::numeric_limits<int32_t>::max())
@@ -59,19 +57,6 @@ void ByteBuffer::requireSpace(int32_t size) {
     if (m_writePosition > 0) std::memcpy(larger->begin(), data(), static_cast<size_t>(m_writePosition));
     m_arrBytes = std::move(larger);
 }
-
-void ByteBuffer::writeLittleEndian(uint64_t v, int width) {
-    requireSpace(width);
-    uint8_t* out = data() + m_writePosition;
-    for (int i = 0; i < width; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-    m_writePosition += width;
-}
-
-void ByteBuffer::WriteByte(uint8_t v) { writeLittleEndian(v, 1); }
-void ByteBuffer::WriteUShort(uint16_t v) { writeLittleEndian(v, 2); }
-void ByteBuffer::WriteUInt(uint32_t v) { writeLittleEndian(v, 4); }
-void ByteBuffer::WriteULong(uint64_t v) { writeLittleEndian(v, 8); }
-void ByteBuffer::WriteDouble(double v) { writeLittleEndian(std::bit_cast<uint64_t>(v), 8); }
 
 void ByteBuffer::WriteBytes(std::span<const uint8_t> v, int32_t offset, int32_t size) {
     const int64_t length = static_cast<int64_t>(v.size());
@@ -84,20 +69,14 @@ void ByteBuffer::WriteBytes(std::span<const uint8_t> v, int32_t offset, int32_t 
     m_writePosition += static_cast<int32_t>(count);
 }
 
-uint64_t ByteBuffer::readLittleEndian(int width) {
-    const int available = std::min(width, UnReadCount());
+uint64_t ByteBuffer::readShort(int width) {
+    const int available = std::max(0, std::min(width, UnReadCount()));
     const uint8_t* in = data() + m_readPosition;
     uint64_t v = 0;
     for (int i = 0; i < available; ++i) v |= uint64_t{in[i]} << (8 * i);
     m_readPosition += available;
     return v;
 }
-
-uint8_t ByteBuffer::ReadByte() { return static_cast<uint8_t>(readLittleEndian(1)); }
-uint16_t ByteBuffer::ReadUShort() { return static_cast<uint16_t>(readLittleEndian(2)); }
-uint32_t ByteBuffer::ReadUInt() { return static_cast<uint32_t>(readLittleEndian(4)); }
-uint64_t ByteBuffer::ReadULong() { return readLittleEndian(8); }
-double ByteBuffer::ReadDouble() { return std::bit_cast<double>(readLittleEndian(8)); }
 
 int32_t ByteBuffer::InternalRead(uint8_t* buffer, int32_t need) {
     if (need <= 0) return 0;
@@ -119,7 +98,7 @@ std::span<const uint8_t> ByteBuffer::unread() const {
     return {data() + m_readPosition, static_cast<size_t>(UnReadCount())};
 }
 
-void ByteBuffer::ReadPosition(int32_t value) {
+void ByteBuffer::clampReadPosition(int32_t value) {
     if (value > m_writePosition) engine::EngineLog::LogAssertion("ByteBuffer set ReadPosition over bound");
     m_readPosition = std::clamp(value, 0, m_writePosition);
 }

@@ -4,12 +4,24 @@
 #include "platform/core/Exception.hpp"
 #include "resources/common/LittleEndian.hpp"
 
+#include <functional>
+
 namespace tarvix::resources {
 
 namespace {
 
 using core::Exception;
 using core::ExceptionKind;
+
+std::size_t NameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+// The slot holding `name`, or the free slot where it belongs.
+std::size_t SlotOf(const std::vector<const ResourceInfo*>& slots, std::string_view name) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = NameHash(name) & mask;
+    while (slots[i] && slots[i]->Name != name) i = (i + 1) & mask;
+    return i;
+}
 
 [[noreturn]] void Truncated(std::size_t need, std::size_t have) {
     throw Exception(ExceptionKind::Format, "Manifest is truncated: " + std::to_string(need) +
@@ -28,8 +40,9 @@ void VersionInfo::Setup(std::span<const std::uint8_t> data) {
     if (data.size() < tableEnd) Truncated(tableEnd, data.size());
 
     auto table = std::make_shared<std::vector<ResourceInfo>>(n);
-    std::unordered_map<std::string_view, const ResourceInfo*> names;
-    names.reserve(n);
+    std::size_t capacity = 16;
+    while (capacity < std::size_t(n) * 2) capacity *= 2;
+    std::vector<const ResourceInfo*> names(capacity, nullptr);
     std::vector<const ResourceInfo*> bytesList, firstList;
     std::size_t depWords = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -43,8 +56,10 @@ void VersionInfo::Setup(std::span<const std::uint8_t> data) {
         info.Size = ReadU32LE(r + 36);
         info.DepsCount = r[40];
         depWords += info.DepsCount;
-        if (!names.emplace(info.Name, &info).second)
+        const std::size_t slot = SlotOf(names, info.Name);
+        if (names[slot])
             throw Exception(ExceptionKind::Argument, "An item with the same key has already been added. Key: " + info.Name);
+        names[slot] = &info;
         if (i < b)
             bytesList.push_back(&info);
         else if (i < f)
@@ -71,8 +86,7 @@ void VersionInfo::Setup(std::span<const std::uint8_t> data) {
 }
 
 const ResourceInfo* VersionInfo::GetResourceInfo(std::string_view md5Name) const {
-    auto it = infos.find(md5Name);
-    return it == infos.end() ? nullptr : it->second;
+    return infos.empty() ? nullptr : infos[SlotOf(infos, md5Name)];
 }
 
 std::uint32_t VersionInfo::GetResourceCRC(std::string_view md5Name) const {
@@ -87,8 +101,9 @@ const std::vector<std::string_view>* VersionInfo::GetAllDependencies(std::string
 
 VersionInfo::InfoMap VersionInfo::CopyInfos() const {
     InfoMap copy;
-    copy.reserve(infos.size());
-    for (const auto& [name, info] : infos) copy.emplace(name, std::shared_ptr<const ResourceInfo>(records, info));
+    if (!records) return copy;
+    copy.reserve(records->size());
+    for (const ResourceInfo& info : *records) copy.emplace(info.Name, std::shared_ptr<const ResourceInfo>(records, &info));
     return copy;
 }
 

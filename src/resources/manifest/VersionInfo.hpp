@@ -52,8 +52,9 @@ private:
     bool isLoaded = false;                                   // a parse has run to its end
     std::vector<const ResourceInfo*> firstLoad;              // records from B up to F
     std::vector<const ResourceInfo*> bytesLoad;              // records below B
-    std::unordered_map<std::string_view, const ResourceInfo*> infos;  // by exact name
-    std::shared_ptr<const std::vector<ResourceInfo>> records;          // the record table
+    // By exact name: open addressing over the record table, a power-of-two number of slots.
+    std::vector<const ResourceInfo*> infos;
+    std::shared_ptr<const std::vector<ResourceInfo>> records;  // the record table
 };
 
 }  // namespace tarvix::resources

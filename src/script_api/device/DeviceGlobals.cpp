@@ -55,8 +55,10 @@ std::optional<std::string> textAtTop(lua_State* L) {
             lua_pop(L, 1);
             return text;
         }
-        case LUA_TBOOLEAN: return lua_toboolean(L, -1) ? "true" : "false";
-        default: return std::nullopt;
+        case LUA_TBOOLEAN:
+            return lua_toboolean(L, -1) ? "true" : "false";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -66,7 +68,9 @@ core::Ref<bridge::LuaFunction> functionAt(lua_State* L, int index) {
     return function;
 }
 
-shell::Main* entry() { return engine::EngineObject::IsAlive(shell::Main::main) ? shell::Main::main : nullptr; }
+shell::Main* entry() {
+    return engine::EngineObject::IsAlive(shell::Main::main) ? shell::Main::main : nullptr;
+}
 
 shell::Main::TextCallback textCallback(core::Ref<bridge::LuaFunction> function) {
     if (!function) return nullptr;
@@ -107,7 +111,8 @@ int pay(lua_State* L) {
     params.orderNo = textField(L, table, "orderNo");
     params.orderName = textField(L, table, "orderName");
     params.currencyType = textField(L, table, "currencyType").value_or("");
-    params.extData = params.serverId.value_or("") + "|" + params.roleId.value_or("") + "|" + params.roleName.value_or("");
+    params.extData =
+        params.serverId.value_or("") + "|" + params.roleId.value_or("") + "|" + params.roleName.value_or("");
     shell::RuvoSDKInterface::Instance().Pay(params);
     lua_pushboolean(L, 1);
     return 1;
@@ -151,7 +156,7 @@ int getTexture(lua_State* L) {
     core::Ref<bridge::LuaFunction> function = functionAt(L, 2);
     shell::Main* main = entry();
     if (!main) return 0;
-    main->GetTexture(url, [function](core::Ref<web::DownloadedTexture> texture) {
+    main->GetTexture(url, [function](core::Ref<engine::Texture2D> texture) {
         if (!function) return;
         if (texture) {
             core::Var args[] = {core::Var(texture)};
@@ -220,7 +225,9 @@ int DeviceGlobals::Pay(lua_State* L) { return plainCall<&pay>(L); }
 int DeviceGlobals::Get(lua_State* L) { return plainCall<&get>(L); }
 int DeviceGlobals::Post(lua_State* L) { return plainCall<&post>(L); }
 int DeviceGlobals::GetTexture(lua_State* L) { return plainCall<&getTexture>(L); }
-int DeviceGlobals::RegisterLocalPushNotification(lua_State* L) { return plainCall<&registerLocalPushNotification>(L); }
+int DeviceGlobals::RegisterLocalPushNotification(lua_State* L) {
+    return plainCall<&registerLocalPushNotification>(L);
+}
 int DeviceGlobals::GetNotifyOpenAct(lua_State* L) { return plainCall<&getNotifyOpenAct>(L); }
 
 void DeviceGlobals::fill() {

@@ -14,10 +14,10 @@
 #include "platform/device/PushService.hpp"
 #include "platform/engine/EngineObject.hpp"
 #include "platform/native/common/Easy.hpp"
+#include "shell/anchors/LogicManager.hpp"
 #include "shell/device/AndroidTool.hpp"
 #include "shell/device/JavaCalls.hpp"
 #include "shell/device/RuvoSDKInterface.hpp"
-#include "shell/entry/LogicManager.hpp"
 #include "shell/entry/Main.hpp"
 #include "shell/settings/SystemDefine.hpp"
 #include "shell/util/Util.hpp"
@@ -41,8 +41,8 @@ void callScript(const SdkMembers::Function& function, std::initializer_list<core
 
 shell::ExtraGameData roleData(int32_t type, const std::string& roleId, const std::string& roleName,
                               const std::string& roleLevel, int32_t serverId, const std::string& serverName,
-                              int32_t coinNum, const std::string& roleCreateTime, const std::string& roleLevelUpTime,
-                              int32_t vip) {
+                              int32_t coinNum, const std::string& roleCreateTime,
+                              const std::string& roleLevelUpTime, int32_t vip) {
     shell::ExtraGameData data;
     data.dataType = type;
     data.roleId = roleId;
@@ -75,7 +75,8 @@ std::string commandOutput(const char* program, const char* argument) {
     if (spawned == 0) {
         char buffer[256];
         ssize_t count = 0;
-        while ((count = read(pipeEnds[0], buffer, sizeof(buffer))) > 0) output.append(buffer, static_cast<size_t>(count));
+        while ((count = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
+            output.append(buffer, static_cast<size_t>(count));
     }
     close(pipeEnds[0]);
     if (spawned != 0) return {};
@@ -98,14 +99,16 @@ void SdkMembers::SDKAddInitSucHandle(Function function) {
 void SdkMembers::SDKAddLoginSucHandle(Function function) {
     if (!function) return;
     sdk().OnLoginSuc.Add([function](const shell::LoginResult& result) {
-        callScript(function, {core::Var(shell::Util::GetChannel()), text(result.userId), text(result.username)});
+        callScript(function,
+                   {core::Var(shell::Util::GetChannel()), text(result.userId), text(result.username)});
     });
 }
 
 void SdkMembers::SDKAddSwitchSucHandle(Function function) {
     if (!function) return;
     sdk().OnSwitchSuc.Add([function](const shell::LoginResult& result) {
-        callScript(function, {core::Var(shell::Util::GetChannel()), text(result.userId), text(result.username)});
+        callScript(function,
+                   {core::Var(shell::Util::GetChannel()), text(result.userId), text(result.username)});
     });
 }
 
@@ -119,7 +122,8 @@ void SdkMembers::SDKAddPaySucHandle(Function function) {
 
 void SdkMembers::SDKAddOnPermissionSucHandle(Function function) {
     if (!function) return;
-    sdk().OnRequestPermissionSuc.Replace([function](int32_t code) { callScript(function, {core::Var(code)}); });
+    sdk().OnRequestPermissionSuc.Replace(
+        [function](int32_t code) { callScript(function, {core::Var(code)}); });
 }
 
 void SdkMembers::SDKLogin() { sdk().Login(); }
@@ -136,17 +140,19 @@ void SdkMembers::SDKLogSelectServer(int32_t serverId, const std::string& serverN
 }
 
 void SdkMembers::SDKLog(int32_t type, const std::string& roleId, const std::string& roleName,
-                        const std::string& roleLevel, int32_t serverId, const std::string& serverName, int32_t coinNum,
-                        const std::string& roleCreateTime, const std::string& roleLevelUpTime, int32_t vip) {
+                        const std::string& roleLevel, int32_t serverId, const std::string& serverName,
+                        int32_t coinNum, const std::string& roleCreateTime,
+                        const std::string& roleLevelUpTime, int32_t vip) {
     if (!SystemDefine::usingSdk) return;
-    sdk().SubmitExtraData(roleData(type, roleId, roleName, roleLevel, serverId, serverName, coinNum, roleCreateTime,
-                                   roleLevelUpTime, vip));
+    sdk().SubmitExtraData(roleData(type, roleId, roleName, roleLevel, serverId, serverName, coinNum,
+                                   roleCreateTime, roleLevelUpTime, vip));
 }
 
 void SdkMembers::SDKLogWithExt(int32_t type, const std::string& roleId, const std::string& roleName,
                                const std::string& roleLevel, int32_t serverId, const std::string& serverName,
                                int32_t coinNum, const std::string& roleCreateTime,
-                               const std::string& roleLevelUpTime, int32_t vip, const std::string& extension) {
+                               const std::string& roleLevelUpTime, int32_t vip,
+                               const std::string& extension) {
     if (!SystemDefine::usingSdk) return;
     shell::ExtraGameData data = roleData(type, roleId, roleName, roleLevel, serverId, serverName, coinNum,
                                          roleCreateTime, roleLevelUpTime, vip);
@@ -168,12 +174,13 @@ void SdkMembers::SDKUploadRoleCreate(const std::string& userId, const std::strin
 }
 
 void SdkMembers::SDKUploadRoleUpgrade(const std::string& userId, const std::string& roleId,
-                                      const std::string& roleLevel, const std::string& serverId, int32_t time) {
+                                      const std::string& roleLevel, const std::string& serverId,
+                                      int32_t time) {
     if (SystemDefine::usingSdk) sdk().UploadRoleUpgrade(userId, roleId, roleLevel, serverId, time);
 }
 
-void SdkMembers::SDKUploadCharge(const std::string& userId, const std::string& roleId, const std::string& orderId,
-                                 int32_t amount, int32_t payTime) {
+void SdkMembers::SDKUploadCharge(const std::string& userId, const std::string& roleId,
+                                 const std::string& orderId, int32_t amount, int32_t payTime) {
     if (SystemDefine::usingSdk) sdk().UploadCharge(userId, roleId, orderId, amount, payTime);
 }
 
@@ -193,7 +200,9 @@ bool SdkMembers::HasUserCenter() { return sdk().HasUserCenter(); }
 void SdkMembers::ShowUserCenter() { sdk().ShowUserCenter(); }
 
 bool SdkMembers::IsSimulate() { return AndroidTool::instance().SDKCallBool("isEmulator"); }
-int32_t SdkMembers::CallAndroidToolsInt(const std::string& method) { return AndroidTool::instance().SDKCallInt(method); }
+int32_t SdkMembers::CallAndroidToolsInt(const std::string& method) {
+    return AndroidTool::instance().SDKCallInt(method);
+}
 int32_t SdkMembers::GetWifiLevel() { return AndroidTool::instance().SDKCallInt("GetWifiLevel"); }
 int32_t SdkMembers::GetBatteryLevel() { return AndroidTool::instance().SDKCallInt("GetCurBatteryVal"); }
 int32_t SdkMembers::GetMobilePhoneNetWorkLevel() {
@@ -202,14 +211,16 @@ int32_t SdkMembers::GetMobilePhoneNetWorkLevel() {
 
 void SdkMembers::InitPhoneStateListener() {
     device::JavaBridge& bridge = device::JavaBridge::Current();
-    device::JavaValue activity = bridge.GetStatic(device::kPlayerClass, "currentActivity", device::JavaType::Object);
+    device::JavaValue activity =
+        bridge.GetStatic(device::kPlayerClass, "currentActivity", device::JavaType::Object);
     std::vector<device::JavaValue> args = {activity};
     bridge.CallStatic(AndroidTool::kDeviceUtil, "InitPhoneStateListener", args, device::JavaType::Void);
 }
 
 bool SdkMembers::MarkScoreAppInAZ(const std::string& appId, const std::string& storePackage) {
     std::vector<device::JavaValue> args = {AndroidTool::instance().aContext(), appId, storePackage};
-    device::JavaBridge::Current().CallStatic(AndroidTool::kDeviceUtil, "LaunchAppDetail", args, device::JavaType::Void);
+    device::JavaBridge::Current().CallStatic(AndroidTool::kDeviceUtil, "LaunchAppDetail", args,
+                                             device::JavaType::Void);
     return true;
 }
 
@@ -236,10 +247,13 @@ bool SdkMembers::CopyText(const std::string& value) {
 
 void SdkMembers::ClearNotificationById(int32_t id) { device::PushService::Current().ClearNotification(id); }
 
-void SdkMembers::Rig(int32_t mark, const std::string& markValue, int32_t state) { RigGuide(mark, markValue, state, 0); }
+void SdkMembers::Rig(int32_t mark, const std::string& markValue, int32_t state) {
+    RigGuide(mark, markValue, state, 0);
+}
 
 void SdkMembers::RigGuide(int32_t mark, const std::string& markValue, int32_t state, int32_t markNum) {
-    if (engine::EngineObject::IsAlive(shell::Main::main)) shell::Main::main->Rig(mark, markValue, state, markNum);
+    if (engine::EngineObject::IsAlive(shell::Main::main))
+        shell::Main::main->Rig(mark, markValue, state, markNum);
 }
 
 std::string SdkMembers::GetSPID() { return shell::Util::GetChannel(); }
@@ -248,8 +262,9 @@ int32_t SdkMembers::GetStatusBarOri() { return static_cast<int32_t>(SystemDefine
 
 void SdkMembers::RegisteStatusBarOriEvent(Function function) {
     if (!function) return;
-    AndroidTool::fAndroidOrientationChange.Add(
-        [function](engine::DeviceOrientation orientation) { callScript(function, {core::Var(static_cast<int32_t>(orientation))}); });
+    AndroidTool::fAndroidOrientationChange.Add([function](engine::DeviceOrientation orientation) {
+        callScript(function, {core::Var(static_cast<int32_t>(orientation))});
+    });
 }
 
 void SdkMembers::SetAccountCharId(const std::string& accountId, const std::string& charId) {

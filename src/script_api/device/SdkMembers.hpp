@@ -29,20 +29,21 @@ public:
     // Role data and uploads reach the SDK only in SDK builds.
     static void SDKLogSelectServer(int32_t serverId, const std::string& serverName);
     static void SDKLog(int32_t type, const std::string& roleId, const std::string& roleName,
-                       const std::string& roleLevel, int32_t serverId, const std::string& serverName, int32_t coinNum,
-                       const std::string& roleCreateTime, const std::string& roleLevelUpTime, int32_t vip);
+                       const std::string& roleLevel, int32_t serverId, const std::string& serverName,
+                       int32_t coinNum, const std::string& roleCreateTime, const std::string& roleLevelUpTime,
+                       int32_t vip);
     static void SDKLogWithExt(int32_t type, const std::string& roleId, const std::string& roleName,
                               const std::string& roleLevel, int32_t serverId, const std::string& serverName,
-                              int32_t coinNum, const std::string& roleCreateTime, const std::string& roleLevelUpTime,
-                              int32_t vip, const std::string& extension);
+                              int32_t coinNum, const std::string& roleCreateTime,
+                              const std::string& roleLevelUpTime, int32_t vip, const std::string& extension);
     static void SDKUploadRegister(const std::string& userId, int32_t time);
     static void SDKUploadLogin(const std::string& userId, const std::string& roleId, int32_t time);
-    static void SDKUploadRoleCreate(const std::string& userId, const std::string& roleId, const std::string& roleName,
-                                    const std::string& serverId, int32_t time);
+    static void SDKUploadRoleCreate(const std::string& userId, const std::string& roleId,
+                                    const std::string& roleName, const std::string& serverId, int32_t time);
     static void SDKUploadRoleUpgrade(const std::string& userId, const std::string& roleId,
                                      const std::string& roleLevel, const std::string& serverId, int32_t time);
-    static void SDKUploadCharge(const std::string& userId, const std::string& roleId, const std::string& orderId,
-                                int32_t amount, int32_t payTime);
+    static void SDKUploadCharge(const std::string& userId, const std::string& roleId,
+                                const std::string& orderId, int32_t amount, int32_t payTime);
     static void SDKUploadEvent(const std::string& event, int32_t time);
     static void requestPermission(int32_t code, const std::string& permissions);
     static void InitIapBuy();

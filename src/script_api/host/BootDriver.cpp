@@ -27,7 +27,9 @@ void BootDriver::Setup() {
 
 void BootDriver::InitStart() {
     m_lua->SetLoadFinished([this](const std::string& failure) { OnThreadFinish(failure); });
-    if (!m_lua->InitStart()) fail("the binding of the script classes failed: " + m_lua->Svr().failure());
+    if (!m_lua->InitStart())
+        return fail("the binding of the script classes failed: " + m_lua->Svr().failure());
+    engine::EngineLog::Log("Boot: the script classes are bound; Main.lua loads on the task pool");
 }
 
 void BootDriver::MainLoadingFinished() {
@@ -46,6 +48,7 @@ void BootDriver::OnMainStart() {
     engine::EngineLog::DispatchPending();  // the load's lines before the scripts' own
     if (!m_lua->OnMainStart()) return fail("the scripts did not start (see the log)");
     m_state = State::Started;
+    engine::EngineLog::Log("Boot: the scripts have started; frames and application events go to them");
 }
 
 void BootDriver::fail(std::string reason) {

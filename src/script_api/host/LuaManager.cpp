@@ -110,9 +110,13 @@ void LuaManager::callWithFrameTimes(bridge::LuaFunction& function) {
     lua_State* L = state.L();
     bridge::LuaStackGuard restore(L);
     const int errfunc = state.pushErrorHandler(L);
+    function.push(L);
     lua_pushnumber(L, engine::Time::UnscaledTime());
     lua_pushnumber(L, engine::Time::UnscaledDeltaTime());
-    function.callOnOwner(L, 2, errfunc);
+    const int status = lua_pcall(L, 2, 0, errfunc);
+    // The handler does not run for these, or failed itself for want of stack.
+    if (status == LUA_ERRMEM || status == LUA_ERRERR)
+        state.noteFatalFailure(status == LUA_ERRMEM ? "not enough memory" : "stack overflow");
 }
 
 void LuaManager::loadOnWorker() {

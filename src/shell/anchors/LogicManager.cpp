@@ -1,7 +1,6 @@
 // LogicManager: the cached look-ups.
 #include "shell/anchors/LogicManager.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Transform.hpp"
 
@@ -13,7 +12,7 @@ namespace {
 
 struct Anchors {
     core::WeakRef<engine::GameObject> canvas, backLayer, topLayer;
-    core::WeakRef<engine::Component> uiCamera;
+    core::WeakRef<engine::Camera> uiCamera;
     core::Ref<core::Object> speechManager;
     LogicManager::SpeechFactory speechFactory;
     bool reportedNoSpeech = false;
@@ -50,13 +49,12 @@ engine::GameObject* LogicManager::Canvas() {
     return found;
 }
 
-engine::Component* LogicManager::UiCamera() {
+engine::Camera* LogicManager::UiCamera() {
     Anchors& state = anchors();
-    if (engine::Component* held = cached(state.uiCamera)) return held;
+    if (engine::Camera* held = cached(state.uiCamera)) return held;
     engine::GameObject* owner = engine::GameObject::Find("UICamera");
-    const core::Type* cameraType = engine::ComponentRegistry::FindType("Camera");
-    engine::Component* camera = owner && cameraType ? owner->GetComponent(*cameraType) : nullptr;
-    state.uiCamera = core::WeakRef<engine::Component>(camera);
+    engine::Camera* camera = owner ? owner->GetComponent<engine::Camera>() : nullptr;
+    state.uiCamera = core::WeakRef<engine::Camera>(camera);
     return camera;
 }
 
@@ -68,7 +66,8 @@ core::Object* LogicManager::SpeechManager() {
     if (state.speechManager) return state.speechManager.get();
     if (!state.speechFactory) {
         if (!state.reportedNoSpeech)
-            engine::EngineLog::LogWarning("LogicManager.SpeechManager: no voice-message manager is installed");
+            engine::EngineLog::LogWarning(
+                "LogicManager.SpeechManager: no voice-message manager is installed");
         state.reportedNoSpeech = true;
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "shell/facade/Manager.hpp"
 
@@ -21,8 +22,8 @@ public:
     using SpeechFactory = std::function<core::Ref<core::Object>(engine::GameObject& speech)>;
 
     static engine::GameObject* Canvas();
-    // The camera component of "UICamera" (the component whose type is named "Camera"), or null.
-    static engine::Component* UiCamera();
+    // The camera component of "UICamera", or null.
+    static engine::Camera* UiCamera();
     // The child of "Canvas" of that name; only a found layer is cached.
     static engine::GameObject* BackLayer();
     static engine::GameObject* TopLayer();
@@ -30,8 +31,8 @@ public:
     static core::Object* SpeechManager();
     static void SetSpeechFactory(SpeechFactory factory);
 
-    static inline std::string sAccountId;    // the player's account id, set by scripts
-    static inline std::string sCharID = "0"; // the player's role id, set by scripts
+    static inline std::string sAccountId;     // the player's account id, set by scripts
+    static inline std::string sCharID = "0";  // the player's role id, set by scripts
 
     // Forgets every cached handle and the ids (tests).
     static void Reset();

@@ -18,5 +18,4 @@ void regLogicManager(lua_State* L) {
         .end();
 }
 
-
 }  // namespace tarvix::shell

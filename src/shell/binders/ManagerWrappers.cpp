@@ -42,12 +42,16 @@ void regTimerManager(lua_State* L) {
 }
 
 namespace {
-GameObjectPool* createPool(ObjectPoolManager& manager, const std::string& poolName, int32_t initSize, int32_t maxSize,
-                           engine::GameObject* prefab) {
+GameObjectPool* createPool(ObjectPoolManager& manager, const std::string& poolName, int32_t initSize,
+                           int32_t maxSize, engine::GameObject* prefab) {
     return manager.CreatePool(poolName, initSize, maxSize, prefab);
 }
-GameObjectPool* poolNamed(ObjectPoolManager& manager, const std::string& poolName) { return manager.GetPool(poolName); }
-engine::GameObject* getFromPool(ObjectPoolManager& manager, const std::string& poolName) { return manager.Get(poolName); }
+GameObjectPool* poolNamed(ObjectPoolManager& manager, const std::string& poolName) {
+    return manager.GetPool(poolName);
+}
+engine::GameObject* getFromPool(ObjectPoolManager& manager, const std::string& poolName) {
+    return manager.Get(poolName);
+}
 void releaseToPool(ObjectPoolManager& manager, const std::string& poolName, engine::GameObject* go) {
     manager.Release(poolName, go);
 }

@@ -28,7 +28,8 @@ void regAndroidStatusBar(lua_State* L) {
     bridge::ClassBinder<bridge::StaticClass<"AndroidStatusBar">>(L, "AndroidStatusBar")
         .staticProperty<"statusBarState", &statusBarState, &setStatusBarState>()
         .staticProperty<"dimmed", &AndroidStatusBar::dimmed, &AndroidStatusBar::setDimmed>()
-        .staticProperty<"statusBarColor", &AndroidStatusBar::statusBarColor, &AndroidStatusBar::setStatusBarColor>()
+        .staticProperty<"statusBarColor", &AndroidStatusBar::statusBarColor,
+                        &AndroidStatusBar::setStatusBarColor>()
         .end();
 }
 

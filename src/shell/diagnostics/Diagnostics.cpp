@@ -13,10 +13,13 @@ enum class Group { Error, Warning, Info };
 Group groupOf(engine::LogType type) {
     switch (type) {
         case engine::LogType::Error:
-        case engine::LogType::Assert: return Group::Error;
+        case engine::LogType::Assert:
+            return Group::Error;
         case engine::LogType::Warning:
-        case engine::LogType::Exception: return Group::Warning;
-        default: return Group::Info;
+        case engine::LogType::Exception:
+            return Group::Warning;
+        default:
+            return Group::Info;
     }
 }
 
@@ -36,7 +39,9 @@ void Diagnostics::OnDestroy() {
 
 void Diagnostics::capture(const engine::LogMessage& message) {
     const Group group = groupOf(message.type);
-    const bool wanted = group == Group::Error ? catchError : group == Group::Warning ? catchWarning : catchInfo;
+    const bool wanted = group == Group::Error     ? catchError
+                        : group == Group::Warning ? catchWarning
+                                                  : catchInfo;
     if (!wanted) return;
     m_entries.push_back({message.type, message.text + "\n" + message.stackTrace});
     if (m_entries.size() > kMaxEntries) m_entries.pop_front();

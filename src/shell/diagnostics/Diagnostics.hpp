@@ -43,7 +43,7 @@ protected:
 private:
     void capture(const engine::LogMessage& message);
 
-    std::deque<Entry> m_entries;                          // at most kMaxEntries
+    std::deque<Entry> m_entries;                           // at most kMaxEntries
     engine::EngineLog::SubscriptionId m_subscription = 0;  // 0 before Start
 };
 

@@ -7,8 +7,8 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/web/WebRequest.hpp"
+#include "shell/anchors/LogicManager.hpp"
 #include "shell/device/PersistentPrefs.hpp"
-#include "shell/entry/LogicManager.hpp"
 #include "shell/entry/RequestRoutine.hpp"
 #include "shell/reports/LogSaver.hpp"
 #include "shell/reports/ReportTexts.hpp"
@@ -147,19 +147,22 @@ void Main::Get(const std::string& path, TextCallback callback) {
 
 void Main::GetTexture(const std::string& path, TextureCallback callback) {
     StartRequest(web::WebRequest::Get(path), [path, callback](web::WebRequest& request) {
-        std::optional<web::DecodedImage> image;
+        core::Ref<engine::Texture2D> texture;
         std::string error = request.Error();
         if (request.Succeeded()) {
-            image = web::DecodeImage(request.Bytes());
-            if (!image) error = "the answer is no image";
+            texture = core::MakeRef<engine::Texture2D>(1, 1, path);
+            if (!texture->LoadImage(request.Bytes())) {
+                texture = nullptr;
+                error = "the answer is no image";
+            }
         }
-        if (!image) {
+        if (!texture) {
             engine::EngineLog::LogError(
                 TextFormat::Format("_Get error {0} {1}", {core::Var(path), core::Var(error)}));
             if (callback) callback(nullptr);
             return;
         }
-        if (callback) callback(core::MakeRef<web::DownloadedTexture>(std::move(*image)));
+        if (callback) callback(texture);
     });
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/engine/ScriptBehaviour.hpp"
-#include "platform/web/DownloadedTexture.hpp"
+#include "platform/engine/assets/Texture2D.hpp"
 #include "platform/web/WebForm.hpp"
 #include "platform/web/WebRequest.hpp"
 
@@ -22,7 +22,7 @@ public:
     // An answer text, or nothing when the request failed.
     using TextCallback = std::function<void(const std::optional<std::string>&)>;
     // A texture, or null when the request failed.
-    using TextureCallback = std::function<void(core::Ref<web::DownloadedTexture>)>;
+    using TextureCallback = std::function<void(core::Ref<engine::Texture2D>)>;
 
     static inline bool started = false;      // the first instance finished its start
     static inline Main* main = nullptr;      // the instance that did the start

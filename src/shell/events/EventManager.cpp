@@ -15,7 +15,8 @@ void EventManager::RemoveEventListener(const std::string& eventName, core::Ref<E
     RemoveFrom(dictEv, eventName, evHandle);
 }
 
-void EventManager::FireEvent(const std::string& eventName, core::Ref<core::Object> sender, core::Ref<core::Object> args) {
+void EventManager::FireEvent(const std::string& eventName, core::Ref<core::Object> sender,
+                             core::Ref<core::Object> args) {
     auto found = dictEv.find(eventName);
     if (found == dictEv.end()) return;
     const core::Ref<EventHandler> handler = found->second;  // the combination of this moment

@@ -21,7 +21,8 @@ public:
     void AddEventListener(const std::string& eventName, core::Ref<EventHandler> evHandle);
     // Removes the last occurrence of `evHandle`; the name goes once no handler is left.
     void RemoveEventListener(const std::string& eventName, core::Ref<EventHandler> evHandle);
-    void FireEvent(const std::string& eventName, core::Ref<core::Object> sender, core::Ref<core::Object> args);
+    void FireEvent(const std::string& eventName, core::Ref<core::Object> sender,
+                   core::Ref<core::Object> args);
 
     bool HasEvent(const std::string& eventName) const { return dictEv.contains(eventName); }
 

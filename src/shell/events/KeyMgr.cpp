@@ -38,7 +38,9 @@ void KeyMgr::UpdateKey() {
     }
 }
 
-void KeyMgr::AddKeyListener(int32_t keyCode, core::Ref<KeyListener> ev) { CombineInto(dictKeyEv(), keyCode, ev); }
+void KeyMgr::AddKeyListener(int32_t keyCode, core::Ref<KeyListener> ev) {
+    CombineInto(dictKeyEv(), keyCode, ev);
+}
 
 void KeyMgr::RemoveKeyListener(int32_t keyCode, core::Ref<KeyListener> evHandle) {
     RemoveFrom(dictKeyEv(), keyCode, evHandle);

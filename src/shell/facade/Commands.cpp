@@ -24,10 +24,9 @@ namespace {
 constexpr std::array<std::string_view, 3> kSocketCommands{
     NotiConst::DISPATCH_MESSAGE, NotiConst::DISPATCH_LUA_MESSAGE, NotiConst::DISPATCH_RAW_MESSAGE};
 
-constexpr std::array<std::string_view, 7> kManagerOrder{ManagerName::Event,   ManagerName::Lua,
-                                                        ManagerName::Timer,   ManagerName::Network,
-                                                        ManagerName::Resource, ManagerName::Game,
-                                                        ManagerName::Task};
+constexpr std::array<std::string_view, 7> kManagerOrder{
+    ManagerName::Event,    ManagerName::Lua,  ManagerName::Timer, ManagerName::Network,
+    ManagerName::Resource, ManagerName::Game, ManagerName::Task};
 
 }  // namespace
 

@@ -34,15 +34,15 @@ private:
     void InitializeController();
 
     struct ViewEntry {
-        IView* view;                    // the listening view
-        core::Ref<core::Object> owner;  // the same view as an object, kept while registered
-        std::vector<std::string> names; // message names it listens to
+        IView* view;                     // the listening view
+        core::Ref<core::Object> owner;   // the same view as an object, kept while registered
+        std::vector<std::string> names;  // message names it listens to
     };
     ViewEntry* findView(IView& view);
 
     std::map<std::string, CommandType, std::less<>> m_commandMap;  // name -> command type
-    std::vector<ViewEntry> m_viewCmdMap;                          // in registration order
-    mutable std::mutex m_syncRoot;                                // guards both maps
+    std::vector<ViewEntry> m_viewCmdMap;                           // in registration order
+    mutable std::mutex m_syncRoot;                                 // guards both maps
 };
 
 }  // namespace tarvix::shell

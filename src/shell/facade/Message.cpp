@@ -8,7 +8,9 @@ namespace tarvix::shell {
 TARVIX_DEFINE_TYPE(Message, "Message", core::Object)
 
 namespace {
-std::string textOrNull(const core::Var& value) { return value.IsNull() ? "null" : core::Convert::ToText(value); }
+std::string textOrNull(const core::Var& value) {
+    return value.IsNull() ? "null" : core::Convert::ToText(value);
+}
 }  // namespace
 
 std::string Message::ToString() const {

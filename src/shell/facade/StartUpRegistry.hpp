@@ -25,7 +25,8 @@ public:
     static void RegisterManager(std::string_view name, ManagerFactory factory);
     template <class T>
     static void RegisterManager(std::string_view name) {
-        RegisterManager(name, [](engine::GameObject& owner) { return core::Ref<Manager>(owner.AddComponent<T>()); });
+        RegisterManager(
+            name, [](engine::GameObject& owner) { return core::Ref<Manager>(owner.AddComponent<T>()); });
     }
     static const ManagerFactory* FindManager(std::string_view name);
 

@@ -13,7 +13,8 @@ GameObjectPool::GameObjectPool(std::string name, engine::GameObject* prefab, int
                                engine::Transform* pool)
     : maxSize(max), poolSize(initCount), poolName(std::move(name)), poolRoot(pool), poolObjectPrefab(prefab) {
     if (!engine::EngineObject::IsAlive(prefab))
-        throw core::Exception(core::ExceptionKind::Argument, "GameObjectPool \"" + poolName + "\" needs a template object");
+        throw core::Exception(core::ExceptionKind::Argument,
+                              "GameObjectPool \"" + poolName + "\" needs a template object");
     for (int32_t i = 0; i < initCount; ++i) AddObjectToPool(NewObjectInstance().get());
 }
 
@@ -46,7 +47,8 @@ void GameObjectPool::ReturnObjectToPool(const std::string& pool, engine::GameObj
         AddObjectToPool(po);
         return;
     }
-    engine::EngineLog::LogError(TextFormat::Format("Trying to add object to incorrect pool {0} ", {core::Var(poolName)}));
+    engine::EngineLog::LogError(
+        TextFormat::Format("Trying to add object to incorrect pool {0} ", {core::Var(poolName)}));
 }
 
 }  // namespace tarvix::shell

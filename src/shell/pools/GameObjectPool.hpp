@@ -16,8 +16,8 @@ class GameObjectPool final : public core::Object {
     TARVIX_OBJECT(GameObjectPool)
 
 public:
-    GameObjectPool(std::string poolName, engine::GameObject* poolObjectPrefab, int32_t initCount, int32_t maxSize,
-                   engine::Transform* pool);
+    GameObjectPool(std::string poolName, engine::GameObject* poolObjectPrefab, int32_t initCount,
+                   int32_t maxSize, engine::Transform* pool);
 
     core::Ref<engine::GameObject> NewObjectInstance() const;
     // Deactivates `go`, stacks it and parents it under the root, keeping its local placement.
@@ -31,11 +31,11 @@ public:
     int32_t AvailableCount() const { return static_cast<int32_t>(availableObjStack.size()); }
 
 private:
-    int32_t maxSize;                                             // recorded, unread
-    int32_t poolSize;                                            // recorded, unread
-    std::string poolName;                                        // the pool's name
-    core::WeakRef<engine::Transform> poolRoot;                   // where idle objects are parked
-    core::Ref<engine::GameObject> poolObjectPrefab;              // the template
+    int32_t maxSize;                                               // recorded, unread
+    int32_t poolSize;                                              // recorded, unread
+    std::string poolName;                                          // the pool's name
+    core::WeakRef<engine::Transform> poolRoot;                     // where idle objects are parked
+    core::Ref<engine::GameObject> poolObjectPrefab;                // the template
     std::vector<core::Ref<engine::GameObject>> availableObjStack;  // idle objects, last on top
 };
 

@@ -32,7 +32,8 @@ public:
 
     void Release(core::Ref<T> element) {
         if (!m_Stack.empty() && m_Stack.back() == element)
-            engine::EngineLog::LogError("Internal error. Trying to destroy object that is already released to pool.");
+            engine::EngineLog::LogError(
+                "Internal error. Trying to destroy object that is already released to pool.");
         if (m_ActionOnRelease) m_ActionOnRelease(element);
         m_Stack.push_back(std::move(element));
     }

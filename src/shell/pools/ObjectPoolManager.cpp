@@ -39,7 +39,8 @@ engine::GameObject* ObjectPoolManager::Get(const std::string& poolName) {
     }
     engine::GameObject* object = pool->NextAvailableObject();
     if (!object)
-        engine::EngineLog::LogWarning("No object available in pool. Consider setting fixedSize to false.: " + poolName);
+        engine::EngineLog::LogWarning("No object available in pool. Consider setting fixedSize to false.: " +
+                                      poolName);
     return object;
 }
 

@@ -54,9 +54,9 @@ public:
     }
 
 private:
-    core::WeakRef<engine::Transform> m_PoolRootObject;                     // made on first use
-    std::map<std::string, core::Ref<core::Object>> m_ObjectPools;          // typed pools by type name
-    std::map<std::string, core::Ref<GameObjectPool>> m_GameObjectPools;    // named pools
+    core::WeakRef<engine::Transform> m_PoolRootObject;                   // made on first use
+    std::map<std::string, core::Ref<core::Object>> m_ObjectPools;        // typed pools by type name
+    std::map<std::string, core::Ref<GameObjectPool>> m_GameObjectPools;  // named pools
 };
 
 }  // namespace tarvix::shell

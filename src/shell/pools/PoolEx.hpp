@@ -94,10 +94,10 @@ private:
         return obj;
     }
 
-    std::list<Node> objectQueue;  // oldest put first
-    int32_t _minReserveCount = 0; // objects the pool keeps
-    float checkTime = 0;          // time of the next trimming step; 0 until a Put
-    int32_t latten = 30;          // seconds an object stays pooled before it may go
+    std::list<Node> objectQueue;   // oldest put first
+    int32_t _minReserveCount = 0;  // objects the pool keeps
+    float checkTime = 0;           // time of the next trimming step; 0 until a Put
+    int32_t latten = 30;           // seconds an object stays pooled before it may go
 };
 
 }  // namespace tarvix::shell

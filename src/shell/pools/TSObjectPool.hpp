@@ -57,10 +57,10 @@ public:
     void setAllocWhenEmpty(bool value) { m_allocWhenEmpty.store(value, std::memory_order_release); }
 
 private:
-    std::mutex m_lockObject;                // the pool's own lock
-    std::deque<core::Ref<T>> m_objectQueue; // oldest first; null entries allowed
-    std::atomic<int32_t> m_count{0};        // the queue's size after the last change
-    std::atomic<bool> m_allocWhenEmpty;     // Get makes a new T when empty
+    std::mutex m_lockObject;                 // the pool's own lock
+    std::deque<core::Ref<T>> m_objectQueue;  // oldest first; null entries allowed
+    std::atomic<int32_t> m_count{0};         // the queue's size after the last change
+    std::atomic<bool> m_allocWhenEmpty;      // Get makes a new T when empty
 };
 
 }  // namespace tarvix::shell

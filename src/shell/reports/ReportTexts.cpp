@@ -7,7 +7,7 @@
 #include "platform/core/Var.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/Screen.hpp"
-#include "shell/entry/LogicManager.hpp"
+#include "shell/anchors/LogicManager.hpp"
 #include "shell/settings/SystemDefine.hpp"
 #include "shell/settings/TextFormat.hpp"
 #include "shell/util/Util.hpp"

@@ -15,14 +15,14 @@ TARVIX_DEFINE_TYPE(Scheduler, "Scheduler", engine::ScriptBehaviour)
 namespace {
 
 struct TimedTask {
-    double time;           // real time since start-up when due, seconds
+    double time;  // real time since start-up when due, seconds
     Scheduler::Task action;
 };
 
 struct Queues {
-    core::WeakRef<Scheduler> instance;         // the component, once made
-    std::mutex postLock;                       // guards postTasks
-    std::vector<Scheduler::Task> postTasks;    // posted from any thread
+    core::WeakRef<Scheduler> instance;       // the component, once made
+    std::mutex postLock;                     // guards postTasks
+    std::vector<Scheduler::Task> postTasks;  // posted from any thread
     std::vector<Scheduler::Task> nextFrameTask;
     std::vector<TimedTask> nextFrameTimeTask;
     std::vector<Scheduler::Task> postTasksExecuting;  // the batch of the current step

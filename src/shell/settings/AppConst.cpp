@@ -10,10 +10,13 @@ using engine::RuntimePlatform;
 
 std::string AppConst::GetStreamingProtocol() {
     switch (Application::Platform()) {
-        case RuntimePlatform::Android: return "jar:file://";
+        case RuntimePlatform::Android:
+            return "jar:file://";
         case RuntimePlatform::WindowsPlayer:
-        case RuntimePlatform::WindowsEditor: return "file:///";
-        default: return "file://";
+        case RuntimePlatform::WindowsEditor:
+            return "file:///";
+        default:
+            return "file://";
     }
 }
 

@@ -17,10 +17,10 @@ public:
     BuildSettings() = delete;
 
     // Setting names.
-    static constexpr std::string_view kAppId = "TARVIX_APP_ID";                        // decimal, 32-bit
-    static constexpr std::string_view kSigningKey = "TARVIX_SIGNING_KEY";              // 32 lower-case hex
-    static constexpr std::string_view kIOSAppId = "TARVIX_IOS_APP_ID";                 // text
-    static constexpr std::string_view kIOSClientSecret = "TARVIX_IOS_CLIENT_SECRET";   // 32 hex
+    static constexpr std::string_view kAppId = "TARVIX_APP_ID";                       // decimal, 32-bit
+    static constexpr std::string_view kSigningKey = "TARVIX_SIGNING_KEY";             // 32 lower-case hex
+    static constexpr std::string_view kIOSAppId = "TARVIX_IOS_APP_ID";                // text
+    static constexpr std::string_view kIOSClientSecret = "TARVIX_IOS_CLIENT_SECRET";  // 32 hex
     static constexpr std::string_view kTelemetryHost = "TARVIX_TELEMETRY_HOST";
     static constexpr std::string_view kErrorReportHost = "TARVIX_ERROR_REPORT_HOST";
     static constexpr std::string_view kVersionHost = "TARVIX_VERSION_HOST";

@@ -26,8 +26,10 @@ bool isNumber(const core::Var& value) {
         case core::VarKind::Int64:
         case core::VarKind::UInt64:
         case core::VarKind::Single:
-        case core::VarKind::Double: return true;
-        default: return false;
+        case core::VarKind::Double:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -58,7 +60,8 @@ std::string TextFormat::Fixed(double value, int decimals) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     // The exact decimal expansion tells a true half apart; everything else rounds correctly.
     char exact[400];
-    const auto wide = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, decimals + 30);
+    const auto wide =
+        std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, decimals + 30);
     const std::string_view digits(exact, static_cast<size_t>(wide.ptr - exact));
     const size_t point = digits.find('.');
     const std::string_view tail = digits.substr(point + 1 + static_cast<size_t>(decimals));

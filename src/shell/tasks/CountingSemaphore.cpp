@@ -13,7 +13,8 @@ void CountingSemaphore::Release(int32_t count) {
         if (count < 0 || m_count > m_maximum - count)
             throw core::Exception(core::ExceptionKind::InvalidOperation,
                                   "Adding the specified count to the semaphore would cause it to exceed its "
-                                  "maximum count of " + std::to_string(m_maximum) + ".");
+                                  "maximum count of " +
+                                      std::to_string(m_maximum) + ".");
         m_count += count;
     }
     if (count == 1)

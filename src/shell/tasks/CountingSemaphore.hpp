@@ -18,10 +18,10 @@ public:
     void Wait();
 
 private:
-    std::mutex m_lock;               // guards m_count
-    std::condition_variable m_ready; // signalled on every release
-    int32_t m_count;                 // free permits
-    const int32_t m_maximum;         // most permits ever free at once
+    std::mutex m_lock;                // guards m_count
+    std::condition_variable m_ready;  // signalled on every release
+    int32_t m_count;                  // free permits
+    const int32_t m_maximum;          // most permits ever free at once
 };
 
 }  // namespace tarvix::shell

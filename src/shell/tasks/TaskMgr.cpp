@@ -24,10 +24,10 @@ constexpr int32_t kMaxPermits = 255;
 
 // One worker's end, observed by Release's bounded join.
 struct WorkerState {
-    std::mutex lock;                     // guards ended
-    std::condition_variable endedSignal; // signalled when the loop returns
-    bool ended = false;                  // the loop has returned
-    std::atomic<bool> abandoned{false};  // Release stopped waiting: take no more tasks
+    std::mutex lock;                      // guards ended
+    std::condition_variable endedSignal;  // signalled when the loop returns
+    bool ended = false;                   // the loop has returned
+    std::atomic<bool> abandoned{false};   // Release stopped waiting: take no more tasks
 };
 
 struct Worker {
@@ -48,16 +48,16 @@ std::string failureText(std::exception_ptr failure) {
 }  // namespace
 
 struct TaskMgr::Pool {
-    mutable std::mutex waitLock;             // guards wait
-    std::deque<core::Ref<TaskBase>> wait;    // queued tasks, oldest first
-    mutable std::mutex doneLock;             // guards done
-    std::vector<core::Ref<TaskBase>> done;   // finished tasks, in completion order
+    mutable std::mutex waitLock;            // guards wait
+    std::deque<core::Ref<TaskBase>> wait;   // queued tasks, oldest first
+    mutable std::mutex doneLock;            // guards done
+    std::vector<core::Ref<TaskBase>> done;  // finished tasks, in completion order
     CountingSemaphore jobSemaphore{0, kMaxPermits};
-    std::vector<Worker> workers;             // in creation order (main thread)
-    int32_t workerCount = 0;                 // set by Setup
-    std::atomic<bool> isQuit{false};         // set once by Release
-    bool isClearDoneIng = false;             // the hand-over is running (main thread)
-    std::atomic<int32_t> workingCount{0};    // taken tasks whose OnStart has not returned
+    std::vector<Worker> workers;           // in creation order (main thread)
+    int32_t workerCount = 0;               // set by Setup
+    std::atomic<bool> isQuit{false};       // set once by Release
+    bool isClearDoneIng = false;           // the hand-over is running (main thread)
+    std::atomic<int32_t> workingCount{0};  // taken tasks whose OnStart has not returned
     std::chrono::milliseconds joinLimit{10000};
 
     core::Ref<TaskBase> take(const WorkerState& me) {

@@ -10,7 +10,8 @@ TARVIX_DEFINE_TYPE(TimerInfo, "TimerInfo", core::Object)
 TimerInfo::TimerInfo(std::string name, engine::Component* target)
     : className(std::move(name)), m_target(target), m_behaviour(dynamic_cast<ITimerBehaviour*>(target)) {
     if (!m_behaviour)
-        throw core::Exception(core::ExceptionKind::Argument, "TimerInfo needs a component that is a timer target");
+        throw core::Exception(core::ExceptionKind::Argument,
+                              "TimerInfo needs a component that is a timer target");
 }
 
 ITimerBehaviour* TimerInfo::Target() const {

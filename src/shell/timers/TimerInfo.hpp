@@ -25,10 +25,10 @@ public:
     // `target` must be a component implementing ITimerBehaviour (else an argument failure).
     TimerInfo(std::string className, engine::Component* target);
 
-    int64_t tick = 0;        // cycles in which the target was called
-    bool stop = false;       // paused: cycles skip it
-    bool delete_ = false;    // marked for removal at the end of a cycle
-    std::string className;   // the registering code's name; unread
+    int64_t tick = 0;       // cycles in which the target was called
+    bool stop = false;      // paused: cycles skip it
+    bool delete_ = false;   // marked for removal at the end of a cycle
+    std::string className;  // the registering code's name; unread
 
     // The live target, or null.
     ITimerBehaviour* Target() const;
@@ -40,11 +40,11 @@ private:
 
 // One entry of a per-frame list.
 struct LuaTimerInfo {
-    int32_t nUniqueId = 0;                         // the script's key for removal
-    bool delete_ = false;                          // marked for removal; skipped from then on
-    int32_t nNextFrame = 0;                        // frames still to run (every-frame list)
-    bool bLoop = false;                            // runs until removed
-    core::Ref<bridge::LuaFunction> fTimerUpdate;   // the function called
+    int32_t nUniqueId = 0;                        // the script's key for removal
+    bool delete_ = false;                         // marked for removal; skipped from then on
+    int32_t nNextFrame = 0;                       // frames still to run (every-frame list)
+    bool bLoop = false;                           // runs until removed
+    core::Ref<bridge::LuaFunction> fTimerUpdate;  // the function called
 };
 
 }  // namespace tarvix::shell

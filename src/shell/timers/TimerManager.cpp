@@ -47,8 +47,11 @@ void TimerManager::mark(std::vector<LuaTimerInfo>& list, int32_t nUniqueId) {
 void TimerManager::RemoveLuaUpdateEvent(int32_t nUniqueId) { mark(luaUpdateFuncs, nUniqueId); }
 
 void TimerManager::AddLuaLateUpdateEvent(int32_t nUniqueId, core::Ref<bridge::LuaFunction> fTimerUpdate) {
-    luaLateUpdateFuncs.push_back(
-        {.nUniqueId = nUniqueId, .delete_ = false, .nNextFrame = 0, .bLoop = true, .fTimerUpdate = std::move(fTimerUpdate)});
+    luaLateUpdateFuncs.push_back({.nUniqueId = nUniqueId,
+                                  .delete_ = false,
+                                  .nNextFrame = 0,
+                                  .bLoop = true,
+                                  .fTimerUpdate = std::move(fTimerUpdate)});
 }
 
 void TimerManager::RemoveLuaLateUpdateEvent(int32_t nUniqueId) { mark(luaLateUpdateFuncs, nUniqueId); }

@@ -25,7 +25,8 @@ public:
     void StopTimer();
 
     // Appends an every-frame entry; `nNextFrame` >= 1 limits it to that many frames, else it loops.
-    void AddLuaUpdateEvent(int32_t nUniqueId, core::Ref<bridge::LuaFunction> fTimerUpdate, int32_t nNextFrame);
+    void AddLuaUpdateEvent(int32_t nUniqueId, core::Ref<bridge::LuaFunction> fTimerUpdate,
+                           int32_t nNextFrame);
     // Marks the last entry with the id.
     void RemoveLuaUpdateEvent(int32_t nUniqueId);
     void AddLuaLateUpdateEvent(int32_t nUniqueId, core::Ref<bridge::LuaFunction> fTimerUpdate);
@@ -67,11 +68,11 @@ private:
     static void mark(std::vector<LuaTimerInfo>& list, int32_t nUniqueId);
     bool holds(const TimerInfo* info) const;
 
-    float interval = 1;                               // last StartTimer value, seconds
-    std::vector<core::Ref<TimerInfo>> objects;        // one-second targets, in registration order
-    std::vector<LuaTimerInfo> luaUpdateFuncs;         // every-frame entries
-    std::vector<LuaTimerInfo> luaLateUpdateFuncs;     // late-frame entries
-    core::Ref<bridge::LuaFunction> luaCallBack;       // the repeating script timer's function
+    float interval = 1;                            // last StartTimer value, seconds
+    std::vector<core::Ref<TimerInfo>> objects;     // one-second targets, in registration order
+    std::vector<LuaTimerInfo> luaUpdateFuncs;      // every-frame entries
+    std::vector<LuaTimerInfo> luaLateUpdateFuncs;  // late-frame entries
+    core::Ref<bridge::LuaFunction> luaCallBack;    // the repeating script timer's function
 };
 
 }  // namespace tarvix::shell

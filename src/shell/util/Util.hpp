@@ -1,6 +1,8 @@
 // Util: the static utility library of scripts and every subsystem. The operations are grouped by
 // concern over several sources: UtilHierarchy (scene hierarchy, components, layers, creation),
-// UtilTransforms (tolerances, parking, component-wise placement, plane geometry, input),
+// UtilTransforms (tolerances, parking, component-wise placement, plane geometry, input), UtilRects
+// (UI rectangles, camera views, containment, ray casts), UtilCanvas (screen positions over canvases,
+// sorting orders),
 // UtilNumbers (clocks, number conversion, texts, logging), UtilDigest (MD5) and UtilScript (calls
 // into scripts, position names, the memory sweep).
 #pragma once
@@ -12,15 +14,22 @@
 #include <span>
 #include <string>
 
+#include "bridge/handles/LuaFunction.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Quaternion.hpp"
+#include "platform/core/RaycastHit.hpp"
 #include "platform/core/Var.hpp"
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/core/Vector4.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/EngineEvent.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Ray.hpp"
+#include "platform/engine/RectTransform.hpp"
 #include "platform/engine/Transform.hpp"
+#include "platform/uikit/Canvas.hpp"
 
 namespace tarvix::shell {
 
@@ -63,12 +72,19 @@ public:
     // Skips objects inactive in the hierarchy (an inactive start changes nothing).
     static void SetLayerRecursively(engine::GameObject* obj, int32_t layer);
 
+    // Sets `layer` on every object of the subtree that carries a renderer, active or not.
+    static void SetRenderLayer(engine::GameObject* obj, int32_t layer);
+    static void SetRenderLayer(engine::Transform* obj, int32_t layer);
+
     // --- creation and destruction (no allocation tracer is installed) ---
-    static core::Ref<engine::EngineObject> TracedInstantiate(const engine::EngineObject& source, engine::Transform* parent,
-                                                             bool worldPositionStays, const std::string& categoryName);
+    static core::Ref<engine::EngineObject> TracedInstantiate(const engine::EngineObject& source,
+                                                             engine::Transform* parent,
+                                                             bool worldPositionStays,
+                                                             const std::string& categoryName);
     static core::Ref<engine::GameObject> TracedInstantiateGo(const engine::GameObject& source);
     static core::Ref<engine::GameObject> TracedInstantiateGo(const engine::GameObject& source,
-                                                             engine::Transform* parent, bool worldPositionStays);
+                                                             engine::Transform* parent,
+                                                             bool worldPositionStays);
     static void TracedDestroy(engine::EngineObject* obj);
     static void TracedDestroy(engine::EngineObject* obj, float t);
     static void TracedDestroyGo(engine::GameObject* obj);
@@ -125,6 +141,74 @@ public:
     // The scene-object form of every transform operation above.
     static engine::Transform* TransformOf(engine::GameObject* go, const char* operation);
 
+    // --- UI rectangles ---
+    static void SetInvalidPos(engine::RectTransform* rect);
+    static bool IsValidPos(engine::RectTransform* rect);
+    static void SetAnchoredPosition3D(engine::RectTransform* rect, float x, float y, float z);
+    static void SetAnchoredPosition(engine::RectTransform* rect, float x, float y);
+    static void SetSizeDelta(engine::RectTransform* rect, float x, float y);
+    static void SetAnchorMax(engine::RectTransform* rect, float x, float y);
+    static void SetAnchorMin(engine::RectTransform* rect, float x, float y);
+    static void SetPivot(engine::RectTransform* rect, float x, float y);
+    static void SetOffsetMax(engine::RectTransform* rect, float x, float y);
+    static void SetOffsetMin(engine::RectTransform* rect, float x, float y);
+    static void GetAnchoredPosition3D(engine::RectTransform* rect, float& x, float& y, float& z);
+    static void GetAnchoredPosition(engine::RectTransform* rect, float& x, float& y);
+    static void GetSizeDelta(engine::RectTransform* rect, float& x, float& y);
+    static void GetAnchorMax(engine::RectTransform* rect, float& x, float& y);
+    static void GetAnchorMin(engine::RectTransform* rect, float& x, float& y);
+    static void GetPivot(engine::RectTransform* rect, float& x, float& y);
+    static void GetOffsetMax(engine::RectTransform* rect, float& x, float& y);
+    static void GetOffsetMin(engine::RectTransform* rect, float& x, float& y);
+    static float GetRectWidth(engine::RectTransform* rect);
+    static float GetRectHeight(engine::RectTransform* rect);
+    static void Center(engine::RectTransform* rect);
+    static void Top(engine::RectTransform* rect);
+    static void LeftCenter(engine::RectTransform* rect, float nToLeft);
+    static void MatchRect(engine::RectTransform* rect);
+    static void SetViewValid(engine::RectTransform* rect);
+    static void SetViewValid(engine::GameObject* go);
+    static void SetViewValidMax(engine::RectTransform* rect, float maxX, float maxY);
+    static void SetViewInvalid(engine::RectTransform* rect, float w, float h);
+    static void SetViewInvalid(engine::GameObject* go, float w, float h);
+    // Anchors, pivot, anchored position and local scale of the second copied to the first.
+    static void CopyRect(engine::RectTransform* rectTransform1, engine::RectTransform* rectTransform2);
+    // The scene object's transform as a UI rectangle (a null-reference failure otherwise).
+    static engine::RectTransform* RectOf(engine::GameObject* go, const char* operation);
+
+    // --- UI canvases ---
+    // The world point of `position` (seen through `camera`) in the plane of `transform`, by the
+    // canvas's render mode: overlay without a camera, camera and world space with the canvas's camera.
+    static core::Vector3 CalculateScreenPosition(const core::Vector3& position, engine::Camera* camera,
+                                                 uikit::Canvas* canvas, engine::RectTransform* transform);
+    static void CalculateScreenPositionEx(float x, float y, float z, engine::Camera* camera,
+                                          uikit::Canvas* canvas, engine::RectTransform* transform, float& rx,
+                                          float& ry, float& rz);
+    // The sorting-order offsetters of the world presentation, which SyncLayer also sets: their
+    // component type and how to set one's order. Filled by that subsystem at start-up.
+    struct SortingOrderHook {
+        const core::Type* type = nullptr;
+        std::function<void(engine::Component& offsetter, int32_t order)> setOrder;
+    };
+    static void SetSortingOrderHook(SortingOrderHook hook);
+    // Puts the canvases of the subtree (active or not) into the sorting band `layer` (or that of the
+    // nearest canvas above the parent, with `useParent`), keeping their order within the group; then
+    // every offsetter follows its nearest canvas.
+    static void SyncLayer(engine::GameObject* go, int32_t layer, bool useParent);
+    static void SyncLayer(engine::Transform* go, int32_t layer, bool useParent);
+
+    // --- camera views ---
+    // Inside the view: viewport x and y in [0, 1), depth between the near and far planes.
+    static bool IsAPointInACamera(engine::Camera* cam, const core::Vector3& wordPos);
+    static bool IsAPointInACamera(engine::Camera* cam, float x, float y, float z);
+    // Whether a UI element lies horizontally inside `container`, seen through the UI camera: 0 inside
+    // (or undecidable: no rectangle or no UI camera), 1 left edge outside, 2 right edge outside.
+    static int32_t Contains(engine::RectTransform* container, engine::RectTransform* child);
+    static int32_t Contains(engine::RectTransform* container, engine::Transform* child);
+    static int32_t Contains(engine::RectTransform* container, engine::GameObject* child);
+    // The physics ray cast's hit, or an empty record when nothing was hit.
+    static core::RaycastHit Raycast(const engine::Ray& ray, float maxDistance, int32_t layerMask);
+
     // --- plane geometry ---
     // Whether segments P1-P2 and Q1-Q2 meet (touching and collinear overlapping count).
     static bool LineIntersect(const core::Vector2& posStart1, const core::Vector2& posEnd1,
@@ -174,11 +258,17 @@ public:
     // --- calls into scripts ---
     using ClearMemoryAction = core::Delegate<void()>;
     // Through the script host: null without "LuaManager".
-    static core::Var CallMethod(const std::string& module, const std::string& func, std::span<const core::Var> args);
+    static core::Var CallMethod(const std::string& module, const std::string& func,
+                                std::span<const core::Var> args);
     // A protected call on the main state: null without "LuaManager", off its owner thread, for a
     // missing function or a script failure.
-    static core::Var PCallMethod(const std::string& module, const std::string& func, std::span<const core::Var> args);
+    static core::Var PCallMethod(const std::string& module, const std::string& func,
+                                 std::span<const core::Var> args);
     static std::string GetFamilyPosName(uint8_t pos);
+    // A listener on the number-carrying event that calls `fun` with the number (through the bridge's
+    // call); RemoveLuaEvent takes out every one added for a function equal to `fun`.
+    static void AddLuaEvent(engine::EngineEvent<float>& evt, core::Ref<bridge::LuaFunction> fun);
+    static void RemoveLuaEvent(engine::EngineEvent<float>& evt, const core::Ref<bridge::LuaFunction>& fun);
     static void AddClearMemoryAction(core::Ref<ClearMemoryAction> act);
     static void RemoveClearMemoryAction(core::Ref<ClearMemoryAction> act);
     // Two script collections, every action from the last registered to the first; a failing action
@@ -190,7 +280,7 @@ public:
     // --- device, network and build queries (shell/device/UtilDevice.cpp) ---
     static inline const std::string netStr[3] = {"2G/3G/4G", "Wifi", "NotConnected"};
     static inline std::optional<std::string> sSpeRes;  // the special resource set, once read
-    static inline std::string physicalAddress;          // the hardware address, once found
+    static inline std::string physicalAddress;         // the hardware address, once found
     static bool NetAvailable();
     static bool IsWifi();
     // 0 carrier data network, 1 local-area network, 2 not reachable.

@@ -55,7 +55,8 @@ std::string Util::md5file(const std::string& file) {
         if (!in) throw core::Exception("FileNotFoundException", "Could not find file '" + file + "'.");
         DigestContext md5;
         char buffer[1 << 14];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) md5.add(buffer, static_cast<size_t>(in.gcount()));
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            md5.add(buffer, static_cast<size_t>(in.gcount()));
         if (in.bad()) throw core::Exception("IOException", "read error in '" + file + "'");
         return md5.hex(false);
     } catch (const core::Exception& failure) {

@@ -1,5 +1,6 @@
 // UtilHierarchy: look-ups in the scene hierarchy, components, layers, creation and destruction.
 #include "platform/core/Exception.hpp"
+#include "platform/engine/Renderer.hpp"
 #include "shell/util/Util.hpp"
 
 namespace tarvix::shell {
@@ -49,14 +50,25 @@ void setLayerActive(GameObject* object, int32_t layer) {
     if (!object->ActiveInHierarchy()) return;
     object->SetLayer(layer);
     Transform* transform = object->GetTransform();
-    for (int32_t i = 0; i < transform->ChildCount(); ++i) setLayerActive(transform->GetChild(i)->GetGameObject(), layer);
+    for (int32_t i = 0; i < transform->ChildCount(); ++i)
+        setLayerActive(transform->GetChild(i)->GetGameObject(), layer);
+}
+
+void setRenderLayer(Transform* node, int32_t layer) {
+    GameObject* object = node->GetGameObject();
+    if (object->GetComponent<engine::Renderer>()) object->SetLayer(layer);
+    for (int32_t i = 0; i < node->ChildCount(); ++i) setRenderLayer(node->GetChild(i), layer);
 }
 
 }  // namespace
 
-GameObject* Util::Child(GameObject* go, const std::string& subnode) { return childObject(transformOf(go), subnode); }
+GameObject* Util::Child(GameObject* go, const std::string& subnode) {
+    return childObject(transformOf(go), subnode);
+}
 GameObject* Util::Child(Transform* go, const std::string& subnode) { return childObject(go, subnode); }
-GameObject* Util::Peer(GameObject* go, const std::string& subnode) { return peerObject(transformOf(go), subnode); }
+GameObject* Util::Peer(GameObject* go, const std::string& subnode) {
+    return peerObject(transformOf(go), subnode);
+}
 GameObject* Util::Peer(Transform* go, const std::string& subnode) { return peerObject(go, subnode); }
 
 Transform* Util::FindChildGlobal(Transform* trans, const std::string& name) {
@@ -83,7 +95,8 @@ Component* Util::Get(Component* go, const std::string& subnode, const core::Type
 
 Component* Util::Add(GameObject* go, const core::Type& type) {
     if (!EngineObject::IsAlive(go)) return nullptr;
-    for (const core::Ref<Component>& existing : go->GetComponents(type)) EngineObject::Destroy(existing.get());
+    for (const core::Ref<Component>& existing : go->GetComponents(type))
+        EngineObject::Destroy(existing.get());
     return go->AddComponent(type).get();
 }
 Component* Util::Add(Transform* go, const core::Type& type) {
@@ -98,8 +111,16 @@ Component* Util::GetComponentInParentEx(Component* obj, bool, const core::Type& 
 }
 
 void Util::SetLayerRecursively(GameObject* obj, int32_t layer) {
-    if (!EngineObject::IsAlive(obj)) throw core::Exception(core::ExceptionKind::NullReference, "SetLayerRecursively: the object is null");
+    if (!EngineObject::IsAlive(obj))
+        throw core::Exception(core::ExceptionKind::NullReference, "SetLayerRecursively: the object is null");
     setLayerActive(obj, layer);
+}
+
+void Util::SetRenderLayer(GameObject* obj, int32_t layer) { SetRenderLayer(transformOf(obj), layer); }
+void Util::SetRenderLayer(Transform* obj, int32_t layer) {
+    if (!EngineObject::IsAlive(obj))
+        throw core::Exception(core::ExceptionKind::NullReference, "SetRenderLayer: the object is null");
+    setRenderLayer(obj, layer);
 }
 
 core::Ref<engine::EngineObject> Util::TracedInstantiate(const EngineObject& source, Transform* parent,
@@ -110,7 +131,8 @@ core::Ref<engine::EngineObject> Util::TracedInstantiate(const EngineObject& sour
 core::Ref<GameObject> Util::TracedInstantiateGo(const GameObject& source) {
     return TracedInstantiateGo(source, nullptr, false);
 }
-core::Ref<GameObject> Util::TracedInstantiateGo(const GameObject& source, Transform* parent, bool worldPositionStays) {
+core::Ref<GameObject> Util::TracedInstantiateGo(const GameObject& source, Transform* parent,
+                                                bool worldPositionStays) {
     core::Ref<EngineObject> copy = TracedInstantiate(source, parent, worldPositionStays, "Uncategoryed");
     return core::Ref<GameObject>(static_cast<GameObject*>(copy.get()));
 }

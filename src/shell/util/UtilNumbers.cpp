@@ -1,7 +1,7 @@
 // UtilNumbers: clocks, number conversion, short texts and logging.
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -21,19 +21,23 @@ double unixSecondsNow() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-[[noreturn]] void failFormat(const std::string& what) { throw core::Exception(core::ExceptionKind::Format, what); }
+[[noreturn]] void failFormat(const std::string& what) {
+    throw core::Exception(core::ExceptionKind::Format, what);
+}
 
 uint8_t hexByte(std::string_view text) {
     uint8_t value = 0;
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (failure != std::errc() || end != text.data() + text.size()) failFormat("HexToColor: '" + std::string(text) + "' is not hexadecimal");
+    if (failure != std::errc() || end != text.data() + text.size())
+        failFormat("HexToColor: '" + std::string(text) + "' is not hexadecimal");
     return value;
 }
 
 void requireRange(int32_t value, int32_t max, const char* operation) {
     if (value < 0 || value > max)
-        throw core::Exception(core::ExceptionKind::ArgumentOutOfRange,
-                              std::string(operation) + " takes 0 to " + std::to_string(max) + ", not " + std::to_string(value));
+        throw core::Exception(
+            core::ExceptionKind::ArgumentOutOfRange,
+            std::string(operation) + " takes 0 to " + std::to_string(max) + ", not " + std::to_string(value));
 }
 
 }  // namespace
@@ -76,7 +80,8 @@ int64_t Util::IpToLong(const std::string& ip) {
         const auto [end, failure] = std::from_chars(part.data(), part.data() + part.size(), parts[i]);
         if (part.empty() || failure != std::errc() || end != part.data() + part.size())
             failFormat("IpToLong: '" + std::string(part) + "' in '" + ip + "' is not a number");
-        if (parts[i] < 0 || parts[i] > 255) failFormat("IpToLong: part " + std::string(part) + " of '" + ip + "' is outside 0..255");
+        if (parts[i] < 0 || parts[i] > 255)
+            failFormat("IpToLong: part " + std::string(part) + " of '" + ip + "' is outside 0..255");
         start = dot + 1;
     }
     return parts[0] << 24 | parts[1] << 16 | parts[2] << 8 | parts[3];

@@ -16,7 +16,8 @@ using engine::Transform;
 
 Transform& live(Transform* t, const char* operation) {
     if (!engine::EngineObject::IsAlive(t))
-        throw core::Exception(core::ExceptionKind::NullReference, std::string(operation) + ": the transform is null");
+        throw core::Exception(core::ExceptionKind::NullReference,
+                              std::string(operation) + ": the transform is null");
     return *t;
 }
 
@@ -34,19 +35,23 @@ bool sameSide(const Vector2& a1, const Vector2& a2, const Vector2& b1, const Vec
 
 Transform* Util::TransformOf(engine::GameObject* go, const char* operation) {
     if (!engine::EngineObject::IsAlive(go))
-        throw core::Exception(core::ExceptionKind::NullReference, std::string(operation) + ": the object is null");
+        throw core::Exception(core::ExceptionKind::NullReference,
+                              std::string(operation) + ": the object is null");
     return go->GetTransform();
 }
 
 bool Util::IsZero(float a) { return std::fabs(a) <= Epsilon; }
 bool Util::IsZero(const Vector3& v) { return IsZero(v.x) && IsZero(v.y) && IsZero(v.z); }
 bool Util::AlmostEquals(float a, float b) { return std::fabs(a - b) <= Epsilon; }
-bool Util::AlmostEquals(const Vector2& a, const Vector2& b) { return AlmostEquals(a.x, b.x) && AlmostEquals(a.y, b.y); }
+bool Util::AlmostEquals(const Vector2& a, const Vector2& b) {
+    return AlmostEquals(a.x, b.x) && AlmostEquals(a.y, b.y);
+}
 bool Util::AlmostEquals(const Vector3& a, const Vector3& b) {
     return AlmostEquals(a.x, b.x) && AlmostEquals(a.y, b.y) && AlmostEquals(a.z, b.z);
 }
 bool Util::AlmostEquals(const core::Vector4& a, const core::Vector4& b) {
-    return AlmostEquals(a.x, b.x) && AlmostEquals(a.y, b.y) && AlmostEquals(a.z, b.z) && AlmostEquals(a.w, b.w);
+    return AlmostEquals(a.x, b.x) && AlmostEquals(a.y, b.y) && AlmostEquals(a.z, b.z) &&
+           AlmostEquals(a.w, b.w);
 }
 bool Util::AlmostLarge(float a, float b) { return AlmostEquals(a, b); }
 bool Util::IsScaleZero(Transform* transform) { return IsZero(live(transform, "IsScaleZero").LocalScale()); }
@@ -54,20 +59,36 @@ bool Util::IsScaleZero(engine::GameObject* go) { return IsScaleZero(TransformOf(
 
 void Util::SetInvalidPos(Transform* transform) { live(transform, "SetInvalidPos").SetPosition(invalidPos); }
 void Util::SetInvalidPos(engine::GameObject* go) { SetInvalidPos(TransformOf(go, "SetInvalidPos")); }
-void Util::SetInvalidLocalPos(Transform* transform) { live(transform, "SetInvalidLocalPos").SetLocalPosition(invalidPos); }
-bool Util::IsValidPos(Transform* transform) { return !AlmostEquals(live(transform, "IsValidPos").Position(), invalidPos); }
+void Util::SetInvalidLocalPos(Transform* transform) {
+    live(transform, "SetInvalidLocalPos").SetLocalPosition(invalidPos);
+}
+bool Util::IsValidPos(Transform* transform) {
+    return !AlmostEquals(live(transform, "IsValidPos").Position(), invalidPos);
+}
 bool Util::IsValidLocalPos(Transform* transform) {
     return !AlmostEquals(live(transform, "IsValidLocalPos").LocalPosition(), invalidPos);
 }
 void Util::SetInitPos(Transform* transform) { live(transform, "SetInitPos").SetPosition({0, 0, 0}); }
 void Util::SetInitPos(engine::GameObject* go) { SetInitPos(TransformOf(go, "SetInitPos")); }
-void Util::SetInitLocalPos(Transform* transform) { live(transform, "SetInitLocalPos").SetLocalPosition({0, 0, 0}); }
+void Util::SetInitLocalPos(Transform* transform) {
+    live(transform, "SetInitLocalPos").SetLocalPosition({0, 0, 0});
+}
 void Util::SetInitLocalPos(engine::GameObject* go) { SetInitLocalPos(TransformOf(go, "SetInitLocalPos")); }
-void Util::SetInitLocalEuler(Transform* transform) { live(transform, "SetInitLocalEuler").SetLocalEulerAngles({0, 0, 0}); }
-void Util::SetInitLocalEuler(engine::GameObject* go) { SetInitLocalEuler(TransformOf(go, "SetInitLocalEuler")); }
-void Util::SetLocalScaleZero(Transform* transform) { live(transform, "SetLocalScaleZero").SetLocalScale({0, 0, 0}); }
-void Util::SetLocalScaleZero(engine::GameObject* go) { SetLocalScaleZero(TransformOf(go, "SetLocalScaleZero")); }
-void Util::SetLocalScaleOne(Transform* transform) { live(transform, "SetLocalScaleOne").SetLocalScale({1, 1, 1}); }
+void Util::SetInitLocalEuler(Transform* transform) {
+    live(transform, "SetInitLocalEuler").SetLocalEulerAngles({0, 0, 0});
+}
+void Util::SetInitLocalEuler(engine::GameObject* go) {
+    SetInitLocalEuler(TransformOf(go, "SetInitLocalEuler"));
+}
+void Util::SetLocalScaleZero(Transform* transform) {
+    live(transform, "SetLocalScaleZero").SetLocalScale({0, 0, 0});
+}
+void Util::SetLocalScaleZero(engine::GameObject* go) {
+    SetLocalScaleZero(TransformOf(go, "SetLocalScaleZero"));
+}
+void Util::SetLocalScaleOne(Transform* transform) {
+    live(transform, "SetLocalScaleOne").SetLocalScale({1, 1, 1});
+}
 void Util::SetLocalScaleOne(engine::GameObject* go) { SetLocalScaleOne(TransformOf(go, "SetLocalScaleOne")); }
 
 void Util::MatchTransform(Transform* transform) {
@@ -78,7 +99,9 @@ void Util::MatchTransform(Transform* transform) {
     t.SetLocalScale({1, 1, 1});
 }
 
-void Util::SetPosition(Transform* t, float x, float y, float z) { live(t, "SetPosition").SetPosition({x, y, z}); }
+void Util::SetPosition(Transform* t, float x, float y, float z) {
+    live(t, "SetPosition").SetPosition({x, y, z});
+}
 void Util::SetLocalPosition(Transform* t, float x, float y, float z) {
     live(t, "SetLocalPosition").SetLocalPosition({x, y, z});
 }
@@ -88,7 +111,9 @@ void Util::SetRotation(Transform* t, float x, float y, float z) {
 void Util::SetRotation(Transform* t, float x, float y, float z, float w) {
     live(t, "SetRotation").SetRotation(core::Quaternion(x, y, z, w));
 }
-void Util::SetRotation(Transform* t, const core::Quaternion& rotation) { live(t, "SetRotation").SetRotation(rotation); }
+void Util::SetRotation(Transform* t, const core::Quaternion& rotation) {
+    live(t, "SetRotation").SetRotation(rotation);
+}
 void Util::LookRotation(Transform* t, float x, float y, float z) {
     live(t, "LookRotation").SetRotation(core::Quaternion::LookRotation({x, y, z}, {0, 1, 0}));
 }
@@ -101,7 +126,9 @@ void Util::SetLocalRotation(Transform* t, const core::Quaternion& rotation) {
 void Util::LookLocalRotation(Transform* t, float x, float y, float z) {
     live(t, "LookLocalRotation").SetLocalRotation(core::Quaternion::LookRotation({x, y, z}, {0, 1, 0}));
 }
-void Util::SetLocalScale(Transform* t, float x, float y, float z) { live(t, "SetLocalScale").SetLocalScale({x, y, z}); }
+void Util::SetLocalScale(Transform* t, float x, float y, float z) {
+    live(t, "SetLocalScale").SetLocalScale({x, y, z});
+}
 void Util::SetLocalEulerAngles(Transform* t, float x, float y, float z) {
     live(t, "SetLocalEulerAngles").SetLocalEulerAngles({x, y, z});
 }
@@ -114,7 +141,9 @@ void split(const Vector3& v, float& x, float& y, float& z) {
 }
 }  // namespace
 
-void Util::GetPosition(Transform* t, float& x, float& y, float& z) { split(live(t, "GetPosition").Position(), x, y, z); }
+void Util::GetPosition(Transform* t, float& x, float& y, float& z) {
+    split(live(t, "GetPosition").Position(), x, y, z);
+}
 void Util::GetLocalPosition(Transform* t, float& x, float& y, float& z) {
     split(live(t, "GetLocalPosition").LocalPosition(), x, y, z);
 }

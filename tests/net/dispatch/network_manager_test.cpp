@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         NetworkManager::UseConnection(&connection);
         saved = NetworkManager::hooks();
-        NetworkManager::hooks() = {[this](const std::string& command) { seen.push_back(command); },
+        NetworkManager::hooks() = {[this](std::string_view command) { seen.emplace_back(command); },
                                    [this](int32_t ev, uint32_t connId) {
                                        seen.push_back(std::to_string(ev) + "@" + std::to_string(connId));
                                        now += costPerCall;
@@ -94,16 +94,21 @@ TEST_F(Dispatch, TheBudgetSpreadsWorkOverFrames) {
 }
 
 TEST_F(Dispatch, RecordsOfAnEarlierConnectionAreDropped) {
-    // The dispatcher lives for the process: the handler keeps its counter alive.
-    auto handled = std::make_shared<int>(0);
-    MessageDispatcher::CltLogicDispatcher().AddHandler(
-        200, [handled](resources::ByteBuffer& b) { *handled += b.ReadByte(); });
+    // The dispatcher lives for the process: one handler, added once, with its own counter.
+    static int handled = 0;
+    static const bool added = [] {
+        MessageDispatcher::CltLogicDispatcher().AddHandler(
+            200, [](resources::ByteBuffer& b) { handled += b.ReadByte(); });
+        return true;
+    }();
+    (void)added;
+    handled = 0;
     rawPacket({200, 1}, 7);  // stale
     event(NetworkEvent::InitKey, 7);
     rawPacket({200, 2});
     rawPacket({201, 5});  // no handler: consumed without effect
     EXPECT_EQ(frame(), std::vector<std::string>{});
-    EXPECT_EQ(*handled, 2);
+    EXPECT_EQ(handled, 2);
     EXPECT_EQ(NetworkManager::queuedCount(), 0u);
 }
 

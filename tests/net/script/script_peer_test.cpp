@@ -73,7 +73,18 @@ protected:
         ASSERT_TRUE(server->init(nullptr, nullptr, bridge::LSF_EXTLIB));
         state = bridge::TarvixSvr::luaState();
         L = state->L();
-        CreateClientCodec(L);
+        codec = MakeClientCodec(L);
+        savedHooks = NetworkManager::hooks();
+        NetworkManager::hooks().sendCommand = [this](std::string_view command) { commands.emplace_back(command); };
+        NetworkManager::hooks().onSocket = [this](int32_t ev, uint32_t connId) {
+            // Network.OnSocket in the main state, as Util.CallMethod calls it once the host runs.
+            lua_getglobal(L, "Network");
+            lua_getfield(L, -1, "OnSocket");
+            lua_pushinteger(L, ev);
+            lua_pushnumber(L, connId);
+            if (lua_pcall(L, 2, 0, 0) != 0) ADD_FAILURE() << lua_tostring(L, -1);
+            lua_settop(L, 0);
+        };
         owner = core::MakeRef<engine::GameObject>("GameManager");
         manager = owner->AddComponent<NetworkManager>();
         bridge::TarvixObject::pushObject(L, manager.get());
@@ -95,7 +106,8 @@ protected:
         manager->Disconnect();  // drops the Disconnect event the thread posted on its way out
         manager = nullptr;
         owner = nullptr;
-        DestroyClientCodec();
+        codec = nullptr;
+        NetworkManager::hooks() = savedHooks;
         server.reset();
         NetworkManager::UseConnection(nullptr);
         engine::FrameLoop::Reset();
@@ -137,6 +149,9 @@ protected:
     lua_State* L = nullptr;
     core::Ref<engine::GameObject> owner;
     core::Ref<NetworkManager> manager;
+    std::shared_ptr<LuaRpc> codec;
+    NetworkManager::Hooks savedHooks;
+    std::vector<std::string> commands;
 };
 
 TEST_F(ScriptPeer, CallsGoBothWaysWithMatchingFingerprints) {
@@ -217,6 +232,7 @@ TEST_F(ScriptPeer, RecordsOfAnOldConnectionAreDropped) {
     ASSERT_TRUE(until("#events == 2"));
     ASSERT_EQ(run("Export2Lua.StopDispatch()"), "");
     ASSERT_TRUE(peer.SendCall("Texts", {{true}, {true}, {std::string("old")}, {std::string("old")}}));
+    ASSERT_TRUE(peer.WaitFor([] { return NetworkManager::queuedCount() >= 1; }));
     peer.CloseAbruptly();
     ASSERT_TRUE(peer.WaitFor([] { return NetworkManager::queuedCount() >= 2; }));
     manager->Connect("127.0.0.1", peer.port());

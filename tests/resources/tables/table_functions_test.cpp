@@ -26,6 +26,7 @@ protected:
                      "10,Cid,2.5,m,1\n");
         package->add("empty.csv", "Id:i32\n");
         package->add("flags.csv", "On:bool,V:i32\ntrue,1\nfalse,2\n");
+        package->add("rates.csv", "Rate:float,V:i32\nnan,1\n0.5,2\n");
         ServerFixture::SetUp();
         script_api::Export2Lua::Export(L);
         ASSERT_TRUE(script("G = GlobalExport"));
@@ -86,6 +87,7 @@ TEST_F(TableFunctions, WholeTablesAsScriptTables) {
     expectCases({
         {"local t = G.LoadCSV('hero.csv', 'Id') return t[10].Name .. t[20].Name .. tostring(t[10].Id)", "CidBobnil"},
         {"local t = G.LoadCSV('hero.csv') return #t .. t[3].Name .. tostring(t[1].Memo)", "3Cidnil"},
+        {"local t = G.LoadCSV('rates.csv', 'Rate') local n = 0 for k in pairs(t) do n = n + 1 end return n .. t[0.5].V", "12"},
         {"local cols, rows = G.LoadCSVEasy('hero.csv') return cols.Id .. cols.Name .. cols.Alive .. tostring(cols.Memo)",
          "124nil"},
         {"local cols, rows = G.LoadCSVEasy('hero.csv') return #rows .. rows[2][2] .. tostring(rows[3][4])", "3Bobtrue"},

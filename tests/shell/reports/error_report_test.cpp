@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/engine/EngineLog.hpp"
-#include "shell/entry/LogicManager.hpp"
+#include "shell/anchors/LogicManager.hpp"
 #include "shell/reports/report_fixture.hpp"
 
 namespace tarvix::shell::testing {

@@ -10,12 +10,12 @@
 #include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/SystemInfo.hpp"
 #include "platform/web/WebRequest.hpp"
+#include "shell/anchors/LogicManager.hpp"
 #include "shell/device/AndroidStatusBar.hpp"
 #include "shell/device/AndroidTool.hpp"
 #include "shell/device/NotifyPushMono.hpp"
 #include "shell/device/RuvoSDKCallback.hpp"
 #include "shell/device/RuvoSDKInterface.hpp"
-#include "shell/entry/LogicManager.hpp"
 #include "shell/reports/ReportTexts.hpp"
 
 namespace tarvix::shell::testing {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/web/WebRequest.hpp"
+#include "shell/anchors/LogicManager.hpp"
 #include "shell/device/PersistentPrefs.hpp"
-#include "shell/entry/LogicManager.hpp"
 #include "shell/reports/ReportTexts.hpp"
 #include "shell/reports/report_fixture.hpp"
 #include "shell/settings/SystemDefine.hpp"
@@ -94,7 +94,9 @@ TEST_F(TelemetryTest, ClientMarksAreSentOncePerInstallation) {
         entry->Rig(c.mark, c.value, c.state, c.count);
         ASSERT_TRUE(framesUntilRecorded(Service::Telemetry, c.posts));
         EXPECT_EQ(server->Requests(Service::Telemetry).size(), c.posts);
-        if (c.key) EXPECT_EQ(PersistentPrefs::GetInt(c.key), 1);
+        if (c.key) {
+            EXPECT_EQ(PersistentPrefs::GetInt(c.key), 1);
+        }
     }
 }
 

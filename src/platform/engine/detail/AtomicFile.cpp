@@ -1,6 +1,7 @@
 #include "platform/engine/detail/AtomicFile.hpp"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +28,8 @@ bool WriteAll(int fd, std::string_view content) {
 }
 
 bool WriteAndSync(const std::filesystem::path& path, std::string_view content, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Never follows a link nor waits on a FIFO put in the temporary's place.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
         error = Failure("opening", path);
         return false;
@@ -53,6 +55,15 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// A new empty file "<file>.tmp-XXXXXX"; empty on failure.
+std::filesystem::path UniqueTemporaryFor(const std::filesystem::path& file) {
+    std::string pattern = file.string() + ".tmp-XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return {};
+    ::close(fd);
+    return pattern;
+}
+
 }  // namespace
 
 std::filesystem::path TemporaryFileFor(const std::filesystem::path& file) {
@@ -72,6 +83,16 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view c
         }
     }
     std::filesystem::path temporary = TemporaryFileFor(file);
+    std::error_code ignored;
+    std::filesystem::file_status left = std::filesystem::symlink_status(temporary, ignored);
+    if (std::filesystem::exists(left) && !std::filesystem::is_regular_file(left)) {
+        // A left-over folder or special file of that name is no temporary of ours: write beside it.
+        temporary = UniqueTemporaryFor(file);
+        if (temporary.empty()) {
+            error = Failure("making a temporary file for", file);
+            return false;
+        }
+    }
     if (!WriteAndSync(temporary, content, error)) {
         ::unlink(temporary.c_str());
         return false;

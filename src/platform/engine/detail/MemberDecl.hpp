@@ -50,14 +50,17 @@ class MemberDecl {
 public:
     MemberDecl() : m_members(const_cast<core::Type&>(T::StaticType()).EditMembers()) {}
 
+    // The getter answers the value (an object as a pointer or a Ref); the setter takes the value
+    // (an object as a Ref).
     template <class G, class S>
     MemberDecl& Property(const char* name, G getter, S setter) {
-        using V = std::remove_cvref_t<decltype((std::declval<const T&>().*getter)())>;
+        using Got = std::remove_cvref_t<decltype((std::declval<const T&>().*getter)())>;
+        using V = std::conditional_t<std::is_pointer_v<Got>, core::Ref<std::remove_pointer_t<Got>>, Got>;
         m_members.Add(
             {.name = name,
              .kind = core::MemberKind::Property,
              .type = &MemberType<V>(),
-             .get = [getter](core::Object* self) { return ToVar<V>((static_cast<T*>(self)->*getter)()); },
+             .get = [getter](core::Object* self) { return ToVar<V>(V((static_cast<T*>(self)->*getter)())); },
              .set = [setter](
                         core::Object* self,
                         const core::Var& value) { (static_cast<T*>(self)->*setter)(FromVar<V>(value)); }});

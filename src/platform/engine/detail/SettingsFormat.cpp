@@ -1,6 +1,7 @@
 #include "platform/engine/detail/SettingsFormat.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/detail/TextFormat.hpp"
@@ -53,7 +54,10 @@ public:
             if (end == std::string_view::npos) {
                 Fail(text.size() - start + 1, "the line has no line end; the file is cut short");
             }
-            ReadLine(text.substr(start, end - start));
+            std::string_view line = text.substr(start, end - start);
+            // A file edited with CR LF line ends reads the same; a CR inside a value is escaped.
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            ReadLine(line);
             start = end + 1;
         }
         if (m_line == 0) {
@@ -139,7 +143,9 @@ std::string WriteSettings(const SettingsMap& settings) {
         if (const int32_t* number = std::get_if<int32_t>(&value)) {
             text += "i\t" + EscapeText(key) + "\t" + NumberText(*number) + "\n";
         } else if (const float* real = std::get_if<float>(&value)) {
-            text += "f\t" + EscapeText(key) + "\t" + NumberText(*real) + "\n";
+            // Every NaN is written "nan", whatever its sign and payload.
+            text += "f\t" + EscapeText(key) + "\t" +
+                    (std::isnan(*real) ? std::string("nan") : NumberText(*real)) + "\n";
         } else {
             text += "s\t" + EscapeText(key) + "\t" + EscapeText(std::get<std::string>(value)) + "\n";
         }

@@ -1,4 +1,5 @@
 // TableFunctions: configuration tables as script tables and table objects.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,6 +159,10 @@ int LoadCSV(lua_State* L) {
         for (int32_t row = 0; row < doc->RowCount(); ++row) {
             if (key) {
                 if (PushCSVValue(L, *key, row) == 0) continue;
+                if (lua_type(L, -1) == LUA_TNUMBER && std::isnan(lua_tonumber(L, -1))) {
+                    lua_pop(L, 1);  // a NaN cannot be a table key
+                    continue;
+                }
             } else {
                 lua_pushinteger(L, row + 1);
             }

@@ -1,5 +1,6 @@
 // The package reads, MD5 names, the pattern match, the clock and the memory figures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,9 +20,8 @@ namespace fs = std::filesystem;
 class PackageReads : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("tarvix_pkg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("tarvix_pkg_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "app");
         ASSERT_EQ(Easy::SetAPKPath((root / "app").string()), 1);

@@ -1,0 +1,186 @@
+// EngineUIWrappers: canvases, graphics, controls, the event system and rectangle conversions for scripts.
+#include "bridge/binders/EngineUIWrappers.hpp"
+
+#include <string>
+
+#include "bridge/binders/EngineWrappers.hpp"
+#include "bridge/binding/StaticClass.hpp"
+#include "platform/uikit/Button.hpp"
+#include "platform/uikit/Canvas.hpp"
+#include "platform/uikit/CanvasScaler.hpp"
+#include "platform/uikit/EventSystem.hpp"
+#include "platform/uikit/Image.hpp"
+#include "platform/uikit/RawImage.hpp"
+#include "platform/uikit/RectTransformUtility.hpp"
+#include "platform/uikit/Slider.hpp"
+#include "platform/uikit/Text.hpp"
+
+namespace tarvix::bridge {
+
+namespace {
+
+using core::Vector2;
+using namespace uikit;
+
+void setWorldCamera(Canvas& canvas, engine::Camera* camera) { canvas.SetWorldCamera(camera); }
+
+engine::Sprite* imageSprite(const Image& image) { return image.GetSprite(); }
+void setImageSprite(Image& image, engine::Sprite* sprite) {
+    image.SetSprite(core::Ref<engine::Sprite>(sprite));
+}
+engine::Texture* rawTexture(const RawImage& image) { return image.GetTexture(); }
+void setRawTexture(RawImage& image, engine::Texture* texture) {
+    image.SetTexture(core::Ref<engine::Texture>(texture));
+}
+engine::Font* textFont(const Text& text) { return text.GetFont(); }
+void setTextFont(Text& text, engine::Font* font) { text.SetFont(core::Ref<engine::Font>(font)); }
+
+using Action = core::Delegate<void()>;
+using FloatAction = core::Delegate<void(float)>;
+void addClick(Button& button, core::Ref<Action> listener) {
+    if (listener) button.OnClick().AddListener(*listener);
+}
+void removeClick(Button& button, core::Ref<Action> listener) {
+    if (listener) button.OnClick().RemoveListener(*listener);
+}
+void addValueChanged(Slider& slider, core::Ref<FloatAction> listener) {
+    if (listener) slider.OnValueChanged().AddListener(*listener);
+}
+void removeValueChanged(Slider& slider, core::Ref<FloatAction> listener) {
+    if (listener) slider.OnValueChanged().RemoveListener(*listener);
+}
+
+EventSystem* currentEventSystem() { return EventSystem::Current(); }
+void processPointer(EventSystem& events, const Vector2& screen, bool pressed) {
+    events.ProcessPointer(screen, pressed);
+}
+engine::GameObject* pointerOver(const EventSystem& events) { return events.PointerOver(); }
+
+bool screenToLocal(engine::RectTransform& rect, const Vector2& screen, engine::Camera* camera,
+                   Vector2& local) {
+    return RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, camera, local);
+}
+bool screenToWorld(engine::RectTransform& rect, const Vector2& screen, engine::Camera* camera,
+                   core::Vector3& world) {
+    return RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, screen, camera, world);
+}
+bool containsScreenPoint(engine::RectTransform& rect, const Vector2& screen, engine::Camera* camera) {
+    return RectTransformUtility::RectangleContainsScreenPoint(rect, screen, camera);
+}
+Vector2 worldToScreen(engine::Camera* camera, const core::Vector3& world) {
+    return RectTransformUtility::WorldToScreenPoint(camera, world);
+}
+
+}  // namespace
+
+void regCanvas(lua_State* L) {
+    ClassBinder<Canvas>(L, "Engine.Canvas")
+        .property<"renderMode", &Canvas::GetRenderMode, &Canvas::SetRenderMode>()
+        .property<"sortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder>()
+        .property<"overrideSorting", &Canvas::OverrideSorting, &Canvas::SetOverrideSorting>()
+        .property<"worldCamera", &Canvas::WorldCamera, &setWorldCamera>()
+        .property<"planeDistance", &Canvas::PlaneDistance, &Canvas::SetPlaneDistance>()
+        .property<"scaleFactor", &Canvas::ScaleFactor, &Canvas::SetScaleFactor>()
+        .property<"isRootCanvas", &Canvas::IsRootCanvas>()
+        .end();
+}
+
+void regCanvasScaler(lua_State* L) {
+    ClassBinder<CanvasScaler>(L, "Engine.UI.CanvasScaler")
+        .property<"uiScaleMode", &CanvasScaler::UiScaleMode, &CanvasScaler::SetUiScaleMode>()
+        .property<"referenceResolution", &CanvasScaler::ReferenceResolution,
+                  &CanvasScaler::SetReferenceResolution>()
+        .property<"matchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight,
+                  &CanvasScaler::SetMatchWidthOrHeight>()
+        .property<"scaleFactor", &CanvasScaler::ScaleFactor, &CanvasScaler::SetScaleFactor>()
+        .end();
+}
+
+void regGraphic(lua_State* L) {
+    ClassBinder<Graphic>(L, "Engine.UI.Graphic")
+        .property<"color", &Graphic::Color, &Graphic::SetColor>()
+        .property<"raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget>()
+        .property<"canvas", &Graphic::GetCanvas>()
+        .end();
+}
+
+void regImage(lua_State* L) {
+    ClassBinder<Image>(L, "Engine.UI.Image")
+        .method<"SetNativeSize", &Image::SetNativeSize>()
+        .property<"sprite", &imageSprite, &setImageSprite>()
+        .end();
+}
+
+void regRawImage(lua_State* L) {
+    ClassBinder<RawImage>(L, "Engine.UI.RawImage")
+        .property<"texture", &rawTexture, &setRawTexture>()
+        .property<"uvRect", &RawImage::UvRect, &RawImage::SetUvRect>()
+        .end();
+}
+
+void regText(lua_State* L) {
+    ClassBinder<Text>(L, "Engine.UI.Text")
+        .property<"text", &Text::GetText, &Text::SetText>()
+        .property<"font", &textFont, &setTextFont>()
+        .property<"fontSize", &Text::FontSize, &Text::SetFontSize>()
+        .property<"supportRichText", &Text::SupportRichText, &Text::SetSupportRichText>()
+        .end();
+}
+
+void regSelectable(lua_State* L) {
+    ClassBinder<Selectable>(L, "Engine.UI.Selectable")
+        .property<"interactable", &Selectable::Interactable, &Selectable::SetInteractable>()
+        .end();
+}
+
+void regButton(lua_State* L) {
+    ClassBinder<Button>(L, "Engine.UI.Button")
+        .method<"AddClickListener", &addClick>()
+        .method<"RemoveClickListener", &removeClick>()
+        .end();
+}
+
+void regSlider(lua_State* L) {
+    ClassBinder<Slider>(L, "Engine.UI.Slider")
+        .method<"AddValueChangedListener", &addValueChanged>()
+        .method<"RemoveValueChangedListener", &removeValueChanged>()
+        .property<"minValue", &Slider::MinValue, &Slider::SetMinValue>()
+        .property<"maxValue", &Slider::MaxValue, &Slider::SetMaxValue>()
+        .property<"wholeNumbers", &Slider::WholeNumbers, &Slider::SetWholeNumbers>()
+        .property<"value", &Slider::Value, &Slider::SetValue>()
+        .property<"normalizedValue", &Slider::NormalizedValue, &Slider::SetNormalizedValue>()
+        .end();
+}
+
+void regPointerEventData(lua_State* L) {
+    ClassBinder<PointerEventData>(L, "Engine.EventSystems.PointerEventData")
+        .field<"position", &PointerEventData::position>()
+        .field<"delta", &PointerEventData::delta>()
+        .field<"pressPosition", &PointerEventData::pressPosition>()
+        .field<"clickCount", &PointerEventData::clickCount>()
+        .field<"dragging", &PointerEventData::dragging>()
+        .end();
+}
+
+void regEventSystem(lua_State* L) {
+    ClassBinder<EventSystem>(L, "Engine.EventSystems.EventSystem")
+        .method<"ProcessPointer", &processPointer>()
+        .method<"IsPointerOverGameObject", &EventSystem::IsPointerOverGameObject>()
+        .property<"pointerOver", &pointerOver>()
+        .property<"pixelDragThreshold", &EventSystem::PixelDragThreshold,
+                  &EventSystem::SetPixelDragThreshold>()
+        .property<"useEngineInput", &EventSystem::UseEngineInput, &EventSystem::SetUseEngineInput>()
+        .staticProperty<"current", &currentEventSystem>()
+        .end();
+}
+
+void regRectTransformUtility(lua_State* L) {
+    ClassBinder<StaticClass<"Engine.RectTransformUtility">>(L, "Engine.RectTransformUtility")
+        .staticMethod<"ScreenPointToLocalPointInRectangle", &screenToLocal>()
+        .staticMethod<"ScreenPointToWorldPointInRectangle", &screenToWorld>()
+        .staticMethod<"RectangleContainsScreenPoint", &containsScreenPoint>()
+        .staticMethod<"WorldToScreenPoint", &worldToScreen>()
+        .end();
+}
+
+}  // namespace tarvix::bridge

@@ -1,0 +1,184 @@
+#include "platform/uikit/EventSystem.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/Input.hpp"
+#include "platform/engine/detail/CallbackGuard.hpp"
+#include "platform/uikit/Canvas.hpp"
+#include "platform/uikit/RectTransformUtility.hpp"
+#include "platform/uikit/UiType.hpp"
+
+namespace tarvix::uikit {
+
+using core::Vector2;
+
+TARVIX_DEFINE_ENGINE_ENUM(PointerEventKind, "Engine.EventSystems.PointerEventKind", {"Enter", 0}, {"Exit", 1},
+                          {"Down", 2}, {"Up", 3}, {"Click", 4}, {"BeginDrag", 5}, {"Drag", 6}, {"EndDrag", 7},
+                          {"Scroll", 8})
+TARVIX_DEFINE_ENGINE_TYPE(PointerEventData, "Engine.EventSystems.PointerEventData", engine::BaseEventData)
+TARVIX_DEFINE_ENGINE_TYPE(EventSystem, "Engine.EventSystems.EventSystem", engine::ScriptBehaviour)
+
+namespace {
+
+std::vector<EventSystem*>& EnabledSystems() {
+    static auto* systems = new std::vector<EventSystem*>();  // main thread only
+    return *systems;
+}
+
+[[maybe_unused]] const bool g_declared = [] {
+    engine::ComponentRegistry::Register<EventSystem>();
+    engine::detail::MemberDecl<EventSystem>()
+        .Property("pixelDragThreshold", &EventSystem::PixelDragThreshold, &EventSystem::SetPixelDragThreshold)
+        .Property("useEngineInput", &EventSystem::UseEngineInput, &EventSystem::SetUseEngineInput);
+    return true;
+}();
+
+bool IsTarget(const Graphic& graphic) {
+    Canvas* canvas = graphic.GetCanvas();
+    return graphic.RaycastTarget() && graphic.IsActiveAndEnabled() && canvas &&
+           canvas->IsActiveAndEnabled() && graphic.Rect();
+}
+
+// Overlay canvases draw over camera and world ones.
+int32_t ModeRank(const Canvas& canvas) { return canvas.EventCamera() ? 0 : 1; }
+
+// The object that takes an event: the handler's own object.
+engine::GameObject* HandlerObject(PointerHandler* handler) {
+    auto* component = dynamic_cast<engine::Component*>(handler);
+    return component ? component->GetGameObject() : nullptr;
+}
+
+}  // namespace
+
+EventSystem* EventSystem::Current() { return EnabledSystems().empty() ? nullptr : EnabledSystems().front(); }
+
+void EventSystem::OnEnable() { EnabledSystems().push_back(this); }
+
+void EventSystem::OnDisable() { std::erase(EnabledSystems(), this); }
+
+std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screen) const {
+    for (Canvas* canvas : Canvas::AllEnabled()) canvas->Refresh();
+    struct Ranked {
+        RaycastResult result;
+        int32_t modeRank;
+    };
+    std::vector<Ranked> hits;
+    for (Graphic* graphic : Graphic::AllEnabled()) {
+        if (!IsTarget(*graphic)) continue;
+        Canvas& canvas = *graphic->GetCanvas();
+        engine::Camera* camera = canvas.EventCamera();
+        core::Vector3 world;
+        if (!RectTransformUtility::RectangleContainsScreenPoint(*graphic->Rect(), screen, camera) ||
+            !RectTransformUtility::ScreenPointToWorldPointInRectangle(*graphic->Rect(), screen, camera,
+                                                                      world))
+            continue;
+        hits.push_back({{core::Ref<engine::GameObject>(graphic->GetGameObject()), graphic,
+                         canvas.SortingOrder(), graphic->Depth(), world},
+                        ModeRank(canvas)});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.result.sortingOrder != b.result.sortingOrder)
+            return a.result.sortingOrder > b.result.sortingOrder;
+        if (a.modeRank != b.modeRank) return a.modeRank > b.modeRank;
+        return a.result.depth > b.result.depth;
+    });
+    std::vector<RaycastResult> results;
+    results.reserve(hits.size());
+    for (Ranked& hit : hits) results.push_back(std::move(hit.result));
+    return results;
+}
+
+PointerHandler* EventSystem::FindHandler(engine::GameObject* target, PointerEventKind kind) {
+    for (engine::Transform* level = target ? target->GetTransform() : nullptr; level;
+         level = level->Parent()) {
+        for (const core::Ref<engine::Component>& component : level->GetGameObject()->Components()) {
+            auto* handler = dynamic_cast<PointerHandler*>(component.get());
+            if (handler && engine::EngineObject::IsAlive(component.get()) && handler->HandlesPointer(kind))
+                return handler;
+        }
+    }
+    return nullptr;
+}
+
+bool EventSystem::Execute(engine::GameObject* target, PointerEventKind kind, PointerEventData& data) {
+    PointerHandler* handler = FindHandler(target, kind);
+    if (!handler) return false;
+    auto* component = dynamic_cast<engine::Component*>(handler);
+    core::Ref<engine::Component> keepAlive(component);
+    engine::detail::GuardedCall(component, "OnPointerEvent", [&] { handler->OnPointerEvent(kind, data); });
+    return true;
+}
+
+void EventSystem::ChangeHover(engine::GameObject* over) {
+    PointerEventData& data = *m_data;
+    if (data.pointerEnter.get() == over) return;
+    core::Ref<engine::GameObject> left = data.pointerEnter;
+    data.pointerEnter = core::Ref<engine::GameObject>(over);
+    if (engine::EngineObject::IsAlive(left.get())) Execute(left.get(), PointerEventKind::Exit, data);
+    if (over) Execute(over, PointerEventKind::Enter, data);
+}
+
+void EventSystem::ProcessPointer(const Vector2& screen, bool pressed) {
+    PointerEventData& data = *m_data;
+    data.delta = {screen.x - data.position.x, screen.y - data.position.y};
+    data.position = screen;
+    std::vector<RaycastResult> hits = RaycastAll(screen);
+    engine::GameObject* over = hits.empty() ? nullptr : hits.front().gameObject.get();
+    engine::Camera* camera = hits.empty() ? nullptr : hits.front().graphic->GetCanvas()->EventCamera();
+    ChangeHover(over);
+
+    if (pressed && !m_pressed) {
+        data.pressPosition = screen;
+        data.pressEventCamera = core::Ref<engine::Camera>(camera);
+        data.dragging = false;
+        PointerHandler* down = FindHandler(over, PointerEventKind::Down);
+        PointerHandler* click = FindHandler(over, PointerEventKind::Click);
+        data.pointerPress = core::Ref<engine::GameObject>(down    ? HandlerObject(down)
+                                                          : click ? HandlerObject(click)
+                                                                  : nullptr);
+        PointerHandler* drag = FindHandler(over, PointerEventKind::BeginDrag);
+        data.pointerDrag = core::Ref<engine::GameObject>(drag ? HandlerObject(drag) : nullptr);
+        if (down) Execute(over, PointerEventKind::Down, data);
+    }
+    if (pressed && engine::EngineObject::IsAlive(data.pointerDrag.get())) {
+        Vector2 moved{screen.x - data.pressPosition.x, screen.y - data.pressPosition.y};
+        if (!data.dragging && moved.SqrMagnitude() >= float(m_dragThreshold * m_dragThreshold)) {
+            data.dragging = true;
+            Execute(data.pointerDrag.get(), PointerEventKind::BeginDrag, data);
+        }
+        if (data.dragging && (data.delta.x != 0 || data.delta.y != 0))
+            Execute(data.pointerDrag.get(), PointerEventKind::Drag, data);
+    }
+    if (!pressed && m_pressed) {
+        core::Ref<engine::GameObject> pressedObject = data.pointerPress;
+        if (engine::EngineObject::IsAlive(pressedObject.get())) {
+            Execute(pressedObject.get(), PointerEventKind::Up, data);
+            PointerHandler* click = FindHandler(over, PointerEventKind::Click);
+            if (click && HandlerObject(click) == pressedObject.get() && !data.dragging) {
+                ++data.clickCount;
+                Execute(pressedObject.get(), PointerEventKind::Click, data);
+            }
+        }
+        if (data.dragging && engine::EngineObject::IsAlive(data.pointerDrag.get()))
+            Execute(data.pointerDrag.get(), PointerEventKind::EndDrag, data);
+        data.pointerPress = nullptr;
+        data.pointerDrag = nullptr;
+        data.dragging = false;
+    }
+    m_pressed = pressed;
+}
+
+void EventSystem::ProcessScroll(const Vector2& screen, const Vector2& delta) {
+    std::vector<RaycastResult> hits = RaycastAll(screen);
+    if (hits.empty()) return;
+    m_data->scrollDelta = delta;
+    Execute(hits.front().gameObject.get(), PointerEventKind::Scroll, *m_data);
+}
+
+void EventSystem::Update() {
+    if (!m_useEngineInput || Current() != this) return;
+    core::Vector3 mouse = engine::Input::MousePosition();
+    ProcessPointer({mouse.x, mouse.y}, engine::Input::GetMouseButton(0));
+}
+
+}  // namespace tarvix::uikit
