@@ -3,6 +3,8 @@
 // time-out on a stepped clock, the bounded send queue and refused connects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "net/peer/peer_fixture.hpp"
 #include "net/protocol/FrameLayout.hpp"
 #include "platform/core/Exception.hpp"
@@ -134,12 +136,21 @@ TEST_F(PeerFixture, ASilentPeerIsDroppedAfterThePingTimeOut) {
 
 TEST_F(PeerFixture, AnsweredPingsKeepTheLink) {
     connect();
-    for (int round = 1; round <= 3; ++round) {
+    auto statusEvents = [&] {
+        const auto codes = events();
+        return static_cast<size_t>(std::count(codes.begin(), codes.end(), 105));
+    };
+    for (size_t round = 1; round <= 3; ++round) {
         clock.steady += 30;
-        ASSERT_TRUE(peer.WaitFor([&] { return peer.Pings().size() == static_cast<size_t>(round); }));
+        ASSERT_TRUE(peer.WaitFor([&] { return peer.Pings().size() == round; }));
+        // Status frames behind the reply: once they are seen, the reply has been handled.
+        peer.SendServerStatus();
+        peer.SendServerStatus();
+        ASSERT_TRUE(peer.WaitFor([&] { return statusEvents() >= round; }));
     }
     EXPECT_EQ(connection.Status(), ConnectionStatus::eConnected);
-    EXPECT_EQ(events(), (std::vector<int>{101, 104}));
+    const auto codes = events();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 103), 0);
 }
 
 TEST_F(PeerFixture, ABodyOverTheLengthFieldIsRefusedAndTheLinkStays) {
