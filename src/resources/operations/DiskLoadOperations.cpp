@@ -91,6 +91,8 @@ bool LoadABFromDiskOperation::Update() {
 bool LoadABFromDiskOperation::downloadIsDone() { return !m_Request || m_Request->Poll(); }
 
 void LoadABFromDiskOperation::FinishDownload() {
+    // The open may have ended after this step's report: the rest is reported now.
+    if (m_Request) ReportProgress(m_Notify.get(), m_Request->Progress(), m_lastProgress, m_TotalSize);
     if (m_Request && m_Request->assetBundle()) {
         LoadedResource =
             core::MakeRef<LoadedAssetBundle>(Name, core::Ref<engine::AssetBundle>(m_Request->assetBundle()));
@@ -132,6 +134,7 @@ void LoadResFromDiskOperation::FinishDownload() {
         error = "Empty Request";
         return;
     }
+    ReportProgress(m_Notify.get(), m_Request->Progress(), m_lastProgress, m_TotalSize);
     error = m_Request->Error();
     if (error.empty()) {
         core::Ref<engine::EngineObject> object;
