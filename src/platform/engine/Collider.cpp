@@ -13,7 +13,7 @@ std::vector<Collider*>& EnabledColliders() {
 }
 }  // namespace
 
-const std::vector<Collider*>& Collider::Enabled() { return EnabledColliders(); }
+const std::vector<Collider*>& Collider::AllEnabled() { return EnabledColliders(); }
 
 void Collider::OnEnable() { EnabledColliders().push_back(this); }
 

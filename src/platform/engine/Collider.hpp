@@ -19,7 +19,7 @@ public:
     virtual std::optional<core::RaycastHit> Raycast(const Ray& ray, float maxDistance) const = 0;
 
     // Every enabled collider on an active object, in order of enabling.
-    static const std::vector<Collider*>& Enabled();
+    static const std::vector<Collider*>& AllEnabled();
 
 protected:
     Collider() = default;

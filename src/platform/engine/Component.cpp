@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Exception.hpp"
+#include "platform/core/Members.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/detail/EngineType.hpp"
@@ -43,6 +44,24 @@ Component* Component::GetComponentInParent(const core::Type& type, bool includeI
 
 void Component::CopyFieldsTo(Component&) const {}
 
+namespace {
+
+// Copies every public readable and writable instance field and property that the member tables of
+// the type and its bases declare (the members templates set), bases first.
+void CopyDeclaredMembers(const core::Type& type, const Component& from, Component& to) {
+    if (const core::Type* base = type.Base()) CopyDeclaredMembers(*base, from, to);
+    const core::MemberTable* members = type.Members();
+    if (!members) return;
+    for (const auto& member : members->All()) {
+        bool isValue = member->kind == core::MemberKind::Field || member->kind == core::MemberKind::Property;
+        if (!isValue || !member->isPublic || member->isStatic || !member->get || !member->set) continue;
+        auto* source = const_cast<Component*>(&from);
+        member->set(&to, member->get(source));
+    }
+}
+
+}  // namespace
+
 core::Ref<Component> Component::CloneComponent() const {
     core::Ref<Component> copy = ComponentRegistry::Create(GetType());
     if (!copy) {
@@ -50,6 +69,7 @@ core::Ref<Component> Component::CloneComponent() const {
             core::ExceptionKind::InvalidOperation,
             "cannot instantiate " + GetType().FullName() + ": it has no registered factory");
     }
+    CopyDeclaredMembers(GetType(), *this, *copy);
     CopyFieldsTo(*copy);
     return copy;
 }

@@ -40,12 +40,13 @@ public:
 protected:
     Component() = default;
 
-    // Copies this component's public fields onto a fresh instance of the same type, before the copy
-    // is attached. Override in components with fields (call the base first).
+    // Copies what the member tables do not declare onto a fresh instance of the same type, before the
+    // copy is attached (the declared public fields and properties are copied already). Override in
+    // components with such fields (call the base first).
     virtual void CopyFieldsTo(Component& copy) const;
 
     // Makes the unattached copy used by Instantiate: by default a new instance from the
-    // ComponentRegistry followed by CopyFieldsTo.
+    // ComponentRegistry, every member its type's member tables declare, then CopyFieldsTo.
     virtual core::Ref<Component> CloneComponent() const;
 
     // Engine notifications, in this order over a component's life.

@@ -10,6 +10,7 @@
 #include "platform/engine/detail/CallbackGuard.hpp"
 #include "platform/engine/detail/EngineType.hpp"
 #include "platform/engine/detail/RoutineScheduler.hpp"
+#include "platform/engine/detail/SecondsWait.hpp"
 
 namespace tarvix::engine {
 
@@ -84,14 +85,15 @@ bool Coroutine::BeginWait() {
 }
 
 bool Coroutine::IsFrameWaitOver(int64_t frame, double scaledNow, double realNow) const {
+    if (m_wait == Wait::RoutineDone) return true;
     if (m_waitFrame >= frame) return false;
     switch (m_wait) {
         case Wait::NextFrame:
             return true;
         case Wait::ScaledTime:
-            return scaledNow >= m_waitUntil;
+            return detail::IsDue(scaledNow, m_waitUntil);
         case Wait::RealTime:
-            return realNow >= m_waitUntil;
+            return detail::IsDue(realNow, m_waitUntil);
         case Wait::Operation:
             return m_awaitedOperation->IsDone();
         default:
@@ -121,7 +123,7 @@ void Coroutine::Finish() {
     for (const core::Ref<Coroutine>& waiter : waiters) {
         if (waiter->m_wait != Wait::Routine || waiter->m_awaitedRoutine.get() != this) continue;
         waiter->m_awaitedRoutine = nullptr;
-        waiter->Advance();
+        waiter->m_wait = Wait::RoutineDone;
     }
 }
 

@@ -40,7 +40,17 @@ private:
     friend class ScriptBehaviour;
     friend class detail::RoutineScheduler;
 
-    enum class Wait : uint8_t { NextFrame, ScaledTime, RealTime, EndOfFrame, Routine, Operation, None };
+    // RoutineDone: the awaited routine has ended; resumed in the next routine phase that reaches it.
+    enum class Wait : uint8_t {
+        NextFrame,
+        ScaledTime,
+        RealTime,
+        EndOfFrame,
+        Routine,
+        RoutineDone,
+        Operation,
+        None
+    };
 
     Coroutine(ScriptBehaviour& owner, core::Ref<core::IEnumerator> routine);
 
@@ -50,9 +60,10 @@ private:
     bool BeginWait();
     // Waits resumed in the routine phase of `frame`, with the phase's scaled and real time.
     bool IsFrameWaitOver(int64_t frame, double scaledNow, double realNow) const;
+    bool AwaitedRoutineEnded() const { return m_wait == Wait::RoutineDone; }
     // Waits resumed in the end-of-frame phase stamped `serial`.
     bool IsEndOfFrameWaitOver(uint64_t serial) const;
-    // Ends the routine and resumes the routines waiting for it.
+    // Ends the routine; the routines waiting for it resume in a routine phase, never inside this call.
     void Finish();
     // Disposes the enumerator once, never from inside its own step.
     void ReleaseRoutine();

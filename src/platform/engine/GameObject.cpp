@@ -308,6 +308,8 @@ core::Ref<GameObject> GameObject::CloneInactive(const GameObject& original) {
     try {
         copy->m_layer = original.m_layer;
         const Transform& from = *original.m_transform;
+        // A derived transform kind (a RectTransform) is copied with its declared members.
+        if (&from.GetType() != &Transform::StaticType()) copy->AttachComponent(from.CloneComponent().get());
         Transform& to = *copy->m_transform;
         to.SetLocalPosition(from.LocalPosition());
         to.SetLocalRotation(from.LocalRotation());

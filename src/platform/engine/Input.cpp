@@ -1,5 +1,7 @@
 #include "platform/engine/Input.hpp"
 
+#include <algorithm>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -10,7 +12,17 @@
 namespace tarvix::engine {
 
 TARVIX_DEFINE_ENGINE_ENUM(KeyCode, "Engine.KeyCode", {"None", 0}, {"Backspace", 8}, {"Tab", 9},
-                          {"Return", 13}, {"Escape", 27}, {"Space", 32})
+                          {"Return", 13}, {"Escape", 27}, {"Space", 32}, {"Delete", 127}, {"Alpha0", 48},
+                          {"Alpha1", 49}, {"Alpha2", 50}, {"Alpha3", 51}, {"Alpha4", 52}, {"Alpha5", 53},
+                          {"Alpha6", 54}, {"Alpha7", 55}, {"Alpha8", 56}, {"Alpha9", 57}, {"A", 97},
+                          {"B", 98}, {"C", 99}, {"D", 100}, {"E", 101}, {"F", 102}, {"G", 103}, {"H", 104},
+                          {"I", 105}, {"J", 106}, {"K", 107}, {"L", 108}, {"M", 109}, {"N", 110}, {"O", 111},
+                          {"P", 112}, {"Q", 113}, {"R", 114}, {"S", 115}, {"T", 116}, {"U", 117}, {"V", 118},
+                          {"W", 119}, {"X", 120}, {"Y", 121}, {"Z", 122}, {"UpArrow", 273},
+                          {"DownArrow", 274}, {"RightArrow", 275}, {"LeftArrow", 276}, {"F1", 282},
+                          {"F2", 283}, {"F3", 284}, {"F4", 285}, {"F5", 286}, {"F6", 287}, {"F7", 288},
+                          {"F8", 289}, {"F9", 290}, {"F10", 291}, {"F11", 292}, {"F12", 293}, {"Menu", 319},
+                          {"Mouse0", 323}, {"Mouse1", 324}, {"Mouse2", 325})
 TARVIX_DEFINE_ENGINE_ENUM(TouchPhase, "Engine.TouchPhase", {"Began", 0}, {"Moved", 1}, {"Stationary", 2},
                           {"Ended", 3}, {"Canceled", 4})
 TARVIX_DEFINE_ENGINE_ENUM(DeviceOrientation, "Engine.DeviceOrientation", {"Unknown", 0}, {"Portrait", 1},
@@ -19,23 +31,37 @@ TARVIX_DEFINE_ENGINE_ENUM(DeviceOrientation, "Engine.DeviceOrientation", {"Unkno
 
 namespace {
 
-// A key or button whose last change shows from `changeFrame` on.
+// A key or button: the value shown before the first queued change, and the queued changes, each shown
+// from its own frame on, one frame after the other.
 struct ButtonState {
-    bool held = false;        // from changeFrame on
-    bool heldBefore = false;  // before changeFrame
-    int64_t changeFrame = 0;  // first frame that sees `held`
+    struct Change {
+        bool held;      // the new value
+        int64_t frame;  // first frame that shows it
+    };
+    bool heldBefore = false;     // before changes.front()
+    std::deque<Change> changes;  // frames strictly rising
 
-    bool HeldIn(int64_t frame) const { return frame >= changeFrame ? held : heldBefore; }
-    bool ChangedIn(int64_t frame) const { return frame == changeFrame && held != heldBefore; }
-
-    void Set(bool nowHeld, int64_t frame) {
-        if (frame < changeFrame) {
-            held = nowHeld;  // the pending change of the next frame is replaced
-            return;
+    // Drops the changes that frames before `frame` have shown.
+    void Catch(int64_t frame) {
+        while (!changes.empty() && changes.front().frame < frame) {
+            heldBefore = changes.front().held;
+            changes.pop_front();
         }
-        heldBefore = held;
-        held = nowHeld;
-        changeFrame = frame + 1;
+    }
+    bool HeldIn(int64_t frame) {
+        Catch(frame);
+        return !changes.empty() && changes.front().frame == frame ? changes.front().held : heldBefore;
+    }
+    bool ChangedIn(int64_t frame) {
+        Catch(frame);
+        return !changes.empty() && changes.front().frame == frame && changes.front().held != heldBefore;
+    }
+    void Set(bool nowHeld, int64_t frame) {
+        Catch(frame + 1);
+        bool last = changes.empty() ? heldBefore : changes.back().held;
+        if (nowHeld == last) return;
+        int64_t shows = changes.empty() ? frame + 1 : std::max(frame + 1, changes.back().frame + 1);
+        changes.push_back({nowHeld, shows});
     }
 };
 
@@ -56,24 +82,26 @@ InputState& State() {
     return state;
 }
 
-const ButtonState* Find(const Buttons& buttons, int32_t code) {
+ButtonState* Find(Buttons& buttons, int32_t code) {
     auto it = buttons.find(code);
     return it == buttons.end() ? nullptr : &it->second;
 }
 
-bool Held(const Buttons& buttons, int32_t code) {
-    const ButtonState* state = Find(buttons, code);
+bool Held(Buttons& buttons, int32_t code) {
+    ButtonState* state = Find(buttons, code);
     return state && state->HeldIn(Time::FrameCount());
 }
 
-bool WentDown(const Buttons& buttons, int32_t code) {
-    const ButtonState* state = Find(buttons, code);
-    return state && state->held && state->ChangedIn(Time::FrameCount());
+bool WentDown(Buttons& buttons, int32_t code) {
+    ButtonState* state = Find(buttons, code);
+    int64_t frame = Time::FrameCount();
+    return state && state->ChangedIn(frame) && state->HeldIn(frame);
 }
 
-bool WentUp(const Buttons& buttons, int32_t code) {
-    const ButtonState* state = Find(buttons, code);
-    return state && !state->held && state->ChangedIn(Time::FrameCount());
+bool WentUp(Buttons& buttons, int32_t code) {
+    ButtonState* state = Find(buttons, code);
+    int64_t frame = Time::FrameCount();
+    return state && state->ChangedIn(frame) && !state->HeldIn(frame);
 }
 
 const std::vector<Touch>& CurrentTouches() {

@@ -10,8 +10,73 @@
 
 namespace tarvix::engine {
 
-// Key codes follow ASCII where a key has a character.
-enum class KeyCode : int32_t { None = 0, Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32 };
+// Key codes follow ASCII where a key has a character (letters are the lower-case codes); the others
+// keep the engine's numbers. Escape is also the phone's back key.
+enum class KeyCode : int32_t {
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Delete = 127,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    UpArrow = 273,
+    DownArrow = 274,
+    RightArrow = 275,
+    LeftArrow = 276,
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Menu = 319,
+    Mouse0 = 323,
+    Mouse1 = 324,
+    Mouse2 = 325,
+};
 TARVIX_DECLARE_TYPE(KeyCode);
 
 enum class TouchPhase : int32_t { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
@@ -37,8 +102,10 @@ struct Touch {
 };
 
 // What a driver sets counts from the next frame: a key set down between frames N and N+1, or during
-// frame N, reads as held from frame N+1 on and as gone down (GetKeyDown) in frame N+1 only. The same
-// holds for mouse buttons and the touch list. The mouse position and the device orientation change at
+// frame N, reads as held from frame N+1 on and as gone down (GetKeyDown) in frame N+1 only. Changes
+// queue up, one shown per frame: a press and a release between two frames read as down in the next
+// frame and up in the one after. The same holds for mouse buttons; the touch list shows its last
+// setting from the next frame. The mouse position and the device orientation change at
 // once. Main thread only.
 class Input {
 public:

@@ -15,7 +15,7 @@ bool InMask(const Collider& collider, int32_t layerMask) {
 
 std::optional<core::RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int32_t layerMask) {
     std::optional<core::RaycastHit> nearest;
-    for (const Collider* collider : Collider::Enabled()) {
+    for (const Collider* collider : Collider::AllEnabled()) {
         if (!InMask(*collider, layerMask)) continue;
         std::optional<core::RaycastHit> hit = collider->Raycast(ray, maxDistance);
         if (hit && (!nearest || hit->distance < nearest->distance)) nearest = std::move(hit);
@@ -25,7 +25,7 @@ std::optional<core::RaycastHit> Physics::Raycast(const Ray& ray, float maxDistan
 
 std::vector<core::RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask) {
     std::vector<core::RaycastHit> hits;
-    for (const Collider* collider : Collider::Enabled()) {
+    for (const Collider* collider : Collider::AllEnabled()) {
         if (!InMask(*collider, layerMask)) continue;
         if (std::optional<core::RaycastHit> hit = collider->Raycast(ray, maxDistance)) hits.push_back(*hit);
     }

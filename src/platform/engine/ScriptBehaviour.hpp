@@ -34,7 +34,8 @@ public:
     // its object inactive; destroying it cancels them.
     void Invoke(std::string_view methodName, float delaySeconds);
     // The same, then again every `repeatSeconds` (more than zero; else argument out of range) until
-    // cancelled: at most once a frame, each next due time the previous one plus the interval.
+    // cancelled: at most once a frame, each next due time the previous one plus the interval; after a
+    // long frame the missed calls are dropped and the next falls on the first interval step after now.
     void InvokeRepeating(std::string_view methodName, float delaySeconds, float repeatSeconds);
     void CancelInvoke();
     void CancelInvoke(std::string_view methodName);

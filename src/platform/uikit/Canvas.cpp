@@ -35,7 +35,7 @@ std::vector<Canvas*>& EnabledCanvases() {
 
 }  // namespace
 
-const std::vector<Canvas*>& Canvas::Enabled() { return EnabledCanvases(); }
+const std::vector<Canvas*>& Canvas::AllEnabled() { return EnabledCanvases(); }
 
 void Canvas::Awake() {
     if (!dynamic_cast<engine::RectTransform*>(GetTransform()))

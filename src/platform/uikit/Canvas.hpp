@@ -51,7 +51,7 @@ public:
     void Refresh();
 
     // Every enabled canvas on an active object, in order of enabling.
-    static const std::vector<Canvas*>& Enabled();
+    static const std::vector<Canvas*>& AllEnabled();
 
 private:
     void Awake() override;

@@ -57,13 +57,13 @@ void EventSystem::OnEnable() { EnabledSystems().push_back(this); }
 void EventSystem::OnDisable() { std::erase(EnabledSystems(), this); }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screen) const {
-    for (Canvas* canvas : Canvas::Enabled()) canvas->Refresh();
+    for (Canvas* canvas : Canvas::AllEnabled()) canvas->Refresh();
     struct Ranked {
         RaycastResult result;
         int32_t modeRank;
     };
     std::vector<Ranked> hits;
-    for (Graphic* graphic : Graphic::Enabled()) {
+    for (Graphic* graphic : Graphic::AllEnabled()) {
         if (!IsTarget(*graphic)) continue;
         Canvas& canvas = *graphic->GetCanvas();
         engine::Camera* camera = canvas.EventCamera();

@@ -32,7 +32,7 @@ bool CountBefore(const engine::Transform& from, const engine::Transform& target,
 }
 }  // namespace
 
-const std::vector<Graphic*>& Graphic::Enabled() { return EnabledGraphics(); }
+const std::vector<Graphic*>& Graphic::AllEnabled() { return EnabledGraphics(); }
 
 void Graphic::Awake() {
     if (!Rect()) GetGameObject()->AddComponent<engine::RectTransform>();

@@ -29,7 +29,7 @@ public:
     int32_t Depth() const;
 
     // Every enabled graphic on an active object, in order of enabling.
-    static const std::vector<Graphic*>& Enabled();
+    static const std::vector<Graphic*>& AllEnabled();
 
 protected:
     Graphic() = default;

@@ -127,7 +127,8 @@ bool LoadLevelOperation::Update() {
             return false;
         }
         LoadedResource = core::Ref<BaseLoadedResource>(resource);
-        m_Request = engine::SceneManager::LoadSceneAsync(m_LevelName);
+        m_Request = engine::SceneManager::LoadSceneAsync(
+            m_LevelName, m_IsAdditive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
         return true;
     }
     if (m_Request->IsDone()) return false;

@@ -144,9 +144,9 @@ TEST_F(RoutineTest, StoppedRoutinesNeverResume) {
     EXPECT_TRUE(a->IsFinished());
     EXPECT_TRUE(first->disposed);
     host->StopCoroutine(b->Routine());
-    EXPECT_THAT(TakeJournal(), ElementsAre("w#1@0"));  // its awaited routine ended
+    EXPECT_THAT(TakeJournal(), ElementsAre());  // the waiter resumes in the routine phase, not in here
     Step();
-    EXPECT_THAT(TakeJournal(), ElementsAre("r.Start", "r.Update", "c#1@1", "r.LateUpdate"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("r.Start", "r.Update", "c#1@1", "w#1@1", "r.LateUpdate"));
     host->StopAllCoroutines();
     Step();
     EXPECT_THAT(TakeJournal(), ElementsAre("r.Update", "r.LateUpdate"));

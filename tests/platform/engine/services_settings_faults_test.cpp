@@ -61,7 +61,9 @@ TEST_P(KillPointTest, TheNextStartReadsTheLastCompleteState) {
     EXPECT_EQ(next.GetInt("a", -1), point.a);
     EXPECT_EQ(next.LoadError(), "");  // whatever was recovered was written back by the first open
     EXPECT_EQ(std::filesystem::exists(file.string() + ".bad"), point.asideKept);
-    if (point.asideKept) EXPECT_EQ(ReadWholeFile(file.string() + ".bad"), kBad);
+    if (point.asideKept) {
+        EXPECT_EQ(ReadWholeFile(file.string() + ".bad"), kBad);
+    }
     next.SetInt("a", 9);
     EXPECT_TRUE(next.Save());
     EXPECT_EQ(SettingsStore(file).GetInt("a"), 9);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/EngineObject.hpp"
+#include "platform/engine/detail/SecondsWait.hpp"
 
 namespace tarvix::engine::detail {
 
@@ -23,8 +24,9 @@ void DestroyQueue::Add(EngineObject& object, double dueTime) {
 
 void DestroyQueue::DestroyDue(double now) {
     for (;;) {
-        auto firstDue = std::stable_partition(m_pending.begin(), m_pending.end(),
-                                              [&](const Pending& pending) { return pending.dueTime > now; });
+        auto firstDue =
+            std::stable_partition(m_pending.begin(), m_pending.end(),
+                                  [&](const Pending& pending) { return !IsDue(now, pending.dueTime); });
         if (firstDue == m_pending.end()) return;
         std::vector<core::Ref<EngineObject>> due;
         for (auto it = firstDue; it != m_pending.end(); ++it) {

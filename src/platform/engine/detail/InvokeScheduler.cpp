@@ -1,9 +1,11 @@
 #include "platform/engine/detail/InvokeScheduler.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/detail/CallbackGuard.hpp"
+#include "platform/engine/detail/SecondsWait.hpp"
 
 namespace tarvix::engine::detail {
 
@@ -38,7 +40,7 @@ bool InvokeScheduler::Has(const ScriptBehaviour& owner, std::optional<std::strin
 void InvokeScheduler::RunDue(double now) {
     std::vector<size_t> due;
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (!m_entries[i].cancelled && m_entries[i].dueTime <= now) due.push_back(i);
+        if (!m_entries[i].cancelled && IsDue(now, m_entries[i].dueTime)) due.push_back(i);
     }
     std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
         const Entry& x = m_entries[a];
@@ -47,16 +49,21 @@ void InvokeScheduler::RunDue(double now) {
     });
     // Entries are only appended while calls run, so the indices stay valid.
     for (size_t index : due) {
-        if (!m_entries[index].cancelled) Call(index);
+        if (!m_entries[index].cancelled) Call(index, now);
     }
     std::erase_if(m_entries, [](const Entry& entry) { return entry.cancelled; });
 }
 
-void InvokeScheduler::Call(size_t index) {
+void InvokeScheduler::Call(size_t index, double now) {
     core::Ref<ScriptBehaviour> owner = m_entries[index].owner;
     std::string methodName = m_entries[index].methodName;
-    if (m_entries[index].repeatSeconds > 0) {
-        m_entries[index].dueTime += m_entries[index].repeatSeconds;
+    if (double interval = m_entries[index].repeatSeconds; interval > 0) {
+        // One call a frame; due times missed in a long frame are dropped, keeping the phase: the next
+        // call falls on the first interval step after now.
+        double& dueTime = m_entries[index].dueTime;
+        dueTime += interval;
+        if (IsDue(now, dueTime))
+            dueTime += interval * std::floor((now + kDueTolerance - dueTime) / interval + 1);
     } else {
         m_entries[index].cancelled = true;
     }

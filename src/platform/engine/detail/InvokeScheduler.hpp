@@ -39,7 +39,7 @@ private:
     };
     static bool Matches(const Entry& entry, const ScriptBehaviour& owner,
                         std::optional<std::string_view> methodName);
-    void Call(size_t index);
+    void Call(size_t index, double now);
 
     std::vector<Entry> m_entries;  // in scheduling order
     uint64_t m_nextOrder = 0;      // order of the next added entry

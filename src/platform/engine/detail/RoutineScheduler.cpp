@@ -23,6 +23,18 @@ void RoutineScheduler::RunFramePhase(int64_t frame) {
             routine->Advance();
         }
     }
+    // Routines whose awaited routine ended in this phase after their turn resume in it too.
+    for (bool resumed = true; resumed;) {
+        resumed = false;
+        for (size_t i = 0; i < m_routines.size(); ++i) {
+            Coroutine* routine = m_routines[i].get();
+            if (!routine->IsFinished() && routine->AwaitedRoutineEnded()) {
+                core::Ref<Coroutine> keepAlive(routine);
+                routine->Advance();
+                resumed = true;
+            }
+        }
+    }
     DropFinished();
 }
 

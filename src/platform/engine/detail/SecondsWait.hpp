@@ -5,6 +5,12 @@
 
 namespace tarvix::engine::detail {
 
+// Timed waits end when the clock is this close to their due time: frame times summed in doubles fall
+// short of the exact sum (ten frames of 0.02 s make 0.19999999999999998 s).
+inline constexpr double kDueTolerance = 1e-6;
+
+inline bool IsDue(double now, double due) { return now + kDueTolerance >= due; }
+
 // A number of seconds, counted from the moment the wait is yielded, so one object can be yielded again.
 class SecondsWait : public core::Object {
 public:

@@ -126,6 +126,10 @@ private:
     }
 
     void ReadObject(LineTokens& tokens, size_t depth, TemplatePosition position) {
+        if (depth >= kMaxTemplateDepth) {
+            tokens.Fail(position.column,
+                        "objects nest deeper than " + std::to_string(kMaxTemplateDepth) + " levels");
+        }
         TemplateObject* object = nullptr;
         if (depth == 0) {
             if (m_hasRoot)

@@ -9,6 +9,9 @@
 
 namespace tarvix::engine::detail {
 
+// Levels of objects a template may nest (the root is level 1): building walks them recursively.
+inline constexpr size_t kMaxTemplateDepth = 100;
+
 // Where a piece of a template was written; lines and columns count from 1.
 struct TemplatePosition {
     size_t line = 0;
