@@ -50,6 +50,26 @@ TEST_F(PeerFixture, MessagesPassThePeersChecksInOrder) {
         EXPECT_EQ(calls[i].values, (WireList{{double(i)}, {-1.0}, {std::string("ok")}}));
 }
 
+TEST_F(PeerFixture, ALargeBacklogIsSentWholeAndInOrder) {
+    peer.AddClientProtocol(4, "Bulk", "HS");
+    connect();
+    // 7 MB queued at once: far more than the socket takes in one pass, below the queue's bound.
+    for (int i = 0; i < 120; ++i) {
+        Bytes payload{4, 0, uint8_t(i), 0, 0x60, 0xEA};  // H = i, then a string of 60000 bytes
+        payload.resize(6 + 60000, uint8_t('a' + i % 26));
+        send(payload);
+    }
+    ASSERT_TRUE(peer.WaitFor([&] { return peer.Calls().size() == 120; }, std::chrono::seconds(60)));
+    EXPECT_EQ(peer.Errors(), std::vector<std::string>{});
+    const auto calls = peer.Calls();
+    for (int i = 0; i < 120; ++i) {
+        EXPECT_EQ(calls[i].values.front(), WireValue{double(i)});
+        EXPECT_EQ(std::get<std::string>(calls[i].values.back().value),
+                  std::string(60000, char('a' + i % 26)));
+    }
+    EXPECT_EQ(connection.Status(), ConnectionStatus::eConnected);
+}
+
 TEST_F(PeerFixture, SplitAndCoalescedFramesArriveWhole) {
     peer.AddClientProtocol(1, "Echo", "S");
     peer.AddServerProtocol("Echo", "S");
