@@ -50,6 +50,11 @@ public:
                      AssetsCallback callback) {
         LoadBundleAssets(abName, std::move(assetNames), std::nullopt, nullptr, std::move(callback));
     }
+    // One shader with a framework callback (the character shadow camera's form).
+    void LoadShaderEx(const std::string& abName, const std::string& assetName, AssetsCallback callback) {
+        LoadBundleAssets(abName, std::vector<std::string>{assetName}, engine::AssetKind::Shader, nullptr,
+                         std::move(callback));
+    }
     // After `time` seconds of game time, unloads every asset nothing holds and waits for that.
     void UnloadUnusedRes(float time);
     void UnloadAssetBundle(const std::string& abName, bool isThorough);
