@@ -1,16 +1,25 @@
 // One engine frame with 10,000 live behaviours (Update and LateUpdate) and 10,000 routines waiting on
-// a timer, against a baseline that does the same calls and checks in a plain loop.
+// a timer, against a baseline that does the same calls and checks in a plain loop; one pointer event
+// through an event system over 1,000 ray cast targets; one ray cast against 1,000 colliders.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "platform/core/Enumerable.hpp"
+#include "platform/engine/BoxCollider.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Physics.hpp"
+#include "platform/engine/RectTransform.hpp"
+#include "platform/engine/Screen.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
+#include "platform/engine/SphereCollider.hpp"
 #include "platform/engine/WaitForSeconds.hpp"
+#include "platform/uikit/Canvas.hpp"
+#include "platform/uikit/EventSystem.hpp"
+#include "platform/uikit/Image.hpp"
 
 namespace {
 
@@ -93,5 +102,68 @@ void BM_PlainLoopBaseline(benchmark::State& state) {
     ReportPerComponent(state);
 }
 BENCHMARK(BM_PlainLoopBaseline)->Unit(benchmark::kMicrosecond);
+
+constexpr int kTargets = 1'000;
+
+// 1,000 images of 40 x 40 in a grid on two overlay canvases; the pointer moves over them, one event
+// (ray cast through every target, hover changes, no press) per iteration.
+void BM_EventSystemPointerEvent(benchmark::State& state) {
+    engine::FrameLoop::Reset(std::make_shared<engine::ManualClock>());
+    engine::Screen::SetSize(1280, 1280);
+    auto system = core::MakeRef<engine::GameObject>("events")->AddComponent<uikit::EventSystem>();
+    system->SetUseEngineInput(false);
+    core::Ref<uikit::Canvas> canvases[] = {
+        core::MakeRef<engine::GameObject>("back")->AddComponent<uikit::Canvas>(),
+        core::MakeRef<engine::GameObject>("front")->AddComponent<uikit::Canvas>()};
+    canvases[1]->SetSortingOrder(1);
+    for (int i = 0; i < kTargets; ++i) {
+        auto object = core::MakeRef<engine::GameObject>("target");
+        auto rect = object->AddComponent<engine::RectTransform>();
+        rect->SetParent(canvases[i % 2]->GetTransform(), false);
+        rect->SetSizeDelta({40, 40});
+        rect->SetAnchoredPosition({float(i % 32) * 40 - 620, float(i / 32) * 40 - 620});
+        object->AddComponent<uikit::Image>();
+    }
+    int step = 0;
+    for (auto _ : state) {
+        float x = float(step % 1280), y = float((step * 7) % 1280);
+        system->ProcessPointer({x, y}, false);
+        ++step;
+    }
+    benchmark::DoNotOptimize(system->PointerOver());
+    state.SetItemsProcessed(state.iterations());
+    engine::FrameLoop::Reset();
+    engine::Screen::SetSize(1080, 1920);
+}
+BENCHMARK(BM_EventSystemPointerEvent)->Unit(benchmark::kMicrosecond);
+
+// 1,000 colliders (boxes and spheres, half on a layer the mask leaves out) along the z axis; one
+// nearest-hit cast per iteration.
+void BM_RaycastAgainstColliders(benchmark::State& state) {
+    engine::FrameLoop::Reset(std::make_shared<engine::ManualClock>());
+    for (int i = 0; i < kTargets; ++i) {
+        auto object = core::MakeRef<engine::GameObject>("collider");
+        object->GetTransform()->SetPosition(
+            {float(i % 10) - 5, float(i / 10 % 10) - 5, float(i / 100) * 3 + 5});
+        object->GetTransform()->SetEulerAngles({0, float(i * 13 % 360), 0});
+        if (i % 4 == 0) object->SetLayer(9);
+        if (i % 2 == 0) {
+            object->AddComponent<engine::BoxCollider>();
+        } else {
+            object->AddComponent<engine::SphereCollider>();
+        }
+    }
+    int step = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        float x = float(step % 9) - 4.5f, y = float(step % 7) - 3.5f;
+        hits += engine::Physics::Raycast(engine::Ray({x, y, 0}, {0, 0, 1}), 1000, ~(1 << 9)).has_value();
+        ++step;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+    engine::FrameLoop::Reset();
+}
+BENCHMARK(BM_RaycastAgainstColliders)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
