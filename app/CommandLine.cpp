@@ -1,20 +1,66 @@
 #include "CommandLine.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <system_error>
+#include <vector>
 
 namespace tarvix::app {
 namespace {
 
-int64_t ParseFrameCount(std::string_view text) {
-    int64_t frames = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, failure] = std::from_chars(text.data(), end, frames);
-    if (text.empty() || failure != std::errc() || stop != end || frames < 1) {
-        throw CommandLineError("--frames needs a whole number of at least 1, not '" + std::string(text) +
-                               "'");
+constexpr const char* kVersion = "0.1.0";
+
+struct Argument {
+    std::string_view name;   // "--frames" for options, empty for a plain argument
+    std::string_view value;  // the option's value or the plain argument
+};
+
+bool TakesValue(std::string_view name) { return name == "--data" || name == "--frames" || name == "--dt"; }
+
+// Splits "--name=value", "--name value", flags and plain arguments; after "--" all are plain.
+std::vector<Argument> Split(std::span<const std::string_view> args) {
+    std::vector<Argument> split;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (optionsEnded || !arg.starts_with("-") || arg == "-") {
+            split.push_back({{}, arg});
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        size_t equals = arg.find('=');
+        std::string_view name = arg.substr(0, equals);
+        if (name == "-h") name = "--help";
+        if (name != "--help" && name != "--version" && !TakesValue(name))
+            throw CommandLineError("unknown argument '" + std::string(arg) + "'");
+        if (!TakesValue(name)) {
+            if (equals != std::string_view::npos)
+                throw CommandLineError(std::string(name) + " takes no value");
+            split.push_back({name, {}});
+        } else if (equals != std::string_view::npos) {
+            split.push_back({name, arg.substr(equals + 1)});
+        } else {
+            if (i + 1 >= args.size()) throw CommandLineError(std::string(name) + " needs a value");
+            split.push_back({name, args[++i]});
+        }
     }
-    return frames;
+    return split;
+}
+
+template <class Number>
+Number ParseNumber(const Argument& argument, bool (*valid)(Number), const char* what) {
+    Number value{};
+    const char* end = argument.value.data() + argument.value.size();
+    auto [stop, failure] = std::from_chars(argument.value.data(), end, value);
+    if (argument.value.empty() || failure != std::errc() || stop != end || !valid(value)) {
+        throw CommandLineError(std::string(argument.name) + " needs " + what + ", not '" +
+                               std::string(argument.value) + "'");
+    }
+    return value;
 }
 
 std::filesystem::path ParseDataRoot(std::string_view text) {
@@ -26,49 +72,71 @@ std::filesystem::path ParseDataRoot(std::string_view text) {
     return root;
 }
 
-}  // namespace
-
-Options ParseCommandLine(std::span<const std::string_view> args) {
+Options Parse(std::span<const std::string_view> args, bool scriptMode) {
     Options options;
-    bool framesGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
+    std::vector<std::string_view> seen;
+    for (const Argument& argument : Split(args)) {
+        if (argument.name.empty()) {
+            if (!scriptMode || options.script)
+                throw CommandLineError("unexpected argument '" + std::string(argument.value) + "'");
+            options.script = std::filesystem::path(argument.value);
             continue;
         }
-        if (arg != "--data" && arg != "--frames")
-            throw CommandLineError("unknown argument '" + std::string(arg) + "'");
-        if (i + 1 >= args.size()) throw CommandLineError(std::string(arg) + " needs a value");
-        std::string_view value = args[++i];
-        if (arg == "--data") {
-            if (options.dataRoot) throw CommandLineError("--data is given twice");
-            options.dataRoot = ParseDataRoot(value);
+        if (std::find(seen.begin(), seen.end(), argument.name) != seen.end())
+            throw CommandLineError(std::string(argument.name) + " is given twice");
+        seen.push_back(argument.name);
+        if (argument.name == "--help") {
+            options.help = true;
+        } else if (argument.name == "--version") {
+            options.version = true;
+        } else if (argument.name == "--data") {
+            options.dataRoot = ParseDataRoot(argument.value);
+        } else if (argument.name == "--frames") {
+            options.maxFrames = ParseNumber<int64_t>(
+                argument, [](int64_t n) { return n >= 1; }, "a whole number of at least 1");
         } else {
-            if (framesGiven) throw CommandLineError("--frames is given twice");
-            options.maxFrames = ParseFrameCount(value);
-            framesGiven = true;
+            options.frameTime = ParseNumber<double>(
+                argument, [](double s) { return std::isfinite(s) && s > 0; }, "a number of seconds above 0");
         }
+    }
+    if (scriptMode && !options.help) {
+        if (!options.script) throw CommandLineError("script needs a FILE.lua");
+        std::error_code failure;
+        if (!std::filesystem::is_regular_file(*options.script, failure))
+            throw CommandLineError("script needs an existing file, not '" + options.script->string() + "'");
     }
     return options;
 }
 
+}  // namespace
+
+Options ParseCommandLine(std::span<const std::string_view> args) { return Parse(args, false); }
+
+Options ParseScriptCommandLine(std::span<const std::string_view> args) { return Parse(args, true); }
+
+std::string VersionText() { return std::string("tarvix ") + kVersion + "\n"; }
+
 std::string UsageText() {
-    return "Usage: tarvix [--data DIR] [--frames N]\n"
-           "       tarvix script FILE.lua [--frames N] [--dt SECONDS]\n"
+    return "Usage: tarvix [--data DIR] [--frames N] [--dt SECONDS]\n"
+           "       tarvix script FILE.lua [--data DIR] [--frames N] [--dt SECONDS]\n"
+           "       tarvix --version | --help\n"
            "Boots the Tarvix client headless from the application package in DIR/app (built with\n"
            "tools/mkpkg) and runs the game's scripts at the target frame rate until they quit. The\n"
            "script form runs FILE.lua on the script bridge instead ('tarvix script --help' tells more).\n"
            "\n"
-           "  --data DIR   the application's folders: DIR/app (data, built-in resources in\n"
-           "               DIR/app/Resources), DIR/persistent, DIR/streaming and DIR/cache;\n"
-           "               default $XDG_DATA_HOME/tarvix or ~/.local/share/tarvix\n"
-           "  --frames N   stop after N frames at the latest\n"
-           "  --help       show this text\n"
+           "  --data DIR    the application's folders: DIR/app (data, built-in resources in\n"
+           "                DIR/app/Resources), DIR/persistent, DIR/streaming and DIR/cache (made when\n"
+           "                missing); default $XDG_DATA_HOME/tarvix or ~/.local/share/tarvix\n"
+           "  --frames N    stop after N frames at the latest\n"
+           "  --dt SECONDS  step the clock by exactly SECONDS a frame without waiting (reproducible runs)\n"
+           "  --version     show the version\n"
+           "  --help        show this text\n"
+           "Options also take their value as --name=value; '--' ends the options.\n"
            "\n"
            "The engine log goes to standard error. Exit status: 0 after a clean quit, 1 when the boot\n"
            "stops (no scripts, a Main.lua that does not load, no script global Main), 2 for a bad\n"
-           "command line.\n";
+           "command line, 130 after SIGINT and 143 after SIGTERM (both quit through the normal quit:\n"
+           "quit events, settings saved).\n";
 }
 
 }  // namespace tarvix::app

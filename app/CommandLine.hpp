@@ -1,4 +1,4 @@
-// CommandLine: the options of the tarvix executable.
+// CommandLine: the options of the tarvix executable, for the client and for script mode.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,14 @@
 
 namespace tarvix::app {
 
+// Options take their value as "--name value" or "--name=value"; "--" ends the options.
 struct Options {
     std::optional<std::filesystem::path> dataRoot;  // --data DIR; the default root when absent
     int64_t maxFrames = -1;                         // --frames N; -1 runs until quit
+    std::optional<double> frameTime;                // --dt SECONDS: a stepped clock, exactly this a frame
+    std::optional<std::filesystem::path> script;    // script mode: the main file
     bool help = false;                              // --help
+    bool version = false;                           // --version
 };
 
 // A bad command line; the message says what is wrong.
@@ -23,9 +27,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// `args` without the program name. Fails with CommandLineError.
+// `args` without the program name (and, for script mode, without "script"). The client takes no
+// plain argument; script mode takes exactly one, an existing file. Fails with CommandLineError.
 Options ParseCommandLine(std::span<const std::string_view> args);
+Options ParseScriptCommandLine(std::span<const std::string_view> args);
 
 std::string UsageText();
+std::string VersionText();
 
 }  // namespace tarvix::app

@@ -37,45 +37,18 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kFrameRate = 60;
 
+// The script mode's command line: the file, --frames, --dt and --data (see CommandLine).
 struct ScriptOptions {
     fs::path file;                    // the main file
     int64_t maxFrames = -1;           // --frames N; -1 steps until the script quits
     std::optional<double> frameTime;  // --dt SECONDS: every frame advances the clock by exactly this
+    std::optional<fs::path> dataRoot;  // --data DIR
 };
 
-template <class Number>
-Number parseNumber(std::string_view option, std::string_view text, bool (*valid)(Number)) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    auto [stop, failure] = std::from_chars(text.data(), end, value);
-    if (text.empty() || failure != std::errc() || stop != end || !valid(value))
-        throw CommandLineError(std::string(option) + " does not take '" + std::string(text) + "'");
-    return value;
-}
-
 ScriptOptions parseScriptOptions(std::span<const std::string_view> args) {
-    ScriptOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--frames" || arg == "--dt") {
-            if (i + 1 >= args.size()) throw CommandLineError(std::string(arg) + " needs a value");
-            const std::string_view value = args[++i];
-            if (arg == "--frames")
-                options.maxFrames = parseNumber<int64_t>(arg, value, [](int64_t n) { return n >= 1; });
-            else
-                options.frameTime =
-                    parseNumber<double>(arg, value, [](double s) { return std::isfinite(s) && s > 0; });
-        } else if (arg.starts_with("--") || !options.file.empty()) {
-            throw CommandLineError("unknown argument '" + std::string(arg) + "'");
-        } else {
-            options.file = fs::path(arg);
-        }
-    }
-    if (options.file.empty()) throw CommandLineError("script needs a FILE.lua");
-    std::error_code failure;
-    if (!fs::is_regular_file(options.file, failure))
-        throw CommandLineError("script needs an existing file, not '" + options.file.string() + "'");
-    return options;
+    Options parsed = ParseScriptCommandLine(args);
+    if (!parsed.script) throw CommandLineError("script needs a FILE.lua");
+    return {*parsed.script, parsed.maxFrames, parsed.frameTime, parsed.dataRoot};
 }
 
 std::optional<std::vector<uint8_t>> readFile(const fs::path& file) {
@@ -185,23 +158,25 @@ int RunScriptMode(std::span<const std::string_view> args) {
         std::cerr << "tarvix script: " << failure.what() << "\nTry 'tarvix script --help'.\n";
         return kScriptBadCommandLine;
     }
-    engine::Application::SetRoot(engine::Application::DefaultRoot());
+    engine::Application::SetRoot(options.dataRoot.value_or(engine::Application::DefaultRoot()));
     engine::Time::SetTargetFrameRate(kFrameRate);
     return runScript(options);
 }
 
 std::string ScriptUsageText() {
-    return "Usage: tarvix script FILE.lua [--frames N] [--dt SECONDS]\n"
+    return "Usage: tarvix script FILE.lua [--data DIR] [--frames N] [--dt SECONDS]\n"
            "Makes the managers on \"GameManager\" (the script host among them) and boots the script\n"
            "bridge with the global function table, runs FILE.lua as the main file and its global\n"
            "\"main\", then steps frames until the script quits the application or N frames have run.\n"
            "\n"
+           "  --data DIR    the application's folders, as for the client\n"
            "  --frames N    stop after N frames at the latest\n"
            "  --dt SECONDS  advance the clock by exactly SECONDS per frame, without waiting\n"
+           "Options also take their value as --name=value; '--' ends the options.\n"
            "\n"
            "require \"a.b\" reads a/b.lua from the folder of FILE.lua. Exit status: 0 after the run,\n"
            "1 when the file does not compile, fails while its main chunk runs or its \"main\" fails,\n"
-           "2 for a bad command line.\n";
+           "2 for a bad command line, 130 after SIGINT and 143 after SIGTERM.\n";
 }
 
 }  // namespace tarvix::app

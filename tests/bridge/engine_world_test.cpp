@@ -1,4 +1,6 @@
 // The engine facilities added for the upper layers, reached from scripts under Engine.
+#include "platform/engine/Application.hpp"
+#include "platform/engine/Caching.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -193,6 +195,40 @@ TEST_F(EngineUITest, ScriptsBuildCanvasesAndReceiveClicks) {
          "true 10"},
         {"return Engine.EventSystems.EventSystem.current == events", "true"},
     });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+using EngineStateTest = ServerFixture;
+
+TEST_F(EngineStateTest, ScriptsReachTheDeviceStateClipboardPingAndPlayers) {
+    expectCases({
+        {"GuiUtility.systemCopyBuffer = 'copied' return GuiUtility.systemCopyBuffer", "copied"},
+        {"return Engine.Ping('127.0.0.1').isDone and Engine.Ping('127.0.0.1').time", "0"},
+        {"return Engine.Ping('8.8.8.8').time", "-1"},
+        {"return tostring(Engine.Application.isPlaying) .. ' ' .. Engine.Screen.sleepTimeout", "true -1"},
+        {"Engine.Caching.compressionEnabled = false return Engine.Caching.compressionEnabled", "false"},
+        {"Engine.EngineLog.Break() return 'on'", "on"},
+        {"local rt = Engine.RenderTexture.GetTemporary(64, 32) Engine.RenderTexture.ReleaseTemporary(rt)"
+         " return Engine.RenderTexture.GetTemporary(64, 32) == rt",
+         "true"},
+        {"local a = Engine.GameObject('actor'):AddComponent(Engine.Animation) local clip = "
+         "Engine.AnimationClip()"
+         " clip.length = 2 a:AddClip(clip, 'walk') return tostring(a:Play('walk')) .. ' ' .. "
+         "tostring(a:IsPlaying('walk'))",
+         "true true"},
+        {"local s = Engine.GameObject('s'):AddComponent(Engine.AudioSource)"
+         " s.clip = Engine.AudioClip.Create('b', 100, 1, 100, false) s:Play() return s.isPlaying",
+         "true"},
+        {"lows = 0 Engine.Application.AddLowMemoryListener(function() lows = lows + 1 end) return lows", "0"},
+    });
+    engine::Application::NotifyLowMemory();
+    EXPECT_EQ(run("return lows"), "1");
+    engine::Caching::SetCompressionEnabled(true);
 }
 
 }  // namespace

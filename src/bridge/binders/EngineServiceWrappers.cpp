@@ -1,8 +1,8 @@
 // EngineServiceWrappers: the static engine classes (time, application, screen, input, log, settings).
 #include <string>
 
-#include "bridge/binding/StaticClass.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
+#include "bridge/binding/StaticClass.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Input.hpp"
@@ -33,6 +33,14 @@ bool hasKey(const std::string& key) { return settings().HasKey(key); }
 void deleteKey(const std::string& key) { settings().DeleteKey(key); }
 void deleteAll() { settings().DeleteAll(); }
 bool save() { return settings().Save(); }
+
+using Action = core::Delegate<void()>;
+void addLowMemoryListener(core::Ref<Action> listener) {
+    if (listener) engine::Application::LowMemoryEvent().AddListener(*listener);
+}
+void removeLowMemoryListener(core::Ref<Action> listener) {
+    if (listener) engine::Application::LowMemoryEvent().RemoveListener(*listener);
+}
 
 using LogListener = core::Delegate<void(std::string, std::string, engine::LogType)>;
 void addMessageListener(core::Ref<LogListener> listener) {
@@ -67,6 +75,9 @@ void regApplication(lua_State* L) {
         .staticProperty<"platform", &Application::Platform>()
         .staticProperty<"internetReachability", &Application::InternetReachability>()
         .staticProperty<"targetFrameRate", &Time::TargetFrameRate, &Time::SetTargetFrameRate>()
+        .staticProperty<"isPlaying", &Application::IsPlaying>()
+        .staticMethod<"AddLowMemoryListener", &addLowMemoryListener>()
+        .staticMethod<"RemoveLowMemoryListener", &removeLowMemoryListener>()
         .end();
 }
 
@@ -76,6 +87,8 @@ void regScreen(lua_State* L) {
         .staticProperty<"width", &Screen::Width>()
         .staticProperty<"height", &Screen::Height>()
         .staticProperty<"orientation", &Screen::Orientation, &Screen::SetOrientation>()
+        .staticProperty<"sleepTimeout", &Screen::SleepTimeout, &Screen::SetSleepTimeout>()
+        .staticProperty<"fullScreen", &Screen::FullScreen, &Screen::SetFullScreen>()
         .end();
 }
 
@@ -89,6 +102,7 @@ void regInput(lua_State* L) {
         .staticMethod<"GetMouseButtonUp", &Input::GetMouseButtonUp>()
         .staticProperty<"mousePosition", &Input::MousePosition>()
         .staticProperty<"touchCount", &Input::TouchCount>()
+        .staticProperty<"deviceOrientation", &Input::GetDeviceOrientation>()
         .end();
 }
 
@@ -98,6 +112,7 @@ void regEngineLog(lua_State* L) {
         .staticMethod<"Log", &EngineLog::Log>()
         .staticMethod<"LogWarning", &EngineLog::LogWarning>()
         .staticMethod<"LogError", &EngineLog::LogError>()
+        .staticMethod<"Break", &EngineLog::Break>()
         .staticMethod<"AddMessageListener", &addMessageListener>()
         .staticMethod<"RemoveMessageListener", &removeMessageListener>()
         .end();

@@ -37,4 +37,13 @@ void regAnimationClip(lua_State* L);
 void regResources(lua_State* L);
 void regListSprite(lua_State* L);
 
+// The cache switch, clipboard, ping, render textures, legacy animation and audio sources
+// (EngineStateWrappers.cpp); the clipboard fills its slot of the framework list.
+void regCaching(lua_State* L);
+void regGuiUtility(lua_State* L);
+void regPing(lua_State* L);
+void regRenderTexture(lua_State* L);
+void regAnimation(lua_State* L);
+void regAudioSource(lua_State* L);
+
 }  // namespace tarvix::bridge

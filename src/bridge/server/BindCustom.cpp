@@ -105,7 +105,7 @@ std::array<BindCustom::Slot, 87>& table() {
         {"SceneQualityInfo", kClass, nullptr},
         {"HoleImage", kComponent, nullptr},
         {"WXKeyBoard", kComponent, nullptr},
-        {"GuiUtility", kClass, nullptr},  // the engine's immediate-mode GUI helpers (clipboard text)
+        {"GuiUtility", kClass, &regGuiUtility},  // the engine's immediate-mode GUI helpers (clipboard text)
     }};
     return slots;
 }

@@ -74,6 +74,11 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.AudioClip", &regAudioClip},
     NamedBinder{"Engine.AnimationClip", &regAnimationClip},
     NamedBinder{"Engine.Resources", &regResources},
+    NamedBinder{"Engine.Caching", &regCaching},
+    NamedBinder{"Engine.Ping", &regPing},
+    NamedBinder{"Engine.RenderTexture", &regRenderTexture},
+    NamedBinder{"Engine.Animation", &regAnimation},
+    NamedBinder{"Engine.AudioSource", &regAudioSource},
 };
 
 // The UI toolkit's classes, bases first.

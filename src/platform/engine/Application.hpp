@@ -59,6 +59,9 @@ public:
     static NetworkReachability InternetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
 
+    // True: the application plays (there is no editor that stops it).
+    static bool IsPlaying() { return true; }
+
     // Ends the run loop after the current frame.
     static void Quit();
 

@@ -43,6 +43,9 @@ public:
         Write(LogType::Exception, std::move(text), std::move(stackTrace));
     }
 
+    // A break for an attached debugger; nothing here, where none attaches.
+    static void Break() {}
+
     // Log (everything passes) until changed.
     static LogType Filter();
     static void SetFilter(LogType type);

@@ -1,5 +1,7 @@
 #include "platform/engine/FrameLoop.hpp"
 
+#include <atomic>
+
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -20,7 +22,10 @@ namespace {
 
 constexpr int32_t kDefaultFrameRate = 30;
 
-bool g_quitRequested = false;  // main thread only
+// Atomic and lock-free, so that a signal handler may request the quit.
+std::atomic<bool> g_quitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+double g_frameTime = 0;  // fixed seconds a frame for Run; 0 paces by the target frame rate
 
 }  // namespace
 
@@ -59,7 +64,7 @@ int64_t FrameLoop::Run(int64_t maxFrames) {
         ++frames;
         if (g_quitRequested) break;
         int32_t rate = Time::TargetFrameRate();
-        nextFrame += 1.0 / (rate > 0 ? rate : kDefaultFrameRate);
+        nextFrame += g_frameTime > 0 ? g_frameTime : 1.0 / (rate > 0 ? rate : kDefaultFrameRate);
         double now = clock.Now();
         if (nextFrame > now) {
             clock.WaitUntil(nextFrame);
@@ -72,6 +77,8 @@ int64_t FrameLoop::Run(int64_t maxFrames) {
 }
 
 void FrameLoop::RequestQuit() { g_quitRequested = true; }
+
+void FrameLoop::SetFrameTime(double seconds) { g_frameTime = seconds > 0 ? seconds : 0; }
 
 bool FrameLoop::QuitRequested() { return g_quitRequested; }
 

@@ -31,8 +31,12 @@ public:
     // Either way it ends by sending OnApplicationQuit. Returns the number of frames run.
     static int64_t Run(int64_t maxFrames = -1);
 
-    // Application::Quit forwards here: the run loop ends after the current frame.
+    // Application::Quit forwards here: the run loop ends after the current frame. Safe to call from a
+    // signal handler.
     static void RequestQuit();
+    // Run paces frames `seconds` apart instead of by the target frame rate (0 goes back to it); on a
+    // manual clock every frame then advances time by exactly that.
+    static void SetFrameTime(double seconds);
     static bool QuitRequested();
 
     // Application events, delivered at once to every behaviour that is not destroyed.

@@ -17,7 +17,8 @@ struct ScreenState {
     int32_t width = 1080;   // pixels
     int32_t height = 1920;  // pixels
     ScreenOrientation orientation = ScreenOrientation::Portrait;
-    bool fullScreen = true;  // covers the status bar
+    bool fullScreen = true;                      // covers the status bar
+    int32_t sleepTimeout = Screen::kNeverSleep;  // seconds, or one of the two special values
 };
 
 ScreenState& State() {
@@ -41,6 +42,9 @@ void Screen::SetSize(int32_t width, int32_t height) {
 }
 
 ScreenOrientation Screen::Orientation() { return State().orientation; }
+
+int32_t Screen::SleepTimeout() { return State().sleepTimeout; }
+void Screen::SetSleepTimeout(int32_t seconds) { State().sleepTimeout = seconds; }
 void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
 
 bool Screen::FullScreen() { return State().fullScreen; }

@@ -28,6 +28,12 @@ public:
 
     static ScreenOrientation Orientation();
     static void SetOrientation(ScreenOrientation orientation);
+
+    // Seconds of no input before the screen dims; kNeverSleep (the start value) or kSystemSetting.
+    static constexpr int32_t kNeverSleep = -1;
+    static constexpr int32_t kSystemSetting = -2;
+    static int32_t SleepTimeout();
+    static void SetSleepTimeout(int32_t seconds);
     // Whether the application covers the whole screen (status bar hidden); true until set.
     static bool FullScreen();
     static void SetFullScreen(bool fullScreen);
