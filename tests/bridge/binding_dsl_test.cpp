@@ -26,7 +26,9 @@ public:
     }
     void Pay(Cents cents) { total.amount += cents.amount; }
     Cents Total() const { return total; }
-    static std::string Join(std::string_view a, std::string_view b) { return std::string(a) + "+" + std::string(b); }
+    static std::string Join(std::string_view a, std::string_view b) {
+        return std::string(a) + "+" + std::string(b);
+    }
 
     Cents total;
 };
@@ -90,3 +92,25 @@ TEST_F(BindingDslTest, TextViewsDefaultsAndAKindDeclaredElsewhere) {
 }  // namespace
 }  // namespace testing
 }  // namespace tarvix::bridge
+
+namespace tarvix::bridge::testing {
+namespace {
+
+// Bound members are stored as plain functions that raise their own failures: the script sees the
+// failure's text after the position of the line that called the member, as an assertion there gives.
+TEST_F(BindingDslTest, AFailingMemberRaisesItsTextAtTheCallersLine) {
+    const core::Var message = state->doString(
+        "local t = Tests.Till()\n"
+        "local ok, e = pcall(function()\n"
+        "  local label = t:Label()\n"
+        "end)\n"
+        "return e",
+        "=caller");
+    ASSERT_EQ(message.Kind(), core::VarKind::String);
+    EXPECT_EQ(message.Text(), "caller:3: No matched override function Label to call");
+    EXPECT_EQ(run("local f = Tests.Till.Join return select('#', f('a', 'b'))"), "1")
+        << "the flag is not answered";
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing

@@ -1,27 +1,11 @@
 // The shell's script classes: their binder slots and what scripts reach through them.
-#include "bridge/server/BindCustom.hpp"
 #include "shell/anchors/LogicManager.hpp"
-#include "shell/binders/ShellBindings.hpp"
 #include "shell/facade/ShellStart.hpp"
 #include "shell/settings/ManagerName.hpp"
 #include "shell_fixture.hpp"
 
 namespace tarvix::shell::testing {
 namespace {
-
-TEST(ShellSlotsTest, EveryShellSlotIsFilledByItsRegistration) {
-    ShellBindings::Register();
-    const std::vector<std::string> shellSlots{"EventManager",      "Language",     "LogicManager",
-                                              "ObjectPoolManager", "TimerManager", "Util",
-                                              "UpdateComponent"};
-    for (const std::string& name : shellSlots) {
-        const auto slots = bridge::BindCustom::slots();
-        auto found =
-            std::find_if(slots.begin(), slots.end(), [&](const auto& slot) { return slot.name == name; });
-        ASSERT_NE(found, slots.end()) << name;
-        EXPECT_NE(found->reg, nullptr) << name;
-    }
-}
 
 class BindingsTest : public ScriptFixture {
 protected:

@@ -3,6 +3,7 @@
 
 #include "platform/core/Array.hpp"
 #include "platform/core/Convert.hpp"
+#include "platform/engine/EngineEvent.hpp"
 #include "shell/events/EventManager.hpp"
 #include "shell/events/KeyMgr.hpp"
 #include "shell/settings/ManagerName.hpp"
@@ -115,6 +116,20 @@ TEST_F(ScriptCallsTest, ClearMemoryRunsEveryActionLastFirstAndPassesTheFirstFail
     order.clear();
     Util::ClearMemory();
     EXPECT_EQ(order, (std::vector<std::string>{"a"}));
+}
+
+TEST_F(ScriptCallsTest, NumberEventsCallScriptFunctionsUntilRemoved) {
+    engine::EngineEvent<float> changed;
+    ASSERT_TRUE(
+        script("got = {} f = function(v) got[#got + 1] = v end g = function(v) got[#got + 1] = -v end"));
+    Util::AddLuaEvent(changed, state->getFunction("f"));
+    Util::AddLuaEvent(changed, state->getFunction("g"));
+    changed.Invoke(0.5f);
+    Util::RemoveLuaEvent(changed, state->getFunction("f"));  // a new handle, equal to the first
+    changed.Invoke(2);
+    ASSERT_TRUE(script("joined = table.concat(got, ',')"));
+    EXPECT_EQ(global("joined"), "0.5,-0.5,-2");
+    EXPECT_EQ(changed.ListenerCount(), 1);
 }
 
 TEST_F(ScriptCallsTest, EventBusCombinesRemovesAndFiresASnapshot) {

@@ -1,6 +1,8 @@
 // The shell test fixtures.
 #include "shell_fixture.hpp"
 
+#include <unistd.h>
+
 #include "bridge/handles/LuaFunction.hpp"
 #include "platform/core/Convert.hpp"
 #include "shell/binders/ShellBindings.hpp"
@@ -28,8 +30,10 @@ void ShellFixture::SetUp() {
     engine::FrameLoop::Reset(clock);
     engine::EngineLog::Reset();
     engine::Input::Reset();
+    // One folder per test and process: ctest may run a test and its "threads." copy at once.
     root = std::filesystem::temp_directory_path() /
-           ("tarvix-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("tarvix-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     engine::Application::SetRoot(root);

@@ -13,7 +13,9 @@
 #include "net/script/NetScript.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "resources/scripts/ResourceScripting.hpp"
+#include "resources/tables/script/TableScripting.hpp"
 #include "script_api/ScriptApi.hpp"
+#include "shell/binders/ShellBindings.hpp"
 #include "shell/device/DeviceBindings.hpp"
 
 namespace tarvix::testing {
@@ -29,12 +31,17 @@ struct SubsystemSlots {
 
 const std::vector<SubsystemSlots>& finishedSubsystems() {
     static const std::vector<SubsystemSlots> rows = {
-        {"scripting bridge", nullptr,
-         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States", "SceneObjStateEx"}},
+        {"scripting bridge",
+         nullptr,
+         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States",
+          "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
         {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
+        {"configuration tables", &resources::RegisterTableScripting, {"LuaCSVObject"}},
         {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
         {"server connection", &net::RegisterNet, {"NetworkManager"}},
+        {"application shell", &shell::ShellBindings::Register,
+         {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util", "UpdateComponent"}},
     };
     return rows;
 }

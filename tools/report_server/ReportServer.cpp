@@ -183,6 +183,7 @@ ReportServer::ReportServer(ServerConfig config) : m_impl(std::make_unique<Impl>(
     m_impl->Install();
     // Idle kept-alive connections hold a worker until this passes, also across Stop.
     m_impl->server.set_keep_alive_timeout(1);
+    m_impl->server.set_tcp_nodelay(true);  // small answers go out at once
     // Kept-alive connections hold a worker each: enough workers for a client's whole pool.
     m_impl->server.new_task_queue = [] { return new httplib::ThreadPool(40); };
 }

@@ -32,13 +32,13 @@
 #include <utility>
 
 #include "bridge/binding/DelegateBridge.hpp"
-#include "bridge/marshal/Marshal.hpp"
 #include "bridge/binding/TypeTables.hpp"
 #include "bridge/binding/detail/BindCall.hpp"
 #include "bridge/binding/detail/BindField.hpp"
 #include "bridge/binding/detail/BindOverloads.hpp"
 #include "bridge/binding/detail/BindReflect.hpp"
 #include "bridge/binding/detail/FixedName.hpp"
+#include "bridge/marshal/Marshal.hpp"
 #include "platform/core/Members.hpp"
 #include "platform/core/Type.hpp"
 
@@ -84,14 +84,15 @@ namespace detail {
 // A framework class declares its own type (TARVIX_OBJECT or its own GetType): one that does not
 // would answer its base's type and take over the base's script tables.
 template <class T>
-concept DeclaresOwnType =
-    !std::is_base_of_v<core::Object, T> || std::is_same_v<decltype(&T::GetType), const core::Type& (T::*)() const>;
+concept DeclaresOwnType = !std::is_base_of_v<core::Object, T> ||
+                          std::is_same_v<decltype(&T::GetType), const core::Type& (T::*)() const>;
 }  // namespace detail
 
 template <class T>
 class ClassBinder {
-    static_assert(detail::DeclaresOwnType<T>,
-                  "a bound class must declare its own type with TARVIX_OBJECT, or it takes over its base's tables");
+    static_assert(
+        detail::DeclaresOwnType<T>,
+        "a bound class must declare its own type with TARVIX_OBJECT, or it takes over its base's tables");
 
 public:
     // Starts the registration under the dotted script name (the three tables go on the stack).
@@ -154,8 +155,11 @@ public:
     // A value type lists none to answer its default value.
     template <auto... Forms>
     ClassBinder& constructor() {
-        m_constructor = &detail::ConstructorOver<T, detail::CallsOf<T, detail::CallMode::Constructor, Forms...>>::type::call;
-        if (m_members) (reflect<"ctor", detail::CallMode::Constructor, detail::ReflectedForm<Forms>::value>(), ...);
+        m_constructor =
+            &detail::ConstructorOver<T,
+                                     detail::CallsOf<T, detail::CallMode::Constructor, Forms...>>::type::call;
+        if (m_members)
+            (reflect<"ctor", detail::CallMode::Constructor, detail::ReflectedForm<Forms>::value>(), ...);
         return *this;
     }
 
@@ -172,9 +176,11 @@ private:
     template <detail::FixedName Name, detail::CallMode Mode, bool Instance, auto... Overloads>
     ClassBinder& function() {
         static_assert(sizeof...(Overloads) >= 1, "a method needs at least one overload");
-        TypeTables::addMember(m_L, Name.view(),
-                              &detail::MemberFunctionOver<Name, detail::CallsOf<T, Mode, Overloads...>>::type::call,
-                              Instance);
+        TypeTables::addMember(
+            m_L, Name.view(),
+            TypeTables::Raising{
+                &detail::MemberFunctionOver<Name, detail::CallsOf<T, Mode, Overloads...>>::type::call},
+            Instance);
         if (m_members) (reflect<Name, Mode, detail::ReflectedForm<Overloads>::value>(), ...);
         return *this;
     }
@@ -182,12 +188,12 @@ private:
     template <detail::FixedName Name, detail::CallMode GetMode, detail::CallMode SetMode, bool Instance,
               auto Getter, auto Setter>
     ClassBinder& accessors() {
-        LuaCSFunction getter = nullptr;
-        LuaCSFunction setter = nullptr;
+        TypeTables::Raising getter{nullptr};
+        TypeTables::Raising setter{nullptr};
         if constexpr (!std::is_null_pointer_v<decltype(Getter)>)
-            getter = &detail::MemberFunction<Name, detail::Call<T, Getter, GetMode>>::call;
+            getter.function = &detail::MemberFunction<Name, detail::Call<T, Getter, GetMode>>::call;
         if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
-            setter = &detail::MemberFunction<Name, detail::Call<T, Setter, SetMode>>::call;
+            setter.function = &detail::MemberFunction<Name, detail::Call<T, Setter, SetMode>>::call;
         TypeTables::addMember(m_L, Name.view(), getter, setter, Instance);
         if (m_members) reflectProperty<Name, GetMode, SetMode, Getter, Setter>();
         return *this;

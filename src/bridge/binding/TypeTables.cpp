@@ -159,6 +159,29 @@ void TypeTables::addMember(lua_State* L, std::string_view name, LuaCSFunction ge
     lua_rawset(L, table);
 }
 
+void TypeTables::addMember(lua_State* L, std::string_view name, Raising function, bool instance) {
+    const int table = LuaDLL::lua_absindex(L, instance ? -1 : -2);
+    pushName(L, name);
+    lua_pushcfunction(L, function.function);
+    lua_rawset(L, table);
+}
+
+void TypeTables::addMember(lua_State* L, std::string_view name, Raising getter, Raising setter,
+                           bool instance) {
+    const int table = LuaDLL::lua_absindex(L, instance ? -1 : -2);
+    pushName(L, name);
+    lua_createtable(L, 2, 0);
+    if (getter.function) {
+        lua_pushcfunction(L, getter.function);
+        lua_rawseti(L, -2, 1);
+    }
+    if (setter.function) {
+        lua_pushcfunction(L, setter.function);
+        lua_rawseti(L, -2, 2);
+    }
+    lua_rawset(L, table);
+}
+
 void TypeTables::addMember(lua_State* L, int32_t value, std::string_view name) {
     pushName(L, name);
     lua_pushinteger(L, value);

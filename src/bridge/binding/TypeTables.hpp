@@ -42,6 +42,13 @@ public:
     // A property entry {getter or nil, setter or nil}.
     static void addMember(lua_State* L, std::string_view name, LuaCSFunction getter, LuaCSFunction setter,
                           bool instance);
+    // The same for functions that raise their own failures (TarvixObject::raiseOnFailure): stored
+    // as plain functions, without the check closure.
+    struct Raising {
+        lua_CFunction function;  // null for no getter or setter
+    };
+    static void addMember(lua_State* L, std::string_view name, Raising function, bool instance);
+    static void addMember(lua_State* L, std::string_view name, Raising getter, Raising setter, bool instance);
     // An enumeration member into the table on top.
     static void addMember(lua_State* L, int32_t value, std::string_view name);
     // One function into the namespace table at the dotted name; the stack is left as it was.

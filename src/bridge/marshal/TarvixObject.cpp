@@ -4,9 +4,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "bridge/marshal/ObjectCache.hpp"
 #include "bridge/state/Logger.hpp"
 #include "bridge/state/NativeEntries.hpp"
-#include "bridge/marshal/ObjectCache.hpp"
 #include "bridge/state/TarvixState.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/core/Members.hpp"
@@ -59,6 +59,24 @@ int TarvixObject::pushTry(lua_State* L) {
         return 0;
     }
     return state->pushTry();
+}
+
+int TarvixObject::raiseOnFailure(lua_State* L, int results) {
+    const int flag = lua_gettop(L) - results + 1;
+    if (results >= 1 && lua_toboolean(L, flag)) {
+        lua_remove(L, flag);
+        return results - 1;
+    }
+    if (results < 2) return luaL_error(L, "assertion failed!");
+    lua_pushvalue(L, flag + 1);
+    lua_replace(L, 1);
+    lua_settop(L, 1);
+    if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER) {
+        luaL_where(L, 1);
+        lua_insert(L, 1);
+        lua_concat(L, 2);
+    }
+    return lua_error(L);
 }
 
 int TarvixObject::typeToString(lua_State* L) {

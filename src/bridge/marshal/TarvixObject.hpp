@@ -1,10 +1,9 @@
 // TarvixObject: the static marshalling core: result convention, push and check of every value kind.
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstdint>
 #include <exception>
+#include <lua.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +69,10 @@ public:
     // text of any failure instead of letting it cross into the script VM.
     template <class Body>
     static int guard(lua_State* L, Body&& body) noexcept;
+    // Turns the `results` values on top (flag first) into what the check closure gives a script:
+    // the values after a true flag, or the text after a false one raised as a script error with the
+    // caller's position, as an assertion there would. For functions stored without the closure.
+    static int raiseOnFailure(lua_State* L, int results);
 
     // --- Push (framework to script): each pushes exactly one value ---------------------------------
     static void pushValue(lua_State* L, int8_t v);

@@ -25,24 +25,12 @@ uint32_t numberBits(ELuaPackType type, double v) {
     return static_cast<uint32_t>(saturatingInt32(v));
 }
 
-double readNumber(ByteBuffer& in, ELuaPackType type) {
-    switch (type) {
-        case ELuaPackType::eByte:
-            return in.ReadByte();
-        case ELuaPackType::eSByte:
-            return static_cast<int8_t>(in.ReadByte());
-        case ELuaPackType::eUShort:
-            return in.ReadUShort();
-        case ELuaPackType::eShort:
-            return in.ReadShort();
-        case ELuaPackType::eUInt:
-            return in.ReadUInt();
-        case ELuaPackType::eInt:
-            return in.ReadInt();
-        case ELuaPackType::eDouble:
-            return in.ReadDouble();
-    }
-    return 0;
+// Pushes a number of `width` bytes read by `read`; false when the bytes are missing.
+template <class Read>
+bool pushNumber(lua_State* L, ByteBuffer& in, int width, Read read) {
+    if (in.UnReadCount() < width) return false;
+    lua_pushnumber(L, read());
+    return true;
 }
 
 // Restores the stack height when it goes out of scope.
@@ -195,13 +183,21 @@ bool deserializeGroup(lua_State* L, std::string_view sig, int& pos, ByteBuffer& 
 
 bool deserializeValue(lua_State* L, std::string_view sig, int& pos, ByteBuffer& in) {
     const char c = sig[pos];
-    if (const int type = numberType(c); type >= 0) {
-        const auto packType = static_cast<ELuaPackType>(type);
-        if (in.UnReadCount() < numberSize(packType)) return false;
-        lua_pushnumber(L, readNumber(in, packType));
-        return true;
-    }
     switch (c) {
+        case 'C':
+            return pushNumber(L, in, 1, [&] { return double(in.ReadByte()); });
+        case 'c':
+            return pushNumber(L, in, 1, [&] { return double(static_cast<int8_t>(in.ReadByte())); });
+        case 'H':
+            return pushNumber(L, in, 2, [&] { return double(in.ReadUShort()); });
+        case 'h':
+            return pushNumber(L, in, 2, [&] { return double(in.ReadShort()); });
+        case 'I':
+            return pushNumber(L, in, 4, [&] { return double(in.ReadUInt()); });
+        case 'i':
+            return pushNumber(L, in, 4, [&] { return double(in.ReadInt()); });
+        case 'd':
+            return pushNumber(L, in, 8, [&] { return in.ReadDouble(); });
         case 'b':
             if (in.UnReadCount() < 1) return false;
             lua_pushboolean(L, in.ReadByte() != 0);
@@ -243,7 +239,7 @@ bool deserializeValue(lua_State* L, std::string_view sig, int& pos, ByteBuffer& 
 
 bool serializeArguments(lua_State* L, int firstArg, std::string_view signature, ByteBuffer& out,
                         int& position) {
-    TopKeeper keep{L, lua_gettop(L)};
+    // Plain values are read in place; groups and messages restore the stack themselves.
     if (!lua_checkstack(L, static_cast<int>(signature.size()) + 8)) return position = 0, false;
     int arg = firstArg;
     for (position = 0; position < static_cast<int>(signature.size()); ++position) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/Type.hpp"
+#include "platform/engine/assets/Asset.hpp"
 
 namespace tarvix::resources {
 
@@ -24,7 +25,7 @@ void LoadedAssetBundle::OnUnload(bool isThorough) {
 void LoadedCustomResource::OnUnload(bool) {
     bool engineObject = m_Type == ResourceType::AudioClipOGG || m_Type == ResourceType::AudioClipWAV ||
                         m_Type == ResourceType::Texture;
-    if (engineObject && m_Resource) engine::EngineObject::DestroyImmediate(m_Resource.get());
+    if (auto* asset = dynamic_cast<engine::Asset*>(m_Resource.get()); engineObject && asset) asset->Unload();
     m_Resource = core::Ref<engine::EngineObject>();
 }
 

@@ -7,7 +7,8 @@
 #include "platform/core/Exception.hpp"
 #include "platform/core/Type.hpp"
 #include "platform/engine/TextAsset.hpp"
-#include "platform/engine/bundles/BundleAsset.hpp"
+#include "platform/engine/assets/AudioClip.hpp"
+#include "platform/engine/assets/Texture2D.hpp"
 
 namespace tarvix::resources {
 
@@ -56,12 +57,11 @@ core::Ref<engine::EngineObject> MakeCustomObject(const std::string& name, Resour
             return core::Ref<engine::EngineObject>(
                 new engine::TextAsset(name, std::string(data.begin(), data.end())));
         case ResourceType::AudioClipOGG:
+            return engine::AudioClip::FromOggVorbis(data, name);
         case ResourceType::AudioClipWAV:
-            return core::Ref<engine::EngineObject>(
-                new engine::BundleAsset(name, engine::AssetKind::AudioClip, data));
+            return engine::AudioClip::FromWav(data, name);
         case ResourceType::Texture:
-            return core::Ref<engine::EngineObject>(
-                new engine::BundleAsset(name, engine::AssetKind::Texture, data));
+            return engine::Texture2D::Decode(data, name);
         default:
             return {};
     }
@@ -91,6 +91,8 @@ bool LoadABFromDiskOperation::Update() {
 bool LoadABFromDiskOperation::downloadIsDone() { return !m_Request || m_Request->Poll(); }
 
 void LoadABFromDiskOperation::FinishDownload() {
+    // The open may have ended after this step's report: the rest is reported now.
+    if (m_Request) ReportProgress(m_Notify.get(), m_Request->Progress(), m_lastProgress, m_TotalSize);
     if (m_Request && m_Request->assetBundle()) {
         LoadedResource =
             core::MakeRef<LoadedAssetBundle>(Name, core::Ref<engine::AssetBundle>(m_Request->assetBundle()));
@@ -132,9 +134,17 @@ void LoadResFromDiskOperation::FinishDownload() {
         error = "Empty Request";
         return;
     }
+    ReportProgress(m_Notify.get(), m_Request->Progress(), m_lastProgress, m_TotalSize);
     error = m_Request->Error();
     if (error.empty()) {
-        core::Ref<engine::EngineObject> object = MakeCustomObject(Name, m_ResType, m_Request->Data());
+        core::Ref<engine::EngineObject> object;
+        try {
+            object = MakeCustomObject(Name, m_ResType, m_Request->Data());
+        } catch (const core::Exception& e) {
+            error = Name + " : " + e.Message();
+            m_Request = core::Ref<FileReadRequest>();
+            return;
+        }
         if (object) {
             LoadedResource = core::MakeRef<LoadedCustomResource>(Name, object, m_ResType);
         } else {

@@ -127,12 +127,13 @@ bool LoadLevelOperation::Update() {
             return false;
         }
         LoadedResource = core::Ref<BaseLoadedResource>(resource);
-        m_Request = engine::SceneManager::LoadSceneAsync(m_LevelName);
+        m_Request = engine::SceneManager::LoadSceneAsync(
+            m_LevelName, m_IsAdditive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
         return true;
     }
-    if (m_Request->IsDone()) return false;
+    // The scene phase reports all of its size, also when it ended between two steps.
     ReportProgress(m_Notify.get(), m_Request->Progress(), m_lastProgress, m_TotalSize);
-    return true;
+    return !m_Request->IsDone();
 }
 
 bool LoadLevelOperation::IsDone() {

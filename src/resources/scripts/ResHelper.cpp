@@ -1,6 +1,6 @@
 #include "resources/scripts/ResHelper.hpp"
 
-#include "platform/engine/bundles/BundleAsset.hpp"
+#include "platform/engine/assets/Sprite.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/pools/TSObjectPool.hpp"
 #include "shell/settings/ManagerName.hpp"
@@ -112,8 +112,7 @@ void ResHelper::AsyncLoadSprites(const std::string& sAssetBundle, const std::str
                            }
                            std::map<std::string, core::Ref<engine::EngineObject>> sprites;
                            for (const auto& object : *assets) {
-                               auto* asset = dynamic_cast<engine::BundleAsset*>(object.get());
-                               bool isSprite = asset && asset->Kind() == engine::AssetKind::Sprite;
+                               bool isSprite = object->GetType().Is(engine::Sprite::StaticType());
                                sprites[object->Name()] =
                                    isSprite ? object : core::Ref<engine::EngineObject>();
                            }

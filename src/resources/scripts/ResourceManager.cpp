@@ -3,6 +3,7 @@
 #include "bridge/marshal/TarvixObject.hpp"
 #include "platform/core/Type.hpp"
 #include "platform/engine/Application.hpp"
+#include "platform/engine/AsyncOperation.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/Time.hpp"
 #include "resources/loader/ResourceLoaderManager.hpp"
@@ -79,7 +80,7 @@ std::string ResourceManager::ChangeLangDataResName(const std::string& path, Reso
     return RLM::IsInResource(RLM::GetResMD5Name(candidate)) ? candidate : path;
 }
 
-void ResourceManager::LoadBundleAssets(std::string abName, Names names, engine::AssetKind kind,
+void ResourceManager::LoadBundleAssets(std::string abName, Names names, std::optional<engine::AssetKind> kind,
                                        ScriptFunction func, AssetsCallback callback) {
     abName = ChangeLangResName(abName);
     core::Ref<JustLoadOperation> operation = RLM::LoadBundleAsync(abName);
@@ -192,6 +193,18 @@ void ResourceManager::LoadRes(const std::string& path, ScriptFunction func) {
     if (!func) return;
     if (core::Ref<engine::EngineObject> asset = engine::Resources::Load(path))
         CallOnce(func, {core::Var(asset)});
+}
+
+void ResourceManager::UnloadUnusedRes(float time) {
+    double due = engine::Time::ScaledTime() + time;
+    core::Ref<engine::AsyncOperation> unload;
+    StartTask([due, unload]() mutable {
+        if (!unload) {
+            if (engine::Time::ScaledTime() < due) return true;
+            unload = engine::Resources::UnloadUnusedAssets();
+        }
+        return !unload->IsDone();
+    });
 }
 
 void ResourceManager::UnloadAssetBundle(const std::string& abName, bool isThorough) {

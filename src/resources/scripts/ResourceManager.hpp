@@ -32,8 +32,8 @@ public:
     // Bundle asset requests: the assets named (all of the kind when `names` is empty), in order,
     // a missing one as null. The framework callback gets them as one list, the script function as
     // separate arguments; a failed request gives null and no arguments.
-    void LoadBundleAssets(std::string abName, Names names, engine::AssetKind kind, ScriptFunction func,
-                          AssetsCallback callback);
+    void LoadBundleAssets(std::string abName, Names names, std::optional<engine::AssetKind> kind,
+                          ScriptFunction func, AssetsCallback callback);
     // Named assets with their sub-assets; the script function receives a table of name to asset.
     void LoadAtlas(std::string abName, std::vector<std::string> names, bool sync, ScriptFunction func,
                    AssetsCallback callback);
@@ -41,6 +41,22 @@ public:
     void LoadFile(std::string path, ResourceType type, ScriptFunction func, ObjectCallback callback);
     void LoadRes(const std::string& path, ScriptFunction func);
 
+    // Any asset by name (the framework forms of the object requests).
+    void LoadObject(const std::string& abName, const std::string& assetName, AssetsCallback callback) {
+        LoadBundleAssets(abName, std::vector<std::string>{assetName}, std::nullopt, nullptr,
+                         std::move(callback));
+    }
+    void LoadObjects(const std::string& abName, std::vector<std::string> assetNames,
+                     AssetsCallback callback) {
+        LoadBundleAssets(abName, std::move(assetNames), std::nullopt, nullptr, std::move(callback));
+    }
+    // One shader with a framework callback (the character shadow camera's form).
+    void LoadShaderEx(const std::string& abName, const std::string& assetName, AssetsCallback callback) {
+        LoadBundleAssets(abName, std::vector<std::string>{assetName}, engine::AssetKind::Shader, nullptr,
+                         std::move(callback));
+    }
+    // After `time` seconds of game time, unloads every asset nothing holds and waits for that.
+    void UnloadUnusedRes(float time);
     void UnloadAssetBundle(const std::string& abName, bool isThorough);
     void UnloadAssetBundleByRefCount(const std::string& abName, bool isThorough, int32_t refCount);
     std::string ChangeLangResName(const std::string& name);

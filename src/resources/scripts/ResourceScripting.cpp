@@ -88,6 +88,7 @@ void regResourceManager(lua_State* L) {
         .method<"LoadIcon", &loadIcon>()
         .method<"LoadAudio", &loadAudio>()
         .method<"LoadRes", &ResourceManager::LoadRes>()
+        .method<"UnloadUnusedRes", &ResourceManager::UnloadUnusedRes>()
         .method<"UnloadAssetBundle", &ResourceManager::UnloadAssetBundle>()
         .method<"UnloadAssetBundleByRefCount", &ResourceManager::UnloadAssetBundleByRefCount>()
         .method<"ChangeLangResName", &ResourceManager::ChangeLangResName>()

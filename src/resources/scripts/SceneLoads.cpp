@@ -1,6 +1,7 @@
 // The scene loads of the resource manager.
 #include "platform/engine/Application.hpp"
 #include "platform/engine/AsyncOperation.hpp"
+#include "platform/engine/Scene.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "resources/download/DownloadNotify.hpp"
 #include "resources/loader/ResourceLoaderManager.hpp"
@@ -122,6 +123,10 @@ void ResourceManager::AppLoadScene(const std::string& sceneName, ScriptFunction 
 
 void ResourceManager::UnloadSceneAsync(const std::string& sceneName) {
     UnloadAssetBundle(SceneBundle(sceneName), true);
+    core::Ref<engine::Scene> scene = engine::SceneManager::GetSceneByName(sceneName);
+    if (!scene || !scene->IsLoaded()) return;
+    core::Ref<engine::AsyncOperation> unload = engine::SceneManager::UnloadSceneAsync(*scene);
+    if (unload) StartTask([unload] { return !unload->IsDone(); });
 }
 
 void ResourceManager::UnloadCurScene() {

@@ -2,6 +2,7 @@
 // component or a scene object, so that the closest fit is chosen.
 #include "bridge/binding/Bind.hpp"
 #include "bridge/binding/StaticClass.hpp"
+#include "platform/core/Exception.hpp"
 #include "platform/engine/RectTransform.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/device/DeviceBindings.hpp"
@@ -105,12 +106,28 @@ int32_t contains(engine::RectTransform* container, EngineObject* child) {
     if (auto* go = dynamic_cast<GameObject*>(child)) return U::Contains(container, go);
     return U::Contains(container, dynamic_cast<Transform*>(child));
 }
+void syncLayerT(Transform* go, int32_t layer, bool useParent) { U::SyncLayer(go, layer, useParent); }
+void syncLayerG(GameObject* go, int32_t layer, bool useParent) { U::SyncLayer(go, layer, useParent); }
+
 bool lineIntersect(const core::Vector2& a, const core::Vector2& b, const core::Vector2& c,
                    const core::Vector2& d) {
     return U::LineIntersect(a, b, c, d);
 }
 int32_t randomInt(int32_t min, int32_t max) { return U::Random(min, max); }
 float randomFloat(float min, float max) { return U::Random(min, max); }
+
+engine::EngineEvent<float>& numberEvent(engine::EngineEventBase* evt) {
+    auto* typed = dynamic_cast<engine::EngineEvent<float>*>(evt);
+    if (!typed)
+        throw core::Exception(core::ExceptionKind::Argument, "expects an event that carries one number");
+    return *typed;
+}
+void addLuaEvent(engine::EngineEventBase* evt, core::Ref<bridge::LuaFunction> fun) {
+    U::AddLuaEvent(numberEvent(evt), std::move(fun));
+}
+void removeLuaEvent(engine::EngineEventBase* evt, core::Ref<bridge::LuaFunction> fun) {
+    U::RemoveLuaEvent(numberEvent(evt), fun);
+}
 
 core::Var callMethod(const std::string& module, const std::string& func, std::span<const core::Var> args) {
     return U::CallMethod(module, func, args);
@@ -207,6 +224,9 @@ void regUtil(lua_State* L) {
             .staticMethod<"CopyRect", &U::CopyRect>()
             .staticMethod<"IsAPointInACamera", &inCameraV, &inCameraXyz>()
             .staticMethod<"Contains", &contains>()
+            .staticMethod<"CalculateScreenPosition", &U::CalculateScreenPosition>()
+            .staticMethod<"CalculateScreenPositionEx", &U::CalculateScreenPositionEx>()
+            .staticMethod<"SyncLayer", &syncLayerT, &syncLayerG>()
             .staticMethod<"Raycast", &U::Raycast>()
             .staticMethod<"LineIntersect", &lineIntersect>()
             .staticMethod<"RotationMatrix", &U::RotationMatrix>()
@@ -238,6 +258,8 @@ void regUtil(lua_State* L) {
             .staticMethod<"CallMethod", &callMethod>()
             .staticMethod<"PCallMethod", &pcallMethod>()
             .staticMethod<"GetFamilyPosName", &U::GetFamilyPosName>()
+            .staticMethod<"AddLuaEvent", &addLuaEvent>()
+            .staticMethod<"RemoveLuaEvent", &removeLuaEvent>()
             .staticMethod<"AddClearMemoryAction", &U::AddClearMemoryAction>()
             .staticMethod<"RemoveClearMemoryAction", &U::RemoveClearMemoryAction>()
             .staticMethod<"ClearMemory", &U::ClearMemory>())

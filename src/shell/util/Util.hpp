@@ -1,7 +1,8 @@
 // Util: the static utility library of scripts and every subsystem. The operations are grouped by
 // concern over several sources: UtilHierarchy (scene hierarchy, components, layers, creation),
 // UtilTransforms (tolerances, parking, component-wise placement, plane geometry, input), UtilRects
-// (UI rectangles, camera views, containment, ray casts),
+// (UI rectangles, camera views, containment, ray casts), UtilCanvas (screen positions over canvases,
+// sorting orders),
 // UtilNumbers (clocks, number conversion, texts, logging), UtilDigest (MD5) and UtilScript (calls
 // into scripts, position names, the memory sweep).
 #pragma once
@@ -13,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "bridge/handles/LuaFunction.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Quaternion.hpp"
@@ -22,10 +24,12 @@
 #include "platform/core/Vector3.hpp"
 #include "platform/core/Vector4.hpp"
 #include "platform/engine/Camera.hpp"
+#include "platform/engine/EngineEvent.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Ray.hpp"
 #include "platform/engine/RectTransform.hpp"
 #include "platform/engine/Transform.hpp"
+#include "platform/uikit/Canvas.hpp"
 
 namespace tarvix::shell {
 
@@ -172,6 +176,27 @@ public:
     // The scene object's transform as a UI rectangle (a null-reference failure otherwise).
     static engine::RectTransform* RectOf(engine::GameObject* go, const char* operation);
 
+    // --- UI canvases ---
+    // The world point of `position` (seen through `camera`) in the plane of `transform`, by the
+    // canvas's render mode: overlay without a camera, camera and world space with the canvas's camera.
+    static core::Vector3 CalculateScreenPosition(const core::Vector3& position, engine::Camera* camera,
+                                                 uikit::Canvas* canvas, engine::RectTransform* transform);
+    static void CalculateScreenPositionEx(float x, float y, float z, engine::Camera* camera,
+                                          uikit::Canvas* canvas, engine::RectTransform* transform, float& rx,
+                                          float& ry, float& rz);
+    // The sorting-order offsetters of the world presentation, which SyncLayer also sets: their
+    // component type and how to set one's order. Filled by that subsystem at start-up.
+    struct SortingOrderHook {
+        const core::Type* type = nullptr;
+        std::function<void(engine::Component& offsetter, int32_t order)> setOrder;
+    };
+    static void SetSortingOrderHook(SortingOrderHook hook);
+    // Puts the canvases of the subtree (active or not) into the sorting band `layer` (or that of the
+    // nearest canvas above the parent, with `useParent`), keeping their order within the group; then
+    // every offsetter follows its nearest canvas.
+    static void SyncLayer(engine::GameObject* go, int32_t layer, bool useParent);
+    static void SyncLayer(engine::Transform* go, int32_t layer, bool useParent);
+
     // --- camera views ---
     // Inside the view: viewport x and y in [0, 1), depth between the near and far planes.
     static bool IsAPointInACamera(engine::Camera* cam, const core::Vector3& wordPos);
@@ -240,6 +265,10 @@ public:
     static core::Var PCallMethod(const std::string& module, const std::string& func,
                                  std::span<const core::Var> args);
     static std::string GetFamilyPosName(uint8_t pos);
+    // A listener on the number-carrying event that calls `fun` with the number (through the bridge's
+    // call); RemoveLuaEvent takes out every one added for a function equal to `fun`.
+    static void AddLuaEvent(engine::EngineEvent<float>& evt, core::Ref<bridge::LuaFunction> fun);
+    static void RemoveLuaEvent(engine::EngineEvent<float>& evt, const core::Ref<bridge::LuaFunction>& fun);
     static void AddClearMemoryAction(core::Ref<ClearMemoryAction> act);
     static void RemoveClearMemoryAction(core::Ref<ClearMemoryAction> act);
     // Two script collections, every action from the last registered to the first; a failing action

@@ -1,8 +1,7 @@
 // UtilRects: UI rectangle properties and presets, camera views, containment and ray casts.
-#include <cmath>
-
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Physics.hpp"
+#include "platform/uikit/RectTransformUtility.hpp"
 #include "shell/anchors/LogicManager.hpp"
 #include "shell/util/Util.hpp"
 
@@ -31,16 +30,8 @@ void preset(RectTransform& rect, const Vector2& anchorMin, const Vector2& anchor
     rect.SetAnchorMax(anchorMax);
 }
 
-// Whether the screen point, seen through `camera`, falls on the rectangle (in its own plane).
-bool rectangleContainsScreenPoint(const RectTransform& rect, const Vector3& screen,
-                                  const engine::Camera& camera) {
-    const engine::Ray ray = camera.ScreenPointToRay(screen);
-    const Vector3 normal = rect.Forward();
-    const float facing = Vector3::Dot(ray.direction, normal);
-    if (std::fabs(facing) < 1e-6f) return false;
-    const float distance = Vector3::Dot(rect.Position() - ray.origin, normal) / facing;
-    const Vector3 local = rect.InverseTransformPoint(ray.GetPoint(distance));
-    return rect.GetRect().Contains({local.x, local.y});
+bool containsScreenPoint(const RectTransform& rect, const Vector3& screen, const engine::Camera& camera) {
+    return uikit::RectTransformUtility::RectangleContainsScreenPoint(rect, {screen.x, screen.y}, &camera);
 }
 
 RectTransform* rectOf(engine::Transform* transform) { return dynamic_cast<RectTransform*>(transform); }
@@ -197,9 +188,9 @@ int32_t Util::Contains(RectTransform* container, RectTransform* child) {
         return 0;
     const std::array<Vector3, 4> corners = child->GetWorldCorners();
     const Vector3 left(corners[0].x + 0.001f, (corners[0].y + corners[1].y) / 2, 0);
-    if (!rectangleContainsScreenPoint(*container, camera->WorldToScreenPoint(left), *camera)) return 1;
+    if (!containsScreenPoint(*container, camera->WorldToScreenPoint(left), *camera)) return 1;
     const Vector3 right(corners[2].x - 0.001f, (corners[2].y + corners[3].y) / 2, 0);
-    return rectangleContainsScreenPoint(*container, camera->WorldToScreenPoint(right), *camera) ? 0 : 2;
+    return containsScreenPoint(*container, camera->WorldToScreenPoint(right), *camera) ? 0 : 2;
 }
 int32_t Util::Contains(RectTransform* container, engine::Transform* child) {
     return Contains(container, engine::EngineObject::IsAlive(child) ? rectOf(child) : nullptr);

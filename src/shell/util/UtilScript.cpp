@@ -7,6 +7,7 @@
 #include "bridge/state/LuaDLL.hpp"
 #include "bridge/state/LuaStackGuard.hpp"
 #include "platform/core/Convert.hpp"
+#include "platform/core/Exception.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "shell/facade/ScriptHost.hpp"
 #include "shell/settings/SystemDefine.hpp"
@@ -27,7 +28,37 @@ std::vector<core::Ref<Util::ClearMemoryAction>>& clearMemProcs() {
     return actions;
 }
 
+// A listener AddLuaEvent made, with the event and the function it stands for.
+struct LuaEventListener {
+    const engine::EngineEvent<float>* event;                 // identity only
+    core::Ref<bridge::LuaFunction> function;                 // called with the number
+    core::Ref<engine::EngineEvent<float>::Action> listener;  // what the event holds
+};
+
+std::vector<LuaEventListener>& luaEventListeners() {
+    static std::vector<LuaEventListener> listeners;
+    return listeners;
+}
+
 }  // namespace
+
+void Util::AddLuaEvent(engine::EngineEvent<float>& evt, core::Ref<bridge::LuaFunction> fun) {
+    if (!fun) throw core::Exception(core::ExceptionKind::Argument, "AddLuaEvent needs a script function");
+    core::Ref<engine::EngineEvent<float>::Action> listener = evt.AddListener([function = fun](float value) {
+        const core::Var args[1] = {core::Var(value)};
+        function->call(args);
+    });
+    luaEventListeners().push_back({&evt, std::move(fun), std::move(listener)});
+}
+
+void Util::RemoveLuaEvent(engine::EngineEvent<float>& evt, const core::Ref<bridge::LuaFunction>& fun) {
+    if (!fun) return;
+    std::erase_if(luaEventListeners(), [&](const LuaEventListener& entry) {
+        if (entry.event != &evt || !bridge::TarvixVar::Equals(*entry.function, *fun)) return false;
+        evt.RemoveListener(*entry.listener);
+        return true;
+    });
+}
 
 core::Var Util::CallMethod(const std::string& module, const std::string& func,
                            std::span<const core::Var> args) {
@@ -103,6 +134,7 @@ void Util::ClearMemory() {
 }
 
 void Util::ResetScriptState() {
+    luaEventListeners().clear();
     familyPosName().clear();
     clearMemProcs().clear();
 }

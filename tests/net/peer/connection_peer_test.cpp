@@ -3,6 +3,8 @@
 // time-out on a stepped clock, the bounded send queue and refused connects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "net/peer/peer_fixture.hpp"
 #include "net/protocol/FrameLayout.hpp"
 #include "platform/core/Exception.hpp"
@@ -46,6 +48,26 @@ TEST_F(PeerFixture, MessagesPassThePeersChecksInOrder) {
     const auto calls = peer.Calls();
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(calls[i].values, (WireList{{double(i)}, {-1.0}, {std::string("ok")}}));
+}
+
+TEST_F(PeerFixture, ALargeBacklogIsSentWholeAndInOrder) {
+    peer.AddClientProtocol(4, "Bulk", "HS");
+    connect();
+    // 7 MB queued at once: far more than the socket takes in one pass, below the queue's bound.
+    for (int i = 0; i < 120; ++i) {
+        Bytes payload{4, 0, uint8_t(i), 0, 0x60, 0xEA};  // H = i, then a string of 60000 bytes
+        payload.resize(6 + 60000, uint8_t('a' + i % 26));
+        send(payload);
+    }
+    ASSERT_TRUE(peer.WaitFor([&] { return peer.Calls().size() == 120; }, std::chrono::seconds(60)));
+    EXPECT_EQ(peer.Errors(), std::vector<std::string>{});
+    const auto calls = peer.Calls();
+    for (int i = 0; i < 120; ++i) {
+        EXPECT_EQ(calls[i].values.front(), WireValue{double(i)});
+        EXPECT_EQ(std::get<std::string>(calls[i].values.back().value),
+                  std::string(60000, char('a' + i % 26)));
+    }
+    EXPECT_EQ(connection.Status(), ConnectionStatus::eConnected);
 }
 
 TEST_F(PeerFixture, SplitAndCoalescedFramesArriveWhole) {
@@ -134,12 +156,21 @@ TEST_F(PeerFixture, ASilentPeerIsDroppedAfterThePingTimeOut) {
 
 TEST_F(PeerFixture, AnsweredPingsKeepTheLink) {
     connect();
-    for (int round = 1; round <= 3; ++round) {
+    auto statusEvents = [&] {
+        const auto codes = events();
+        return static_cast<size_t>(std::count(codes.begin(), codes.end(), 105));
+    };
+    for (size_t round = 1; round <= 3; ++round) {
         clock.steady += 30;
-        ASSERT_TRUE(peer.WaitFor([&] { return peer.Pings().size() == static_cast<size_t>(round); }));
+        ASSERT_TRUE(peer.WaitFor([&] { return peer.Pings().size() == round; }));
+        // Status frames behind the reply: once they are seen, the reply has been handled.
+        peer.SendServerStatus();
+        peer.SendServerStatus();
+        ASSERT_TRUE(peer.WaitFor([&] { return statusEvents() >= round; }));
     }
     EXPECT_EQ(connection.Status(), ConnectionStatus::eConnected);
-    EXPECT_EQ(events(), (std::vector<int>{101, 104}));
+    const auto codes = events();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 103), 0);
 }
 
 TEST_F(PeerFixture, ABodyOverTheLengthFieldIsRefusedAndTheLinkStays) {

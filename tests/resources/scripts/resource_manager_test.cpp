@@ -190,6 +190,22 @@ TEST_F(ResourceManagerTest, SceneMissingFromItsBundleFailsInsteadOfWaiting) {
     EXPECT_EQ(Global("missing"), "false");
 }
 
+TEST_F(ResourceManagerTest, FrameworkObjectRequestsTakeAnyKindAndUnusedAssetsGoAfterTheWait) {
+    std::vector<std::string> names;
+    bool failed = false;
+    manager->LoadObjects("prefab/hero", {"walk", "hero"}, [&](const ResourceManager::Assets* assets) {
+        if (!assets) return void(failed = true);
+        for (const auto& asset : *assets) names.push_back(asset ? asset->GetType().Name() : "null");
+    });
+    manager->LoadObject("not/known", "x", [&](const ResourceManager::Assets* assets) { failed = !assets; });
+    RunUntil([&] { return names.size() == 2; });
+    EXPECT_EQ(names, (std::vector<std::string>{"AnimationClip", "ObjectTemplate"}));
+    EXPECT_TRUE(failed);
+    manager->UnloadUnusedRes(1.0f);
+    EXPECT_EQ(manager->TaskCount(), 1u);
+    RunUntil([&] { return manager->TaskCount() == 0; });
+}
+
 TEST_F(ResourceManagerTest, ResHelperCountsAcceptedLoadsAndReleasesThemAll) {
     core::Ref<ResHelper> helper = ResHelper::Get();
     int accepted = 0, failed = 0;

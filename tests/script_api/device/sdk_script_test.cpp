@@ -1,4 +1,5 @@
 // Scripts drive the publisher SDK, receive its events and reach the device services.
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -136,9 +137,13 @@ TEST_F(SdkScriptTest, IdsTelemetryMarksAndStatusBar) {
         frames(1);
     auto records = reportServer->Requests(report_server::Service::Telemetry);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_NE(records[1].form[0].second.find(
-                  "\"mark_value\":\"b\",\"state\":\"2\",\"server_id\":\"0\",\"mark_nums\":\"3\""),
-              std::string::npos);
+    // The two posts run side by side, so either may arrive first.
+    const bool guideMarkSent = std::any_of(records.begin(), records.end(), [](const auto& record) {
+        return record.form[0].second.find(
+                   "\"mark_value\":\"b\",\"state\":\"2\",\"server_id\":\"0\",\"mark_nums\":\"3\"") !=
+               std::string::npos;
+    });
+    EXPECT_TRUE(guideMarkSent);
     expectCases({
         {"AndroidStatusBar.statusBarState = AndroidStatusBar.States.Hidden return "
          "AndroidStatusBar.statusBarState",

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <thread>
+
 #include "platform/core/Exception.hpp"
 #include "platform/device/JavaMessages.hpp"
 #include "platform/device/PushService.hpp"
@@ -10,6 +13,7 @@
 #include "shell/device/AndroidStatusBar.hpp"
 #include "shell/device/AndroidTool.hpp"
 #include "shell/device/NotifyPushMono.hpp"
+#include "shell/device/PhoneState.hpp"
 #include "shell/reports/report_fixture.hpp"
 
 namespace tarvix::shell::testing {
@@ -221,6 +225,41 @@ TEST_F(NotificationTest, OpeningExtrasAreHandedOutOnce) {
     ASSERT_TRUE(extras.has_value());
     EXPECT_EQ(*extras, (std::map<std::string, std::string>{{"act", "mail"}, {"n", "3"}, {"ok", "true"}}));
     EXPECT_FALSE(NotifyPushMono::TakeOpenActiveParam().has_value());
+}
+
+}  // namespace
+}  // namespace tarvix::shell::testing
+
+namespace tarvix::shell::testing {
+namespace {
+
+TEST(PhoneStateTest, EachPingAnswerReportsThePreviousPing) {
+    PhoneState& phone = PhoneState::instance();
+    PhoneState::ping.reset();
+    EXPECT_EQ(phone.GetPingVal("127.0.0.1"), 0);
+    while (!PhoneState::ping->IsDone()) std::this_thread::yield();
+    int32_t measured = PhoneState::ping->Time();
+    EXPECT_GE(measured, 0);
+    EXPECT_EQ(phone.GetPingVal("not an address"), measured);
+    while (!PhoneState::ping->IsDone()) std::this_thread::yield();
+    EXPECT_EQ(phone.GetPingVal("127.0.0.1"), -1);
+    PhoneState::ping.reset();
+}
+
+TEST(PhoneStateTest, BatteryLevelFromTheSystemFile) {
+    auto file = std::filesystem::temp_directory_path() / "tarvix_battery_capacity";
+    PhoneState::batteryFile = file.string();
+    struct Case {
+        const char* contents;  // null: no file
+        int32_t level;
+    };
+    for (const Case& c : {Case{"57\n", 57}, Case{"abc", -1}, Case{"", -1}, Case{nullptr, -1}}) {
+        std::filesystem::remove(file);
+        if (c.contents) std::ofstream(file) << c.contents;
+        EXPECT_EQ(PhoneState::instance().GetBatteryLevel(), c.level) << (c.contents ? c.contents : "no file");
+    }
+    std::filesystem::remove(file);
+    PhoneState::batteryFile = "/sys/class/power_supply/battery/capacity";
 }
 
 }  // namespace

@@ -99,6 +99,26 @@ TEST_F(ErrorReportTest, RoleFieldPrefersTheRoleId) {
     }
 }
 
+TEST_F(ErrorReportTest, AFailedGetLogsOneErrorThatBecomesOneReport) {
+    std::string url = "http://127.0.0.1:" + std::to_string(report_server::ReportServer::UnusedPort()) + "/x";
+    int calls = 0;
+    bool answered = true;
+    entry->Get(url, [&](const std::optional<std::string>& text) {
+        ++calls;
+        answered = text.has_value();
+    });
+    ASSERT_TRUE(framesUntilRecorded(Service::ErrorReport, 1));
+    frames(5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(answered);
+    auto errors = logged(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("_Get error " + url + " ")) << errors[0];
+    auto posts = server->Requests(Service::ErrorReport);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(field(posts[0], "bugDesc"), "logString:" + errors[0] + "\r\nstackTrace:");
+}
+
 TEST_F(ErrorReportTest, FailedPostsAreLoggedQuietlyAndSpendTheCount) {
     SystemDefine::errorUploadPath =
         "http://127.0.0.1:" + std::to_string(report_server::ReportServer::UnusedPort());

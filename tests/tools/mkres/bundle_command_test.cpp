@@ -26,12 +26,12 @@ protected:
 };
 
 TEST_F(BundleCommandTest, WritesABundleTheEngineOpens) {
-    WriteBundle(dir / "out.bundle", {"template:hero=" + In("hero.tmpl"), "texture:atlas=" + In("atlas.png"),
-                                     "sprite:a@atlas=" + In("atlas.png")});
+    WriteBundle(dir / "out.bundle", {"template:hero=" + In("hero.tmpl"), "text:notes=" + In("atlas.png"),
+                                     "text:page@notes=" + In("atlas.png")});
     core::Ref<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(dir / "out.bundle");
     ASSERT_TRUE(bundle);
     EXPECT_TRUE(bundle->LoadAsset("hero", engine::AssetKind::Template));
-    EXPECT_EQ(bundle->LoadAssetWithSubAssets("atlas").size(), 2u);
+    EXPECT_EQ(bundle->LoadAssetWithSubAssets("notes").size(), 2u);
     bundle->Unload(true);
 }
 

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/binding/detail/BindSignature.hpp"
 #include "bridge/binding/detail/FixedName.hpp"
+#include "bridge/marshal/TarvixObject.hpp"
 
 namespace tarvix::bridge {
 // Names the parameters of a member that scripts pass and get back (see Bind.hpp).
@@ -120,11 +120,12 @@ using DropLast = typename TakeFirst<Params, Params::size - Cut>::type;
 
 // The parameters a script passes values for, by-reference ones marked.
 template <auto M, CallMode Mode>
-using ScriptParams = typename MarkParams<
-    Bound<M>,
-    DropLast<typename std::conditional_t<kSelfIsParameter<M, Mode>, DropFirst<typename BoundSignature<M>::Params>,
-                                         std::type_identity<typename BoundSignature<M>::Params>>::type,
-             Bound<M>::cut>>::type;
+using ScriptParams =
+    typename MarkParams<Bound<M>,
+                        DropLast<typename std::conditional_t<
+                                     kSelfIsParameter<M, Mode>, DropFirst<typename BoundSignature<M>::Params>,
+                                     std::type_identity<typename BoundSignature<M>::Params>>::type,
+                                 Bound<M>::cut>>::type;
 
 // The function that the reflection fallback reaches for a listed member: a member with defaults
 // reflects its full form.
@@ -264,7 +265,8 @@ struct FormsOf {
 template <class T, auto M, CallMode Mode, auto F, auto... Defaults>
 struct FormsOf<T, M, Mode, WithDefaults<F, Defaults...>> {
     template <size_t... Cut>
-    static auto forms(std::index_sequence<Cut...>) -> TypeList<Call<T, DefaultsCut<F, Cut, Defaults...>{}, Mode>...>;
+    static auto forms(std::index_sequence<Cut...>)
+        -> TypeList<Call<T, DefaultsCut<F, Cut, Defaults...>{}, Mode>...>;
     using type = decltype(forms(std::make_index_sequence<sizeof...(Defaults) + 1>{}));
 };
 

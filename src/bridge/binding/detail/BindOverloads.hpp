@@ -6,11 +6,11 @@
 #include <string>
 #include <type_traits>
 
-#include "bridge/state/LuaDLL.hpp"
-#include "bridge/marshal/Marshal.hpp"
-#include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/binding/detail/BindCall.hpp"
 #include "bridge/binding/detail/FixedName.hpp"
+#include "bridge/marshal/Marshal.hpp"
+#include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/state/LuaDLL.hpp"
 
 namespace tarvix::bridge::detail {
 
@@ -46,10 +46,15 @@ struct OverloadSet {
     }
 };
 
-// A method, static method or operator: a single overload runs without a count test.
+// A method, static method, operator or accessor: a single overload runs without a count test. It
+// raises its failure itself, as the check closure would (see TarvixObject::raiseOnFailure), so it is
+// stored as a plain function and a call costs no script-side wrapper.
 template <FixedName Name, class... Calls>
 struct MemberFunction {
-    static int call(lua_State* L) {
+    static int call(lua_State* L) { return TarvixObject::raiseOnFailure(L, flagged(L)); }
+
+private:
+    static int flagged(lua_State* L) {
         return TarvixObject::guard(L, [L] {
             if constexpr (sizeof...(Calls) == 1) {
                 return (Calls::invoke(L), ...);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bridge/binding/DelegateBridge.hpp"
-#include "bridge/state/BridgeCheck.hpp"
-#include "bridge/marshal/Marshal.hpp"
 #include "bridge/binding/MatchType.hpp"
+#include "bridge/marshal/Marshal.hpp"
+#include "bridge/state/BridgeCheck.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/engine/EngineObject.hpp"
@@ -57,7 +57,7 @@ constexpr bool kIsObjectClass = std::is_base_of_v<core::Object, std::remove_cv_t
 // A type descriptor parameter has a check of its own: it also takes a class table.
 template <class V>
 constexpr bool kIsObjectPointer =
-    std::is_pointer_v<V> && kIsObjectClass<std::remove_pointer_t<V>> && !std::is_same_v<V, const core::Type*>;
+    std::is_pointer_v<V>&& kIsObjectClass<std::remove_pointer_t<V>> && !std::is_same_v<V, const core::Type*>;
 
 // Which script values an engine object that is null or destroyed stands for.
 template <class T>

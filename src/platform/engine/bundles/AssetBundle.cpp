@@ -8,9 +8,9 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/SceneManager.hpp"
-#include "platform/engine/TextAsset.hpp"
+#include "platform/engine/assets/Asset.hpp"
 #include "platform/engine/bundles/AssetBundleRequest.hpp"
-#include "platform/engine/bundles/BundleAsset.hpp"
+#include "platform/engine/bundles/AssetDecoding.hpp"
 #include "platform/engine/bundles/BundleFile.hpp"
 #include "platform/engine/detail/EngineType.hpp"
 
@@ -76,30 +76,13 @@ core::Ref<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::fi
 core::Ref<EngineObject> AssetBundle::LoadEntry(size_t index) {
     if (m_loaded[index]) return m_loaded[index];
     const BundleEntry& entry = m_contents->entries[index];
-    std::span<const uint8_t> data = m_contents->Data(entry);
-    core::Ref<EngineObject> object;
-    switch (entry.kind) {
-        case AssetKind::Text:
-        case AssetKind::Bytes:
-            object = core::Ref<EngineObject>(new TextAsset(entry.name, AsText(data)));
-            break;
-        case AssetKind::Template:
-            try {
-                core::Ref<ObjectTemplate> parsed =
-                    ObjectTemplate::Parse(AsText(data), Name() + "/" + entry.name);
-                parsed->SetName(entry.name);
-                object = parsed;
-            } catch (const core::Exception& e) {
-                EngineLog::LogError("AssetBundle: " + e.Message());
-                return {};
-            }
-            break;
-        case AssetKind::Scene:
-            return {};
-        default:
-            object = core::Ref<EngineObject>(new BundleAsset(entry.name, entry.kind, data));
-            break;
-    }
+    // A sub-asset is made from its parent (a sprite from its texture), so the parent loads first.
+    core::Ref<EngineObject> parent;
+    if (entry.parent != BundleEntry::kNoParent) parent = LoadEntry(entry.parent);
+    std::string error;
+    core::Ref<EngineObject> object =
+        detail::DecodeAsset(entry, m_contents->Data(entry), parent.get(), Name(), error);
+    if (!error.empty()) EngineLog::LogError("AssetBundle: " + error);
     m_loaded[index] = object;
     return object;
 }
@@ -197,7 +180,11 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     if (!m_contents) return;
     if (unloadAllLoadedObjects) {
         for (core::Ref<EngineObject>& object : m_loaded) {
-            if (object) EngineObject::DestroyImmediate(object.get());
+            if (auto* asset = dynamic_cast<Asset*>(object.get())) {
+                asset->Unload();
+            } else if (object) {
+                EngineObject::DestroyImmediate(object.get());
+            }
         }
     }
     m_loaded.clear();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,22 +10,37 @@
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/TextAsset.hpp"
+#include "platform/engine/assets/AnimationClip.hpp"
+#include "platform/engine/assets/Sprite.hpp"
+#include "platform/engine/assets/Texture2D.hpp"
 #include "platform/engine/bundles/AssetBundle.hpp"
 #include "platform/engine/bundles/AssetBundleRequest.hpp"
-#include "platform/engine/bundles/BundleAsset.hpp"
 
 namespace tarvix::engine::test {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A 4 x 2 PNG image.
+std::vector<uint8_t> Png() {
+    std::vector<uint8_t> rgba(4 * 2 * 4, 200), out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<uint8_t*>(data);
+            static_cast<std::vector<uint8_t>*>(context)->insert(
+                static_cast<std::vector<uint8_t>*>(context)->end(), bytes, bytes + size);
+        },
+        &out, 4, 2, 4, rgba.data(), 4 * 4);
+    return out;
+}
+
 std::vector<uint8_t> SampleBundle() {
     BundleWriter writer;
     writer.Add("readme", AssetKind::Text, std::string_view("hello"));
     writer.Add("hero", AssetKind::Template, std::string_view("object Hero\n"));
-    uint32_t atlas = writer.Add("atlas", AssetKind::Texture, std::string_view("PIXELS"));
-    writer.Add("icon_a", AssetKind::Sprite, std::string_view("a"), atlas);
-    writer.Add("icon_b", AssetKind::Sprite, std::string_view("b"), atlas);
+    uint32_t atlas = writer.Add("atlas", AssetKind::Texture, Png());
+    writer.Add("icon_a", AssetKind::Sprite, std::string_view("0 0 2 2"), atlas);
+    writer.Add("icon_b", AssetKind::Sprite, std::string_view(""), atlas);
     writer.Add("town_s", AssetKind::Scene, std::string_view("object TownRoot\n"));
     writer.Add("hero", AssetKind::AnimationClip, std::string_view("CLIP"));
     return writer.Finish();
@@ -62,8 +78,7 @@ TEST_F(BundleTest, LoadsByNameKindAllOfAKindAndWithSubAssets) {
     auto hero = bundle->LoadAsset("hero", AssetKind::Template);
     ASSERT_TRUE(hero && hero->GetType().Is(ObjectTemplate::StaticType()));
     auto clip = bundle->LoadAsset("hero", AssetKind::AnimationClip);
-    ASSERT_TRUE(clip && clip->GetType().Is(BundleAsset::StaticType()));
-    EXPECT_EQ(static_cast<BundleAsset*>(clip.get())->Kind(), AssetKind::AnimationClip);
+    ASSERT_TRUE(clip && clip->GetType().Is(AnimationClip::StaticType()));
     // An asset loads once.
     EXPECT_EQ(bundle->LoadAsset("readme").get(), text.get());
     EXPECT_FALSE(bundle->LoadAsset("readme", AssetKind::Font));
@@ -74,6 +89,12 @@ TEST_F(BundleTest, LoadsByNameKindAllOfAKindAndWithSubAssets) {
     ASSERT_EQ(sprites.size(), 2u);
     EXPECT_EQ(sprites[0]->Name(), "icon_a");
     EXPECT_EQ(sprites[1]->Name(), "icon_b");
+    auto* a = static_cast<Sprite*>(sprites[0].get());
+    auto* b = static_cast<Sprite*>(sprites[1].get());
+    EXPECT_EQ(a->GetRect().width, 2.0f);
+    EXPECT_EQ(b->GetRect().width, 4.0f) << "no rectangle: the whole texture";
+    EXPECT_EQ(a->GetTexture(), bundle->LoadAsset("atlas").get());
+    EXPECT_EQ(static_cast<Texture2D*>(bundle->LoadAsset("atlas").get())->Height(), 2);
 
     auto withSubs = bundle->LoadAssetWithSubAssets("atlas");
     ASSERT_EQ(withSubs.size(), 3u);
@@ -83,14 +104,28 @@ TEST_F(BundleTest, LoadsByNameKindAllOfAKindAndWithSubAssets) {
     EXPECT_EQ(bundle->LoadAllAssets().size(), 6u);
 }
 
+TEST_F(BundleTest, AssetsThatDoNotDecodeLoadAsNothing) {
+    BundleWriter writer;
+    writer.Add("broken", AssetKind::Texture, std::string_view("not an image"));
+    writer.Add("orphan", AssetKind::Sprite, std::string_view(""));
+    writer.Add("noise", AssetKind::AudioClip, std::string_view("hum"));
+    writer.Add("bad", AssetKind::Template, std::string_view("  object Indented\n"));
+    core::Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(writer.Finish(), "broken");
+    ASSERT_TRUE(bundle);
+    for (const char* name : {"broken", "orphan", "noise", "bad"})
+        EXPECT_FALSE(bundle->LoadAsset(name)) << name;
+}
+
 TEST_F(BundleTest, UnloadKeepsOrDestroysLoadedAssets) {
     for (bool destroy : {false, true}) {
         core::Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(SampleBundle(), "ui");
         ASSERT_TRUE(bundle);
         auto text = bundle->LoadAsset("readme");
+        auto texture = bundle->LoadAsset("atlas");
         bundle->Unload(destroy);
         EXPECT_TRUE(bundle->IsUnloaded());
         EXPECT_EQ(EngineObject::IsAlive(text.get()), !destroy);
+        EXPECT_EQ(EngineObject::IsAlive(texture.get()), !destroy);
         EXPECT_FALSE(bundle->LoadAsset("readme")) << "an unloaded bundle loads nothing";
         EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
     }
