@@ -1,7 +1,9 @@
 // ClientMode: the boot driver on the frame loop, the failure that ends it, and the shutdown.
 #include "ClientMode.hpp"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "Layers.hpp"
 #include "platform/engine/Application.hpp"
@@ -26,10 +28,14 @@ class BootWatch final : public engine::ScriptBehaviour {
 
 public:
     void Update() override {
-        if (boot && boot->state() == script_api::BootDriver::State::Failed) engine::FrameLoop::RequestQuit();
+        if (!boot) return;
+        if (boot->state() == script_api::BootDriver::State::Failed) engine::FrameLoop::RequestQuit();
+        if (steppedClock && boot->state() == script_api::BootDriver::State::Loading)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     const script_api::BootDriver* boot = nullptr;  // the boot being watched
+    bool steppedClock = false;                     // frames do not wait for real time
 };
 
 TARVIX_DEFINE_TYPE(BootWatch, "Tarvix.BootWatch", engine::ScriptBehaviour)
@@ -54,7 +60,7 @@ void shutDown() {
 
 }  // namespace
 
-int RunClientMode(int64_t maxFrames) {
+int RunClientMode(int64_t maxFrames, bool steppedClock) {
     RegisterLayers();
     shell::BuildSettings::Load();
     openPackage();
@@ -62,7 +68,10 @@ int RunClientMode(int64_t maxFrames) {
     int status = 0;
     try {
         boot.Setup();
-        core::MakeRef<engine::GameObject>("BootWatch")->AddComponent<BootWatch>()->boot = &boot;
+        core::Ref<BootWatch> watch =
+            core::MakeRef<engine::GameObject>("BootWatch")->AddComponent<BootWatch>();
+        watch->boot = &boot;
+        watch->steppedClock = steppedClock;
         boot.InitStart();
         boot.MainLoadingFinished();
         engine::FrameLoop::Run(maxFrames);
@@ -71,6 +80,7 @@ int RunClientMode(int64_t maxFrames) {
         engine::EngineLog::LogError(std::string("Boot stopped: ") + failure.what());
         status = kClientBootFailed;
     }
+    boot.Abandon();
     engine::Application::NotifyQuitting();
     shutDown();
     engine::SettingsStore::SaveShared();

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         engine::FrameLoop::SetFrameTime(*options.frameTime);
     }
     AddLogPump();
-    const int status = app::RunClientMode(options.maxFrames);
+    const int status = app::RunClientMode(options.maxFrames, options.frameTime.has_value());
     engine::FrameLoop::Shutdown();
     return WithQuitSignal(status);
 }

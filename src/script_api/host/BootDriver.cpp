@@ -44,7 +44,7 @@ void BootDriver::OnThreadFinish(const std::string& failure) {
 }
 
 void BootDriver::OnMainStart() {
-    if (m_state != State::Loading || !m_threadFinished || !m_mainFinished) return;
+    if (m_state != State::Loading || m_abandoned || !m_threadFinished || !m_mainFinished) return;
     engine::EngineLog::DispatchPending();  // the load's lines before the scripts' own
     if (!m_lua->OnMainStart()) return fail("the scripts did not start (see the log)");
     m_state = State::Started;

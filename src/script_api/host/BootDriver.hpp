@@ -26,6 +26,8 @@ public:
     void InitStart();
     // The main-thread loading has finished.
     void MainLoadingFinished();
+    // The run is ending: a load that finishes from now on (while the pool stops) starts nothing.
+    void Abandon() { m_abandoned = true; }
 
     State state() const { return m_state; }
     // The script load has ended (its OnFinish ran).
@@ -40,6 +42,7 @@ private:
     LuaManager* m_lua = nullptr;  // the script host made by Setup
     bool m_threadFinished = false;
     bool m_mainFinished = false;
+    bool m_abandoned = false;  // the run is ending
     State m_state = State::Loading;
     std::string m_failure;
 };
