@@ -22,6 +22,9 @@ namespace tarvix::app {
 
 namespace {
 
+// Per frame at most, on a stepped clock, while the script load runs on its worker.
+constexpr int kLoadWaitMs = 100;
+
 // Ends the run once the boot has stopped.
 class BootWatch final : public engine::ScriptBehaviour {
     TARVIX_OBJECT(BootWatch)
@@ -30,7 +33,9 @@ public:
     void Update() override {
         if (!boot) return;
         if (boot->state() == script_api::BootDriver::State::Failed) engine::FrameLoop::RequestQuit();
-        if (steppedClock && boot->state() == script_api::BootDriver::State::Loading)
+        for (int waited = 0; steppedClock && waited < kLoadWaitMs && !boot->scriptLoadRan() &&
+                             boot->state() == script_api::BootDriver::State::Loading;
+             ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 

@@ -32,6 +32,8 @@ public:
     State state() const { return m_state; }
     // The script load has ended (its OnFinish ran).
     bool scriptLoadFinished() const { return m_threadFinished; }
+    // The script load has run on its worker (its hand-over may still be due).
+    bool scriptLoadRan() const { return m_lua && m_lua->LoadRanOnWorker(); }
     const std::string& failure() const { return m_failure; }
 
 private:

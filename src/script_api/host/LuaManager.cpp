@@ -143,6 +143,7 @@ void LuaManager::loadOnWorker() {
         loadFailure = failure.what();
     }
     if (!loadFailure.empty()) engine::EngineLog::LogError("Loading the scripts failed: " + loadFailure);
+    loadRan = true;
 }
 
 void LuaManager::finishLoad() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,6 +80,8 @@ public:
     // neither the host nor its destruction closes it (the state's objects keep the host alive).
     void CloseServer();
     bool FromZip() const { return loader.fromZip; }
+    // The load task's OnStart has returned (any thread); its OnFinish follows at the pool's next hand-over.
+    bool LoadRanOnWorker() const { return loadRan.load(); }
     // The script load's failure, empty when it loaded (main thread, after the load finished).
     const std::string& LoadFailure() const { return loadFailure; }
 
@@ -114,8 +117,9 @@ private:
     core::Ref<bridge::LuaFunction> onDestroyFunc;           // "OnDestroy"
     core::Ref<bridge::LuaFunction> onApplicationPauseFunc;  // "OnApplicationPause"
     core::Ref<bridge::LuaFunction> onApplicationFocusFunc;  // "OnApplicationFocus"
-    bool luaLoadComplete = false;  // set by the scripts once their own loading is done
-    bool startLoad = false;        // the binding has completed; the next frame queues the load
+    bool luaLoadComplete = false;      // set by the scripts once their own loading is done
+    bool startLoad = false;            // the binding has completed; the next frame queues the load
+    std::atomic<bool> loadRan{false};  // set by the worker when OnStart returns
 };
 
 }  // namespace tarvix::script_api
