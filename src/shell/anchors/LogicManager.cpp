@@ -84,7 +84,7 @@ void LogicManager::Reset() {
     anchors() = Anchors{};
     anchors().speechFactory = std::move(factory);
     sAccountId.clear();
-    sCharID = "0";
+    sCharID.assign(1, '0');  // not = "0": g++ 12 warns falsely (-Wrestrict) on that form
 }
 
 }  // namespace tarvix::shell
