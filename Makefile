@@ -10,9 +10,20 @@ LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -
 deps:
 	bash scripts/setup-deps.sh
 
-build-%: deps
-	cmake --preset $* $(LAUNCHER)
-	cmake --build --preset $* -j $(JOBS)
+# One configure and build per preset (explicit rules: make applies no pattern rule to a phony target).
+define build_preset
+	cmake --preset $(1) $(LAUNCHER)
+	cmake --build --preset $(1) -j $(JOBS)
+endef
+
+build-release: deps
+	$(call build_preset,release)
+
+build-asan: deps
+	$(call build_preset,asan)
+
+build-tsan: deps
+	$(call build_preset,tsan)
 
 demo: build-release
 	rm -rf build/release/sample-data
@@ -21,9 +32,9 @@ demo: build-release
 	./build/release/app/tarvix script sample/scripts/demo.lua --dt 0.02 --frames 600
 
 test: build-release build-asan build-tsan
-	ctest --preset release
-	ctest --preset asan
-	ctest --preset tsan --no-tests=ignore
+	ctest --preset release --no-tests=error
+	ctest --preset asan --no-tests=error
+	ctest --preset tsan --no-tests=error
 
 clean:
 	rm -rf build

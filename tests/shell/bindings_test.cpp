@@ -20,6 +20,26 @@ protected:
     }
 };
 
+TEST_F(BindingsTest, UtilPlaysAndRemovesLegacyAnimations) {
+    ASSERT_TRUE(script(R"(
+        anim = Engine.GameObject('hero'):AddComponent(Engine.Animation)
+        clip = Engine.AnimationClip()
+        clip.name = 'attack'
+        anim:Play()
+        anim.time = 0.7
+        Util.PlayAnimation(anim, clip)
+        played = tostring(anim.clip == clip) .. ' ' .. tostring(anim:IsPlaying('attack')) .. ' ' ..
+                 anim.time .. ' ' .. anim:GetClipCount()
+        Util.RemoveAnimation(anim, 'missing')
+        Util.RemoveAnimation(anim, 'attack')
+        left = anim:GetClipCount()
+        nullAnimation = not pcall(Util.PlayAnimation, nil, clip)
+    )"));
+    EXPECT_EQ(global("played"), "true true 0 1");
+    EXPECT_EQ(global("left"), "0");
+    EXPECT_EQ(global("nullAnimation"), "True");
+}
+
 TEST_F(BindingsTest, UtilFromScripts) {
     struct Case {
         std::string expression, expected;

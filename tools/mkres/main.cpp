@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "       mkres corrupt MANIFEST INDEX OUTDIR\n"
     "       mkres bundle OUT KIND:NAME[@PARENT]=FILE...\n"
     "build reads SOURCE/resources.txt unless --side names another file inside SOURCE;\n"
-    "the platform folder defaults to Linux.\n";
+    "the platform folder defaults to Android, the platform the client reports here.\n";
 
 std::span<const std::uint8_t> Span(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -30,7 +30,7 @@ std::span<const std::uint8_t> Span(const std::string& s) {
 int Build(int argc, char** argv) {
     if (argc < 4) throw std::invalid_argument("build needs SOURCE and OUT");
     fs::path source = argv[2], out = argv[3];
-    std::string side = "resources.txt", platform = "Linux";
+    std::string side = "resources.txt", platform = "Android";
     for (int i = 4; i < argc; i += 2) {
         std::string option = argv[i];
         if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");

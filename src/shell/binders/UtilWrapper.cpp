@@ -152,6 +152,8 @@ void regUtil(lua_State* L) {
             .staticMethod<"GetComponentInParentEx", &inParentC, &inParentG>()
             .staticMethod<"SetLayerRecursively", &U::SetLayerRecursively>()
             .staticMethod<"SetRenderLayer", &renderLayerT, &renderLayerG>()
+            .staticMethod<"PlayAnimation", &U::PlayAnimation>()
+            .staticMethod<"RemoveAnimation", &U::RemoveAnimation>()
             .staticMethod<"TracedInstantiate", &instantiate>()
             .staticMethod<"TracedInstantiateGo", &instantiateGo, &instantiateGoUnder>()
             .staticMethod<"TracedDestroy", &destroy, &destroyAfter>()

@@ -23,6 +23,7 @@
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/core/Vector4.hpp"
+#include "platform/engine/Animation.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/EngineEvent.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -75,6 +76,12 @@ public:
     // Sets `layer` on every object of the subtree that carries a renderer, active or not.
     static void SetRenderLayer(engine::GameObject* obj, int32_t layer);
     static void SetRenderLayer(engine::Transform* obj, int32_t layer);
+
+    // --- legacy animation ---
+    // Adds `clip` under its own name, makes it the default clip and plays it from time 0.
+    static void PlayAnimation(engine::Animation* anim, engine::AnimationClip* clip);
+    // Removes the clip `name` when the component has it.
+    static void RemoveAnimation(engine::Animation* anim, const std::string& name);
 
     // --- creation and destruction (no allocation tracer is installed) ---
     static core::Ref<engine::EngineObject> TracedInstantiate(const engine::EngineObject& source,
