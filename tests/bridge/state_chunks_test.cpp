@@ -1,5 +1,6 @@
 // Script state chunks: results, compile and run failures, byte-order marks, files and the loaders.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -146,8 +147,8 @@ class FileTest : public ChunkTest {
 protected:
     void SetUp() override {
         ChunkTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("tarvix_state_files_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        folder =
+            std::filesystem::temp_directory_path() / ("tarvix_state_files_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         TarvixState::loaderDelegate = [this](
                                           const std::string& name,

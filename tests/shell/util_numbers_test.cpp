@@ -1,4 +1,6 @@
 // Utility library: clocks, number conversion, texts and digests.
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/core/Convert.hpp"
@@ -92,7 +94,8 @@ TEST(UtilNumbersTest, DigestsDifferInCaseAndInput) {
     EXPECT_EQ(Util::md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Util::GetMD5Str("  abc \t\n"), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(Util::md5("中文"), "a7bac2239fcdcb3a067903d8077c4a07");
-    const auto file = std::filesystem::temp_directory_path() / "tarvix-md5file.txt";
+    const auto file =
+        std::filesystem::temp_directory_path() / ("tarvix-md5file-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(file, std::ios::binary) << "abc";
     EXPECT_EQ(Util::md5file(file.string()), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Util::GetFileText(file.string()), "abc");

@@ -1,6 +1,7 @@
 // Web requests against the loopback report server: answers, failures, time-outs, forms, files, order.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -153,7 +154,8 @@ TEST_F(WebRequestTest, AbortFailsOnceAndLeavesThePool) {
 }
 
 TEST(WebFileTest, FileAddressesReadLocalFiles) {
-    auto folder = std::filesystem::temp_directory_path() / "tarvix_web_file_test";
+    auto folder =
+        std::filesystem::temp_directory_path() / ("tarvix_web_file_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     {
         std::ofstream out(folder / "v.txt", std::ios::binary);

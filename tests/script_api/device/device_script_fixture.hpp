@@ -2,6 +2,8 @@
 // layer's registrations, the recording Java bridge, the loopback report server and the entry component.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -42,7 +44,8 @@ protected:
 
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() / (std::string("tarvix_device_") + test->name());
+        root = std::filesystem::temp_directory_path() /
+               (std::string("tarvix_device_") + test->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "persistent");
         engine::Application::SetRoot(root);

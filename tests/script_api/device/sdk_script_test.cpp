@@ -1,7 +1,7 @@
 // Scripts drive the publisher SDK, receive its events and reach the device services.
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "device_script_fixture.hpp"
 #include "platform/device/CrashReporter.hpp"

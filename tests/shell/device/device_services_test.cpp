@@ -1,6 +1,7 @@
 // Device utility calls, the status bar, local notifications and the device and channel queries.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <thread>
@@ -247,7 +248,8 @@ TEST(PhoneStateTest, EachPingAnswerReportsThePreviousPing) {
 }
 
 TEST(PhoneStateTest, BatteryLevelFromTheSystemFile) {
-    auto file = std::filesystem::temp_directory_path() / "tarvix_battery_capacity";
+    auto file =
+        std::filesystem::temp_directory_path() / ("tarvix_battery_capacity_" + std::to_string(::getpid()));
     PhoneState::batteryFile = file.string();
     struct Case {
         const char* contents;  // null: no file
