@@ -2,6 +2,8 @@
 
 #include "platform/device/Json.hpp"
 
+#include "platform/core/Utf8.hpp"
+
 namespace tarvix::device {
 namespace {
 
@@ -134,24 +136,6 @@ private:
         return true;
     }
 
-    static void AppendUtf8(std::string& out, uint32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     bool Escape(std::string& out) {
         if (m_at >= m_text.size()) return false;
         char c = m_text[m_at++];
@@ -194,7 +178,7 @@ private:
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             return false;
         }
-        AppendUtf8(out, unit);
+        core::utf8::Append(out, unit);
         return true;
     }
 
