@@ -37,12 +37,18 @@ int destroyDelegateMap(lua_State* L) {
     return 0;
 }
 
-// The delegate map of the VM behind `L`; it lives in a registry userdata so that it goes with the VM.
-// Once the VM has begun to close and finalized it, asking for it fails.
-DelegateMap& delegateMap(lua_State* L) {
+// The registry userdata of the VM behind `L`, or null while none was made.
+DelegateMapBox* findDelegateMapBox(lua_State* L) {
     lua_getfield(L, LUA_REGISTRYINDEX, kDelegateMapKey);
     auto* box = static_cast<DelegateMapBox*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
+    return box;
+}
+
+// The delegate map of the VM behind `L`; it lives in a registry userdata so that it goes with the VM.
+// Once the VM has begun to close and finalized it, asking for it fails.
+DelegateMap& delegateMap(lua_State* L) {
+    auto* box = findDelegateMapBox(L);
     if (box && box->closed)
         throw core::Exception(core::ExceptionKind::InvalidOperation,
                               "the script state is closing: no delegate can be made");
@@ -123,10 +129,7 @@ bool DelegateBridge::checkType(lua_State* L, int pos, core::Ref<LuaDelegate>& ou
 }
 
 void DelegateBridge::removeDelgate(lua_State* L, int reference) {
-    lua_getfield(L, LUA_REGISTRYINDEX, kDelegateMapKey);
-    auto* box = static_cast<DelegateMapBox*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    if (box && !box->closed)
+    if (auto* box = findDelegateMapBox(L); box && !box->closed)
         if (auto found = box->map.find(reference); found != box->map.end() && found->second.handle.Expired())
             box->map.erase(found);
     if (!pushFunctionTable(L)) return;

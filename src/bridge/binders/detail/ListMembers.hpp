@@ -273,25 +273,23 @@ struct ListMembers {
 
     // Stable and safe with inconsistent comparisons; sorts a copy, so a failing comparison leaves the
     // list as it was and one that changes the list fails the sort.
-    template <class Order>
-    static void sortRangeBy(List& list, int32_t index, int32_t count, const Order& order) {
+    static void sortRange(List& list, int32_t index, int32_t count, Comparer* comparer) {
         checkRange(list, index, count);
         const uint64_t version = list.Version();
         std::vector<E> items = list.Items();
         std::vector<E> range(items.begin() + index, items.begin() + index + count);
-        core::detail::SortItems(range, order);
+        core::detail::SortItems(range,
+                                [comparer](const E& a, const E& b) { return compare(comparer, a, b); });
         list.CheckUnchanged(version);
         std::copy(range.begin(), range.end(), items.begin() + index);
         replaceAll(list, items);
-    }
-    static void sortRange(List& list, int32_t index, int32_t count, Comparer* comparer) {
-        sortRangeBy(list, index, count, [comparer](const E& a, const E& b) { return compare(comparer, a, b); });
     }
     static void sort(List& list) { sortRange(list, 0, list.Count(), nullptr); }
     static void sortWith(List& list, Comparer* comparer) { sortRange(list, 0, list.Count(), comparer); }
     static void sortBy(List& list, core::Ref<Comparison> comparison) {
         const Comparison& order = required(comparison, "comparison");
-        sortRangeBy(list, 0, list.Count(), [&order](const E& a, const E& b) { return order.Invoke(a, b); });
+        // The list's own sort works on a copy and fails when the comparison changes the list.
+        list.Sort(Comparer([&order](const E& a, const E& b) { return order.Invoke(a, b); }));
     }
 
     static core::Ref<core::Array<E>> toArray(const List& list) {
