@@ -112,6 +112,23 @@ TEST_F(TimersTest, AFailingScriptTimerIsReportedAndStaysScheduled) {
     EXPECT_EQ(calls(), "bad,bad,bad");
 }
 
+TEST_F(TimersTest, AScriptTimerThatStopsItselfDuringItsCall) {
+    lua_State* L = state->L();
+    lua_pushlightuserdata(L, timers);
+    lua_pushcclosure(
+        L,
+        [](lua_State* S) -> int {
+            static_cast<TimerManager*>(lua_touserdata(S, lua_upvalueindex(1)))->StopLuaTimer();
+            return 0;
+        },
+        1);
+    lua_setglobal(L, "stopTimer");
+    ASSERT_TRUE(script("once = function() calls[#calls + 1] = 'once' stopTimer() end"));
+    timers->StartLuaTimer(1.0f / 64, state->getFunction("once"));
+    frames(3);
+    EXPECT_EQ(calls(), "once");
+}
+
 // A one-second target that counts its calls.
 class CountingTarget final : public engine::ScriptBehaviour, public ITimerBehaviour {
     TARVIX_OBJECT(CountingTarget)

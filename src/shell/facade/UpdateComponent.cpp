@@ -9,8 +9,9 @@ namespace tarvix::shell {
 TARVIX_DEFINE_TYPE(UpdateComponent, "UpdateComponent", engine::ScriptBehaviour)
 
 void UpdateComponent::Update() {
-    if (OnUpdateHandle) OnUpdateHandle->Invoke();
-    if (OnLuaUpdateHandle) CallWithFrameArgs(*OnLuaUpdateHandle);
+    // Local handles: a hook may replace or clear either field during its own call.
+    if (const core::Ref<UpdateHandle> hook = OnUpdateHandle) hook->Invoke();
+    if (const core::Ref<bridge::LuaFunction> handler = OnLuaUpdateHandle) CallWithFrameArgs(*handler);
 }
 
 }  // namespace tarvix::shell

@@ -107,12 +107,15 @@ void TimerManager::step(std::vector<LuaTimerInfo>& list, bool counted) {
 }
 
 void TimerManager::Update() {
-    if (bStartLuaUpdate && OnLuaUpdateHandle) CallWithFrameArgs(*OnLuaUpdateHandle);
+    // A local handle: the handler may replace or clear OnLuaUpdateHandle during its own call.
+    if (core::Ref<bridge::LuaFunction> handler = OnLuaUpdateHandle; bStartLuaUpdate && handler)
+        CallWithFrameArgs(*handler);
     step(luaUpdateFuncs, true);
 }
 
 void TimerManager::LateUpdate() {
-    if (bStartLuaLateUpdate && OnLuaLateUpdateHandle) CallWithFrameArgs(*OnLuaLateUpdateHandle);
+    if (core::Ref<bridge::LuaFunction> handler = OnLuaLateUpdateHandle; bStartLuaLateUpdate && handler)
+        CallWithFrameArgs(*handler);
     step(luaLateUpdateFuncs, false);
 }
 
@@ -128,12 +131,14 @@ void TimerManager::Run() {
 }
 
 void TimerManager::LuaRun() {
-    if (!luaCallBack) return;
+    // A local handle: the callback may stop or restart the timer, which disposes and drops luaCallBack.
+    const core::Ref<bridge::LuaFunction> callback = luaCallBack;
+    if (!callback) return;
     try {
-        lua_State* L = luaCallBack->L();
+        lua_State* L = callback->L();
         bridge::LuaStackGuard restore(L);
         lua_pushcfunction(L, &bridge::LuaDLL::LuaErrorHandler);
-        luaCallBack->pcall(0, lua_gettop(L));
+        callback->pcall(0, lua_gettop(L));
     } catch (const core::Exception& failure) {
         engine::EngineLog::LogError("LuaError : " + failure.FullText());
     }

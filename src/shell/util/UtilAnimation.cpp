@@ -1,15 +1,14 @@
 // Util: the legacy animation helpers.
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Animation.hpp"
+#include "shell/util/RequireAlive.hpp"
 #include "shell/util/Util.hpp"
 
 namespace tarvix::shell {
 
 namespace {
 void requireAnimation(const engine::Animation* anim, const char* operation) {
-    if (!engine::EngineObject::IsAlive(anim))
-        throw core::Exception(core::ExceptionKind::NullReference,
-                              std::string(operation) + ": the animation component is null");
+    RequireAlive(anim, operation, "animation component");
 }
 }  // namespace
 

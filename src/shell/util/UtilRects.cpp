@@ -3,6 +3,7 @@
 #include "platform/engine/Physics.hpp"
 #include "platform/uikit/RectTransformUtility.hpp"
 #include "shell/anchors/LogicManager.hpp"
+#include "shell/util/RequireAlive.hpp"
 #include "shell/util/Util.hpp"
 
 namespace tarvix::shell {
@@ -14,10 +15,7 @@ using core::Vector3;
 using engine::RectTransform;
 
 RectTransform& live(RectTransform* rect, const char* operation) {
-    if (!engine::EngineObject::IsAlive(rect))
-        throw core::Exception(core::ExceptionKind::NullReference,
-                              std::string(operation) + ": the rectangle is null");
-    return *rect;
+    return RequireAlive(rect, operation, "rectangle");
 }
 
 void split(const Vector2& v, float& x, float& y) {
@@ -172,8 +170,7 @@ void Util::CopyRect(RectTransform* rectTransform1, RectTransform* rectTransform2
 }
 
 bool Util::IsAPointInACamera(engine::Camera* cam, const Vector3& wordPos) {
-    if (!engine::EngineObject::IsAlive(cam))
-        throw core::Exception(core::ExceptionKind::NullReference, "IsAPointInACamera: the camera is null");
+    RequireAlive(cam, "IsAPointInACamera", "camera");
     const Vector3 view = cam->WorldToViewportPoint(wordPos);
     return view.x >= 0 && view.x < 1 && view.y >= 0 && view.y < 1 && view.z >= cam->NearClipPlane() &&
            view.z <= cam->FarClipPlane();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Input.hpp"
+#include "shell/util/RequireAlive.hpp"
 #include "shell/util/Util.hpp"
 
 namespace tarvix::shell {
@@ -14,12 +15,7 @@ using core::Vector2;
 using core::Vector3;
 using engine::Transform;
 
-Transform& live(Transform* t, const char* operation) {
-    if (!engine::EngineObject::IsAlive(t))
-        throw core::Exception(core::ExceptionKind::NullReference,
-                              std::string(operation) + ": the transform is null");
-    return *t;
-}
+Transform& live(Transform* t, const char* operation) { return RequireAlive(t, operation, "transform"); }
 
 double cross(const Vector2& a, const Vector2& b) {
     return static_cast<double>(static_cast<float>(a.x * b.y - a.y * b.x));
@@ -34,10 +30,7 @@ bool sameSide(const Vector2& a1, const Vector2& a2, const Vector2& b1, const Vec
 }  // namespace
 
 Transform* Util::TransformOf(engine::GameObject* go, const char* operation) {
-    if (!engine::EngineObject::IsAlive(go))
-        throw core::Exception(core::ExceptionKind::NullReference,
-                              std::string(operation) + ": the object is null");
-    return go->GetTransform();
+    return RequireAlive(go, operation, "object").GetTransform();
 }
 
 bool Util::IsZero(float a) { return std::fabs(a) <= Epsilon; }
