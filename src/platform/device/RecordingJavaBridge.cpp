@@ -60,11 +60,7 @@ JavaValue RecordingJavaBridge::Answer(RecordedJavaCall call) {
         return value;
     }
     if (auto fixed = m_fixed.find(key); fixed != m_fixed.end()) return fixed->second;
-    if (result == JavaType::Object) {
-        return JavaObject(
-            std::make_shared<JavaObjectHandle>(JavaObjectHandle{"java.lang.Object", m_nextId++}));
-    }
-    return DefaultOf(result);
+    return FallbackAnswer(result);
 }
 
 JavaValue RecordingJavaBridge::CallStatic(std::string_view className, std::string_view method,
