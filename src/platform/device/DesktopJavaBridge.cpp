@@ -10,11 +10,7 @@ JavaValue DesktopJavaBridge::Answer(std::string_view method, std::span<const Jav
         std::holds_alternative<std::string>(args.back())) {
         return args.back();
     }
-    if (result == JavaType::Object) {
-        return JavaObject(
-            std::make_shared<JavaObjectHandle>(JavaObjectHandle{"java.lang.Object", m_nextId++}));
-    }
-    return DefaultOf(result);
+    return FallbackAnswer(result);
 }
 
 JavaValue DesktopJavaBridge::CallStatic(std::string_view, std::string_view method,
@@ -33,8 +29,7 @@ JavaValue DesktopJavaBridge::GetStatic(std::string_view className, std::string_v
 }
 
 JavaObject DesktopJavaBridge::CurrentActivity() {
-    if (!m_activity)
-        m_activity = std::make_shared<JavaObjectHandle>(JavaObjectHandle{"android.app.Activity", 0});
+    if (!m_activity) m_activity = MakeActivity();
     return m_activity;
 }
 

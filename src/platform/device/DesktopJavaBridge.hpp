@@ -23,7 +23,6 @@ private:
     JavaValue Answer(std::string_view method, std::span<const JavaValue> args, JavaType result);
 
     JavaObject m_activity;  // made on first use
-    uint64_t m_nextId = 1;  // identity of the next object handed out
 };
 
 }  // namespace tarvix::device

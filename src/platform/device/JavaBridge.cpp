@@ -16,6 +16,18 @@ std::shared_ptr<JavaBridge>& Installed() {
 
 JavaBridge& JavaBridge::Current() { return *Installed(); }
 
+JavaValue JavaBridge::FallbackAnswer(JavaType result) {
+    if (result == JavaType::Object) {
+        return JavaObject(
+            std::make_shared<JavaObjectHandle>(JavaObjectHandle{"java.lang.Object", m_nextObjectId++}));
+    }
+    return DefaultOf(result);
+}
+
+JavaObject JavaBridge::MakeActivity() {
+    return std::make_shared<JavaObjectHandle>(JavaObjectHandle{"android.app.Activity", 0});
+}
+
 void JavaBridge::Install(std::shared_ptr<JavaBridge> bridge) {
     Installed() = bridge ? std::move(bridge) : std::make_shared<DesktopJavaBridge>();
 }

@@ -44,6 +44,16 @@ public:
     static JavaBridge& Current();
     // Installs a bridge (null puts the desktop one back); main thread only.
     static void Install(std::shared_ptr<JavaBridge> bridge);
+
+protected:
+    // The answer of a call nothing else answers: a new plain object when an object is asked for
+    // (so chained calls go on), else the default of the result type.
+    JavaValue FallbackAnswer(JavaType result);
+    // The activity object of a bridge without a real one.
+    static JavaObject MakeActivity();
+
+private:
+    uint64_t m_nextObjectId = 1;  // identity of the next object FallbackAnswer hands out
 };
 
 // The engine's player class, whose static "currentActivity" is the activity.

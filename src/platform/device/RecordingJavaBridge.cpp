@@ -35,6 +35,12 @@ std::vector<std::string> RecordingJavaBridge::CallTexts() const {
 
 size_t RecordingJavaBridge::RunUiThread() {
     size_t ran = 0;
+    // Put back as it was even when work throws or runs the UI thread itself.
+    struct Restore {
+        bool& flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{m_onUiThread, m_onUiThread};
     m_onUiThread = true;
     while (!m_uiWork.empty()) {
         std::function<void()> work = std::move(m_uiWork.front());
@@ -42,7 +48,6 @@ size_t RecordingJavaBridge::RunUiThread() {
         work();
         ++ran;
     }
-    m_onUiThread = false;
     return ran;
 }
 
@@ -60,11 +65,7 @@ JavaValue RecordingJavaBridge::Answer(RecordedJavaCall call) {
         return value;
     }
     if (auto fixed = m_fixed.find(key); fixed != m_fixed.end()) return fixed->second;
-    if (result == JavaType::Object) {
-        return JavaObject(
-            std::make_shared<JavaObjectHandle>(JavaObjectHandle{"java.lang.Object", m_nextId++}));
-    }
-    return DefaultOf(result);
+    return FallbackAnswer(result);
 }
 
 JavaValue RecordingJavaBridge::CallStatic(std::string_view className, std::string_view method,

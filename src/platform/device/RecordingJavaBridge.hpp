@@ -62,8 +62,7 @@ private:
     std::map<std::string, JavaValue, std::less<>> m_fixed;
     std::map<std::string, Thrown, std::less<>> m_throws;
     std::deque<std::function<void()>> m_uiWork;  // posted, not yet run
-    JavaObject m_activity = std::make_shared<JavaObjectHandle>(JavaObjectHandle{"android.app.Activity", 0});
-    uint64_t m_nextId = 1;  // identity of the next object handed out
+    JavaObject m_activity = MakeActivity();
     bool m_noActivity = false;
     bool m_onUiThread = false;  // inside RunUiThread
 };

@@ -1,6 +1,7 @@
 // LocalPath: the checks that keep the scripts' file names inside the persistent data folder.
 #include "script_api/globals/LocalPath.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <system_error>
 
@@ -47,10 +48,12 @@ fs::path LocalPath::resolve(const std::string& name) {
     if (hasParentPart(name)) refuse(name, "it climbs out with ..");
     const std::string& folder = engine::Application::PersistentDataPath();
     fs::path path = folder + "//" + name;
-    std::error_code error;
-    const fs::path realFolder = fs::weakly_canonical(folder, error);
-    const fs::path realPath = fs::weakly_canonical(path, error);
-    if (error || !isInside(realPath, realFolder))
+    std::error_code folderError, pathError;
+    const fs::path realFolder = fs::weakly_canonical(folder, folderError);
+    const fs::path realPath = fs::weakly_canonical(path, pathError);
+    // An empty folder path (or a failed one) would put every name inside it, and names under the root.
+    if (folderError || realFolder.empty()) refuse(name, "the persistent folder cannot be resolved");
+    if (pathError || !isInside(realPath, realFolder))
         refuse(name, "a symbolic link leads out of the persistent folder");
     return path;
 }

@@ -1,6 +1,8 @@
 // Utf: decoders that never fail (malformed input becomes the replacement character) and the encoder.
 #include "script_api/text/Utf.hpp"
 
+#include "platform/core/Utf8.hpp"
+
 namespace tarvix::script_api {
 
 namespace {
@@ -48,24 +50,7 @@ std::u32string Utf::decode8(std::string_view bytes) {
 
 std::string Utf::encode8(std::u32string_view points) {
     std::string bytes;
-    for (char32_t c : points) {
-        if (isSurrogate(c) || c > 0x10FFFF) c = kReplacement;
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | c >> 6);
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | c >> 12);
-            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | c >> 18);
-            bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (char32_t c : points) core::utf8::Append(bytes, c);
     return bytes;
 }
 

@@ -173,5 +173,29 @@ TEST(WebFileTest, FileAddressesReadLocalFiles) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(WebFileTest, AHandlerThatAbortsAnotherEndedRequestLeavesItAborted) {
+    auto folder =
+        std::filesystem::temp_directory_path() / ("tarvix_web_abort_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder / "a.txt", std::ios::binary);
+        out << "a";
+    }
+    auto first = WebRequest::Get("file://" + (folder / "a.txt").string());
+    auto second = WebRequest::Get("file://" + (folder / "a.txt").string());
+    int completions = 0;
+    first->OnComplete([&](WebRequest&) { ++completions, second->Abort(); });
+    second->OnComplete([&](WebRequest&) { ++completions, first->Abort(); });
+    first->Send();
+    second->Send();
+    while (!first->IsDone() || !second->IsDone()) {
+    }
+    EXPECT_EQ(completions, 2);
+    EXPECT_NE(first->Succeeded(), second->Succeeded());
+    EXPECT_EQ((first->Succeeded() ? second : first)->Error(), "Request aborted");
+    EXPECT_EQ(WebRequest::RunningCount(), 0u);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace tarvix::web

@@ -88,7 +88,8 @@ uint8_t* readFile(const std::string& path, uint32_t& size) {
 
 uint8_t* lookUp(const std::string& name, uint32_t& size) {
     PackageFolder& folder = package();
-    std::string path;
+    std::string root;
+    bool cacheOn = false;
     {
         std::shared_lock reading(folder.lock);
         if (folder.root.empty()) return nullptr;
@@ -96,12 +97,15 @@ uint8_t* lookUp(const std::string& name, uint32_t& size) {
             size = static_cast<uint32_t>(found->second->size());
             return libraryCopy(found->second->data(), found->second->size());
         }
-        if (!folder.cacheOn) path = folder.root + "/" + name;
+        root = folder.root;
+        cacheOn = folder.cacheOn;
     }
-    if (!path.empty()) return readFile(path, size);
+    // Read with no lock held, so that one slow read does not stop every other look-up.
+    uint8_t* data = readFile(root + "/" + name, size);
+    if (!data || !cacheOn) return data;
     std::unique_lock writing(folder.lock);
-    uint8_t* data = folder.root.empty() ? nullptr : readFile(folder.root + "/" + name, size);
-    if (data && folder.cacheOn) folder.kept.emplace(name, std::make_shared<const Bytes>(data, data + size));
+    if (folder.cacheOn && folder.root == root)
+        folder.kept.emplace(name, std::make_shared<const Bytes>(data, data + size));
     return data;
 }
 

@@ -79,6 +79,8 @@ void RequestPool::Poll() {
     m_polling = false;
     for (Ended& end : ended) {
         WebRequest& request = *end.request;
+        // An earlier completion handler may have aborted this one; it is finished already.
+        if (request.m_state != WebRequestState::Running) continue;
         auto handle = static_cast<CURL*>(request.m_handle);
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &request.m_responseCode);
         if (end.result != CURLE_OK) {
