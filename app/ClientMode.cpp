@@ -11,7 +11,6 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
-#include "platform/engine/SettingsStore.hpp"
 #include "platform/native/common/Easy.hpp"
 #include "script_api/host/BootDriver.hpp"
 #include "shell/facade/Facade.hpp"
@@ -88,8 +87,6 @@ int RunClientMode(int64_t maxFrames, bool steppedClock) {
     boot.Abandon();
     engine::Application::NotifyQuitting();
     shutDown();
-    engine::SettingsStore::SaveShared();
-    engine::EngineLog::DispatchPending();
     return status;
 }
 
