@@ -115,7 +115,7 @@ void EventSystem::ChangeHover(engine::GameObject* over) {
     core::Ref<engine::GameObject> left = data.pointerEnter;
     data.pointerEnter = core::Ref<engine::GameObject>(over);
     if (engine::EngineObject::IsAlive(left.get())) Execute(left.get(), PointerEventKind::Exit, data);
-    if (over) Execute(over, PointerEventKind::Enter, data);
+    if (engine::EngineObject::IsAlive(over)) Execute(over, PointerEventKind::Enter, data);
 }
 
 void EventSystem::ProcessPointer(const Vector2& screen, bool pressed) {
@@ -124,12 +124,15 @@ void EventSystem::ProcessPointer(const Vector2& screen, bool pressed) {
     data.position = screen;
     std::vector<RaycastResult> hits = RaycastAll(screen);
     engine::GameObject* over = hits.empty() ? nullptr : hits.front().gameObject.get();
-    engine::Camera* camera = hits.empty() ? nullptr : hits.front().graphic->GetCanvas()->EventCamera();
+    // Held before any handler runs: an Enter or Exit handler may destroy the camera or the hit object.
+    core::Ref<engine::Camera> camera(hits.empty() ? nullptr : hits.front().graphic->GetCanvas()->EventCamera());
     ChangeHover(over);
+    if (!engine::EngineObject::IsAlive(over)) over = nullptr;
+    if (!engine::EngineObject::IsAlive(camera.get())) camera = nullptr;
 
     if (pressed && !m_pressed) {
         data.pressPosition = screen;
-        data.pressEventCamera = core::Ref<engine::Camera>(camera);
+        data.pressEventCamera = camera;
         data.dragging = false;
         PointerHandler* down = FindHandler(over, PointerEventKind::Down);
         PointerHandler* click = FindHandler(over, PointerEventKind::Click);

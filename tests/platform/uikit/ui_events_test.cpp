@@ -41,6 +41,25 @@ public:
 
 TARVIX_DEFINE_ENGINE_TYPE(PointerRecorder, "Tests.PointerRecorder", engine::Behaviour)
 
+// Destroys a given object when the pointer enters, and notes the camera its press reports.
+class EnterDestroyer final : public engine::Behaviour, public PointerHandler {
+    TARVIX_OBJECT(EnterDestroyer)
+
+public:
+    core::Ref<engine::GameObject> victim;
+    bool pressed = false;
+    bool pressCameraAlive = false;
+    bool HandlesPointer(PointerEventKind) const override { return IsActiveAndEnabled(); }
+    void OnPointerEvent(PointerEventKind kind, PointerEventData& data) override {
+        if (kind == PointerEventKind::Enter) engine::EngineObject::DestroyImmediate(victim.get());
+        if (kind != PointerEventKind::Down) return;
+        pressed = true;
+        pressCameraAlive = engine::EngineObject::IsAlive(data.pressEventCamera.get());
+    }
+};
+
+TARVIX_DEFINE_ENGINE_TYPE(EnterDestroyer, "Tests.EnterDestroyer", engine::Behaviour)
+
 namespace {
 
 using core::Vector2;
@@ -191,6 +210,26 @@ TEST_F(UiTest, CameraCanvasesConvertPointsThroughTheirCamera) {
     EXPECT_THAT(TakeJournal(), ElementsAre("button.Enter", "button.Down", "button.Up", "button.Click"));
     Tap({350, 300});
     EXPECT_THAT(TakeJournal(), ElementsAre("button.Exit"));
+}
+
+TEST_F(UiTest, AnEnterHandlerMayDestroyTheEventCamera) {
+    auto canvas = MakeCanvas("canvas", 0);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    auto button = MakeWidget<Image>(*canvas, "button", {0, 0});
+    auto destroyer = button->GetGameObject()->AddComponent<EnterDestroyer>();
+    {
+        auto eye = core::MakeRef<engine::GameObject>("UICamera");
+        auto camera = eye->AddComponent<engine::Camera>();
+        camera->SetOrthographic(true);
+        eye->GetTransform()->SetPosition({0, 0, -10});
+        destroyer->victim = eye;
+    }
+    canvas->SetRenderMode(RenderMode::WorldSpace);
+    canvas->Rect()->SetSizeDelta({800, 600});
+    events->ProcessPointer({400, 300}, true);
+    destroyer->victim = nullptr;
+    EXPECT_TRUE(destroyer->pressed);
+    EXPECT_FALSE(destroyer->pressCameraAlive);
 }
 
 TEST_F(UiTest, SlidersFollowThePointerAndKeepTheirRange) {
