@@ -348,17 +348,21 @@ void RLM::OnDownloadFinish(const std::shared_ptr<ReqInfo>& req) {
 
 void RLM::Update() {
     if (bWatiForPlayerSure) return;
-    // Finished operations are compacted out in one pass; those appended meanwhile are stepped too.
-    size_t kept = 0;
-    for (size_t i = 0; i < m_InProgressOperations.size(); ++i) {
-        core::Ref<BaseLoadOperation> operation = m_InProgressOperations[i];
-        if (!operation->IsReleased && operation->Update()) {
-            m_InProgressOperations[kept++] = std::move(operation);
-            continue;
+    // Each pass steps a taken-out batch, so the callbacks a finished operation reaches may add,
+    // clear or step the live list; those appended meanwhile are stepped in this frame too.
+    std::vector<core::Ref<BaseLoadOperation>> kept;
+    while (!m_InProgressOperations.empty()) {
+        std::vector<core::Ref<BaseLoadOperation>> batch;
+        batch.swap(m_InProgressOperations);
+        for (core::Ref<BaseLoadOperation>& operation : batch) {
+            if (!operation->IsReleased && operation->Update()) {
+                kept.push_back(std::move(operation));
+                continue;
+            }
+            ProcessFinishedOperation(*operation);
         }
-        ProcessFinishedOperation(*operation);
     }
-    m_InProgressOperations.resize(kept);
+    m_InProgressOperations = std::move(kept);
 }
 
 void RLM::ProcessFinishedOperation(BaseLoadOperation& operation) {

@@ -81,43 +81,43 @@ void ResHelper::AsyncLoadAnimas(const std::string& sAssetBundle, const std::vect
          std::move(failAction));
 }
 
-void ResHelper::AsyncLoadResource(const std::string& sAssetBundle, const std::string& assetName,
-                                  AcceptAssets action, Failed failAction) {
+void ResHelper::LoadAnyKind(const std::string& bundle, const std::string& name, Failed failAction,
+                            std::function<void(ResHelper& self, const Assets& assets)> found) {
     ResourceManager* manager = Manager();
     if (!manager) return;
     core::Ref<ResHelper> self(this);
-    // Any kind: the first asset of that name.
-    manager->LoadAtlas(sAssetBundle, {assetName}, false, nullptr,
-                       [self, sAssetBundle, assetName, action, failAction](const Assets* assets) {
+    manager->LoadAtlas(bundle, {name}, false, nullptr,
+                       [self, bundle, name, failAction, found = std::move(found)](const Assets* assets) {
                            if (!assets) {
-                               if (failAction) failAction(sAssetBundle, {assetName});
+                               if (failAction) failAction(bundle, {name});
                                return;
                            }
-                           Assets first;
-                           if (!assets->empty()) first.push_back(assets->front());
-                           self->Keep(sAssetBundle, action && action(first), true);
+                           found(*self, *assets);
                        });
+}
+
+void ResHelper::AsyncLoadResource(const std::string& sAssetBundle, const std::string& assetName,
+                                  AcceptAssets action, Failed failAction) {
+    // Any kind: the first asset of that name.
+    LoadAnyKind(sAssetBundle, assetName, std::move(failAction),
+                [sAssetBundle, action = std::move(action)](ResHelper& self, const Assets& assets) {
+                    Assets first;
+                    if (!assets.empty()) first.push_back(assets.front());
+                    self.Keep(sAssetBundle, action && action(first), true);
+                });
 }
 
 void ResHelper::AsyncLoadSprites(const std::string& sAssetBundle, const std::string& assetName,
                                  AcceptSprites action, Failed failAction) {
-    ResourceManager* manager = Manager();
-    if (!manager) return;
-    core::Ref<ResHelper> self(this);
-    manager->LoadAtlas(sAssetBundle, {assetName}, false, nullptr,
-                       [self, sAssetBundle, assetName, action, failAction](const Assets* assets) {
-                           if (!assets) {
-                               if (failAction) failAction(sAssetBundle, {assetName});
-                               return;
-                           }
-                           std::map<std::string, core::Ref<engine::EngineObject>> sprites;
-                           for (const auto& object : *assets) {
-                               bool isSprite = object->GetType().Is(engine::Sprite::StaticType());
-                               sprites[object->Name()] =
-                                   isSprite ? object : core::Ref<engine::EngineObject>();
-                           }
-                           self->Keep(sAssetBundle, action && action(sprites), false);
-                       });
+    LoadAnyKind(sAssetBundle, assetName, std::move(failAction),
+                [sAssetBundle, action = std::move(action)](ResHelper& self, const Assets& assets) {
+                    std::map<std::string, core::Ref<engine::EngineObject>> sprites;
+                    for (const auto& object : assets) {
+                        bool isSprite = object->GetType().Is(engine::Sprite::StaticType());
+                        sprites[object->Name()] = isSprite ? object : core::Ref<engine::EngineObject>();
+                    }
+                    self.Keep(sAssetBundle, action && action(sprites), false);
+                });
 }
 
 void ResHelper::AsyncLoadAudio(const std::string& assetName, bool isWAV, AcceptObject action) {

@@ -54,6 +54,9 @@ private:
     ResourceManager* Manager();
     void Load(const std::string& bundle, ResourceManager::Names names, engine::AssetKind kind,
               AcceptAssets action, Failed failAction);
+    // Loads every asset named `name` in the bundle, of any kind; `found` gets them, `failAction` the failure.
+    void LoadAnyKind(const std::string& bundle, const std::string& name, Failed failAction,
+                     std::function<void(ResHelper& self, const Assets& assets)> found);
     void Keep(const std::string& name, bool accepted, bool isThorough);
 
     std::map<std::string, int32_t> resRef;   // accepted loads per resource name

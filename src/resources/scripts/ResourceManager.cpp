@@ -46,13 +46,16 @@ void ResourceManager::StartTask(Task task) {
 }
 
 void ResourceManager::Update() {
-    for (size_t i = 0; i < m_tasks.size();) {
-        if (m_tasks[i]()) {
-            ++i;
-        } else {
-            m_tasks.erase(m_tasks.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+    // Each pass steps a taken-out batch: a task's callback may start further tasks, which would
+    // move the list under the task being run. Those started meanwhile are stepped in this frame too.
+    std::vector<Task> running;
+    while (!m_tasks.empty()) {
+        std::vector<Task> batch;
+        batch.swap(m_tasks);
+        for (Task& task : batch)
+            if (task()) running.push_back(std::move(task));
     }
+    m_tasks = std::move(running);
     UpdateBackgroundLists(engine::Time::ScaledTime());
 }
 

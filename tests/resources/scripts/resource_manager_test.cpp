@@ -206,6 +206,18 @@ TEST_F(ResourceManagerTest, FrameworkObjectRequestsTakeAnyKindAndUnusedAssetsGoA
     RunUntil([&] { return manager->TaskCount() == 0; });
 }
 
+TEST_F(ResourceManagerTest, ALoadStartedFromACompletionCallbackRunsToo) {
+    int done = 0;
+    std::function<void(const ResourceManager::Assets*)> chain = [&](const ResourceManager::Assets*) {
+        // Each completion starts more loads while the task list is being stepped.
+        if (++done < 4)
+            for (int i = 0; i < 8; ++i) manager->LoadObject("not/known", "x", i == 0 ? chain : [](auto) {});
+    };
+    manager->LoadObjects("prefab/hero", {"walk", "hero"}, chain);
+    RunUntil([&] { return done == 4 && manager->TaskCount() == 0; });
+    EXPECT_EQ(done, 4);
+}
+
 TEST_F(ResourceManagerTest, ResHelperCountsAcceptedLoadsAndReleasesThemAll) {
     core::Ref<ResHelper> helper = ResHelper::Get();
     int accepted = 0, failed = 0;
