@@ -12,7 +12,9 @@ void MessageDispatcher::Dispatch(resources::ByteBuffer& buffer) {
     const uint32_t key = buffer.ReadByte();
     const auto found = m_lstHandlers.find(key);
     if (found == m_lstHandlers.end()) return;
-    for (const MessageHandle& handler : found->second) handler(buffer);
+    // A handler may add handlers for this key; call the list as it was when the message came.
+    const std::vector<MessageHandle> handlers = found->second;
+    for (const MessageHandle& handler : handlers) handler(buffer);
 }
 
 }  // namespace tarvix::net

@@ -156,19 +156,21 @@ bool NetworkManager::handle(NetPacketPtr packet) {
             callScript(*packet);
             return true;
         case NetworkEvent::Packet: {
-            procBuffer.Monopolize(packet->buffer, packet->len);
+            // A local buffer: a handler may run a nested dispatch, which must not reset this one.
+            resources::ByteBuffer body;
+            body.Monopolize(packet->buffer, packet->len);
             bool decoded = true;
             if (packet->raw) {
-                MessageDispatcher::CltLogicDispatcher().Dispatch(procBuffer);
+                MessageDispatcher::CltLogicDispatcher().Dispatch(body);
             } else if (LuaRpc* rpc = LuaRpc::CltLogicLuaRpc()) {
                 try {
-                    rpc->UnPackProtocol(0, procBuffer);
+                    rpc->UnPackProtocol(0, body);
                 } catch (const std::exception& e) {
                     engine::EngineLog::LogError(e.what());
                     decoded = false;
                 }
             }
-            procBuffer.Monopolize(nullptr, 0);
+            body.Monopolize(nullptr, 0);
             connection().FreePacket(std::move(packet));
             return decoded;
         }

@@ -75,8 +75,6 @@ private:
     static void callScript(const NetPacket& packet);
     // Handles one current record; false when this frame's dispatch must end.
     bool handle(NetPacketPtr packet);
-
-    resources::ByteBuffer procBuffer;  // adopts each packet body for decoding
 };
 
 }  // namespace tarvix::net

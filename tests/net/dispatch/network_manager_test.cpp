@@ -171,5 +171,25 @@ TEST_F(Dispatch, DisconnectEmptiesBothQueues) {
     EXPECT_EQ(frame(), std::vector<std::string>{});
 }
 
+TEST_F(Dispatch, AHandlerMayAddHandlersForItsOwnKey) {
+    // Adding to the list being called must not disturb the call; the new handler runs next time.
+    static int calls = 0;
+    static const bool added = [] {
+        MessageDispatcher::CltLogicDispatcher().AddHandler(202, [](resources::ByteBuffer&) {
+            ++calls;
+            for (int i = 0; i < 64; ++i)
+                MessageDispatcher::CltLogicDispatcher().AddHandler(202, [](resources::ByteBuffer&) {});
+        });
+        return true;
+    }();
+    (void)added;
+    calls = 0;
+    resources::ByteBuffer buffer;
+    buffer.WriteByte(202);
+    MessageDispatcher::CltLogicDispatcher().Dispatch(buffer);
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace tarvix::net
+
