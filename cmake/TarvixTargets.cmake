@@ -58,7 +58,8 @@ endfunction()
 
 # tarvix_fuzzer(<name> SOURCE <file> [DEPS <targets>...])
 # A libFuzzer target, built only by clang with the sanitizers on. ctest runs it over its corpus
-# (tests/fuzz/corpus/<name>, kept in the repository) for a bounded time.
+# (tests/fuzz/corpus/<name>, kept in the repository) for a bounded time, from a fixed seed so that
+# a run repeats; longer runs with other seeds are for the developer.
 set(TARVIX_FUZZ_SECONDS 15 CACHE STRING "Seconds each fuzz target runs under ctest")
 function(tarvix_fuzzer name)
   cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
@@ -72,7 +73,7 @@ function(tarvix_fuzzer name)
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
   add_test(NAME fuzz_${name}
-    COMMAND sh -c "mkdir -p \"$2\" \"$2.crashes\" && \"$0\" -max_total_time=$3 -rss_limit_mb=2048 -artifact_prefix=\"$2.crashes/\" \"$2\" \"$1\""
+    COMMAND sh -c "mkdir -p \"$2\" \"$2.crashes\" && \"$0\" -seed=1 -max_total_time=$3 -rss_limit_mb=2048 -artifact_prefix=\"$2.crashes/\" \"$2\" \"$1\""
             $<TARGET_FILE:${name}> ${corpus} ${work} ${TARVIX_FUZZ_SECONDS})
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()
