@@ -214,5 +214,21 @@ TEST_F(TypeTablesTest, UnlinkEndsTheUserdatasLink) {
     EXPECT_EQ(state->objectCache()->size(), linked - 1);
 }
 
+// A script may run an object's finalizer itself: the link is cut as by Unlink, a second run does
+// nothing, and the object reaches scripts again as a new userdata.
+TEST_F(TypeTablesTest, AFinalizerRunByHandCutsTheLink) {
+    auto unit = scene->AddComponent<SceneUnit>();
+    setGlobal("unit", unit.get());
+    const size_t linked = state->objectCache()->size();
+    expectCases({{"old = unit getmetatable(old).__gc(old) getmetatable(old).__gc(old) return old:GetObjId()",
+                  "error: arg 1 expect self, but get null"}});
+    EXPECT_EQ(state->objectCache()->size(), linked - 1);
+    setGlobal("unit", unit.get());
+    expectCases({
+        {"return rawequal(old, unit)", "false"},
+        {"return unit:GetObjId() == unit:GetObjId()", "true"},
+    });
+}
+
 }  // namespace
 }  // namespace tarvix::bridge::testing

@@ -44,39 +44,60 @@ TEST_F(ObjectsTest, OneLiveObjectIsOneUserdata) {
     lua_settop(L, 0);
 }
 
-TEST_F(ObjectsTest, CollectedUserdataReleasesItsIdAndIdsAreNeverReused) {
+TEST_F(ObjectsTest, CollectedUserdataReleasesItsObjectAndIdsAreNeverReused) {
     core::Ref<Probe> probe = core::MakeRef<Probe>();
     TarvixObject::pushObject(L, probe.get());
     const ObjectId first = idAt(-1);
+    EXPECT_EQ(probe->RefCount(), 2) << "the userdata holds its object";
     lua_settop(L, 0);
     collect();
-    EXPECT_EQ(cache().get(first), nullptr);
-    EXPECT_FALSE(cache().isObjInLua(probe.get()));
+    EXPECT_FALSE(cache().isObjInLua(L, probe.get()));
+    EXPECT_EQ(cache().size(), 0u);
     EXPECT_EQ(probe->RefCount(), 1) << "only the test holds it now";
     TarvixObject::pushObject(L, probe.get());
     EXPECT_EQ(idAt(-1), first + 1);
     lua_settop(L, 0);
 }
 
-TEST_F(ObjectsTest, AnOldIdReleasedLateKeepsTheNewerMapping) {
+// The collector clears the weak entry of an unreachable userdata before its finalizer runs; a push
+// in between makes a new userdata, which the late finalizer of the old one leaves alone.
+TEST_F(ObjectsTest, AUserdataFinalizedLateKeepsTheNewerOne) {
     core::Ref<Probe> probe = core::MakeRef<Probe>();
-    const ObjectId old = cache().add(probe.get());
-    const ObjectId newer = cache().add(probe.get());
-    cache().gc(old);
-    EXPECT_TRUE(cache().isObjInLua(probe.get()));
-    EXPECT_EQ(cache().get(newer), probe.get());
-    cache().gc(newer);
-    EXPECT_FALSE(cache().isObjInLua(probe.get()));
+    TarvixObject::pushObject(L, probe.get());
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cache().udCacheRef());
+    lua_pushlightuserdata(L, probe.get());
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    TarvixObject::pushObject(L, probe.get());
+    EXPECT_FALSE(lua_rawequal(L, 1, 2));
+    EXPECT_EQ(idAt(2), idAt(1) + 1);
+
+    lua_pushcfunction(L, &TarvixObject::luaGC);
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 0);
+    EXPECT_EQ(TarvixObject::checkObj(L, 1), nullptr);
+    EXPECT_TRUE(cache().isObjInLua(L, probe.get()));
+    TarvixObject::pushObject(L, probe.get());
+    EXPECT_TRUE(lua_rawequal(L, 2, 3));
+    lua_settop(L, 0);
+    collect();
+    EXPECT_FALSE(cache().isObjInLua(L, probe.get()));
+    EXPECT_EQ(probe->RefCount(), 1);
 }
 
-TEST_F(ObjectsTest, EqualObjectsGetTheirOwnIds) {
+TEST_F(ObjectsTest, EqualObjectsGetTheirOwnUserdata) {
     class Equal : public Probe {
     public:
         bool Equals(const core::Object*) const override { return true; }
     };
     core::Ref<Probe> a = core::MakeRef<Equal>(), b = core::MakeRef<Equal>();
-    EXPECT_NE(cache().add(a.get()), cache().add(b.get()));
+    TarvixObject::pushObject(L, a.get());
+    TarvixObject::pushObject(L, b.get());
+    EXPECT_FALSE(lua_rawequal(L, 1, 2));
+    EXPECT_NE(idAt(1), idAt(2));
     EXPECT_EQ(cache().size(), 2u);
+    lua_settop(L, 0);
 }
 
 TEST_F(ObjectsTest, PushInterfaceKeepsTheFirstUserdata) {

@@ -248,9 +248,12 @@ int TypeTables::noConstructor(lua_State* L) { return TarvixObject::error(L, "Can
 
 void TypeTables::gc(lua_State* L, int pos, core::Object* object) {
     const int absolute = LuaDLL::lua_absindex(L, pos);
+    ObjectCache* cache = ObjectCache::get(L);
+    // Without its metatable the userdata has no finalizer left to let its object go.
+    if (cache) cache->destoryObject(L, absolute);
     lua_pushnil(L);
     lua_setmetatable(L, absolute);
-    if (ObjectCache* cache = ObjectCache::get(L)) cache->gc(object);
+    if (cache) cache->gc(L, object);
 }
 
 bool TypeTables::isImplByLua(const core::Type& type) {

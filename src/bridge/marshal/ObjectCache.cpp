@@ -1,4 +1,4 @@
-// ObjectCache: ids, the weak userdata table and the release of ids collected by the VM.
+// ObjectCache: ids, the weak userdata table that keeps one userdata per live object, and unlinking.
 #include "bridge/marshal/ObjectCache.hpp"
 
 #include <string>
@@ -15,17 +15,6 @@ const std::string kArrayMetatable = "TarvixArray";
 
 }  // namespace
 
-ObjectId ObjectCache::FreeList::add(core::Object* o) {
-    const ObjectId id = m_id++;
-    m_objects.emplace(id, core::Ref<core::Object>(o));
-    return id;
-}
-
-core::Object* ObjectCache::FreeList::get(ObjectId id) const {
-    auto it = m_objects.find(id);
-    return it == m_objects.end() ? nullptr : it->second.get();
-}
-
 ObjectCache::ObjectCache(lua_State* L) {
     lua_newtable(L);
     lua_newtable(L);
@@ -35,7 +24,7 @@ ObjectCache::ObjectCache(lua_State* L) {
     m_udCacheRef = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-// The VM is closed (or closing) by now: only the framework side is let go.
+// The VM is closed by now, and its finalizers have cut every userdata's link.
 ObjectCache::~ObjectCache() = default;
 
 ObjectCache* ObjectCache::get(lua_State* L) {
@@ -45,25 +34,23 @@ ObjectCache* ObjectCache::get(lua_State* L) {
 }
 
 void ObjectCache::push(lua_State* L, core::Object* o) {
-    const ObjectId id = allocID(L, o);
-    if (id < 0) return;
-    pushNew(L, id, getAQName(*o), isGcObject(o));
+    if (allocID(L, o) < 0) return;
+    pushNew(L, o, getAQName(*o), isGcObject(o));
 }
 
 void ObjectCache::push(lua_State* L, core::ArrayBase* a) {
-    const ObjectId id = allocID(L, a);
-    if (id < 0) return;
-    pushNew(L, id, kArrayMetatable, true);
+    if (allocID(L, a) < 0) return;
+    pushNew(L, a, kArrayMetatable, true);
 }
 
 void ObjectCache::pushInterface(lua_State* L, core::Object* o, const core::Type& type) {
-    const ObjectId id = allocID(L, o);
-    if (id < 0) return;
-    pushNew(L, id, getAQName(type), true);
+    if (allocID(L, o) < 0) return;
+    pushNew(L, o, getAQName(type), true);
 }
 
-void ObjectCache::pushNew(lua_State* L, ObjectId id, const std::string& metatableName, bool gco) {
-    luaS_pushobject(L, id, metatableName.c_str(), gco, m_udCacheRef);
+void ObjectCache::pushNew(lua_State* L, core::Object* o, const std::string& metatableName, bool gco) {
+    luaS_pushobject(L, m_nextId++, o, metatableName.c_str(), gco, m_udCacheRef);
+    if (gco) ++m_linked;
 }
 
 ObjectId ObjectCache::allocID(lua_State* L, core::Object* o) {
@@ -71,55 +58,27 @@ ObjectId ObjectCache::allocID(lua_State* L, core::Object* o) {
         lua_pushnil(L);
         return -1;
     }
-    if (isGcObject(o)) {
-        auto it = m_objMap.find(o);
-        if (it != m_objMap.end() && luaS_getcacheud(L, it->second, m_udCacheRef) == 1) return -1;
-    }
-    return add(o);
-}
-
-ObjectId ObjectCache::add(core::Object* o) {
-    const ObjectId id = m_cache.add(o);
-    if (isGcObject(o)) m_objMap[o] = id;
-    return id;
-}
-
-core::Object* ObjectCache::get(lua_State* L, int p) const {
-    const ObjectId id = luaS_rawnetobj(L, p);
-    return id < 0 ? nullptr : m_cache.get(id);
-}
-
-core::Object* ObjectCache::get(ObjectId id) const { return m_cache.get(id); }
-
-void ObjectCache::setBack(lua_State* L, int p, core::Object* o) {
-    const ObjectId id = luaS_rawnetobj(L, p);
-    if (id > 0 && m_cache.get(id)) m_cache.set(id, o);
-}
-
-void ObjectCache::gc(ObjectId id) {
-    core::Object* o = m_cache.get(id);
-    if (!o) return;
-    auto it = m_objMap.find(o);
-    if (it != m_objMap.end() && it->second == id) m_objMap.erase(it);
-    m_cache.del(id);
+    if (isGcObject(o) && luaS_getcacheud(L, o, m_udCacheRef) == 1) return -1;
+    return m_nextId;
 }
 
 void ObjectCache::destoryObject(lua_State* L, int p) {
-    const ObjectId id = luaS_rawnetobj(L, p);
-    if (id > 0) gc(id);
+    if (luaS_unlinkobject(L, p) == 1) --m_linked;
 }
 
-void ObjectCache::gc(core::Object* o) {
-    auto it = m_objMap.find(o);
-    if (it == m_objMap.end()) return;
-    const ObjectId id = it->second;
-    m_objMap.erase(it);
-    m_cache.del(id);
+void ObjectCache::gc(lua_State* L, core::Object* o) {
+    if (!o || luaS_getcacheud(L, o, m_udCacheRef) != 1) return;
+    destoryObject(L, -1);
+    lua_pop(L, 1);
 }
 
 bool ObjectCache::isGcObject(const core::Object* o) { return !o->GetType().IsValueKind(); }
 
-bool ObjectCache::isObjInLua(const core::Object* o) const { return m_objMap.count(o) != 0; }
+bool ObjectCache::isObjInLua(lua_State* L, const core::Object* o) const {
+    if (!o || luaS_getcacheud(L, o, m_udCacheRef) != 1) return false;
+    lua_pop(L, 1);
+    return true;
+}
 
 const std::string& ObjectCache::getAQName(const core::Object& o) { return o.GetType().UniqueName(); }
 

@@ -19,10 +19,11 @@ class ArrayBase;
 namespace tarvix::bridge {
 
 // Owned by TarvixState (made right after the native state and the check closure exist, destroyed
-// after the native state is closed). Scripts hold only ids; the cache holds the objects, so an
-// object lives while a userdata carrying one of its ids does. A live reference object always
-// reaches scripts as the same userdata; every push of a value record makes a new one. Ids count up
-// from 1, are 64-bit and never reused. Owner thread only.
+// after the native state is closed). Scripts hold userdata that each carry an id and a counted
+// reference to their object, so an object lives while a userdata linked to it does, and reading a
+// userdata's object needs no lookup. A live reference object always reaches scripts as the same
+// userdata: the weak userdata table maps each reference object to its userdata. Every push of a value
+// record makes a new userdata. Ids count up from 1, are 64-bit and never reused. Owner thread only.
 class ObjectCache {
 public:
     // Creates the weak-valued userdata table in the state `L`.
@@ -44,28 +45,26 @@ public:
     // The id step of every push: -1 when the answer is already on the stack (nil for null, or the
     // userdata still cached for a live reference object); otherwise a new id.
     ObjectId allocID(lua_State* L, core::Object* o);
-    // A new id for `o`; reference objects are also mapped back to it.
-    ObjectId add(core::Object* o);
 
     // The object behind the value at stack index `p`, or null.
-    core::Object* get(lua_State* L, int p) const;
-    // The object under an id, or null.
-    core::Object* get(ObjectId id) const;
-    // Replaces the object behind the userdata at `p` (same id); nothing when it carries no id.
-    void setBack(lua_State* L, int p, core::Object* o);
+    static core::Object* get(lua_State* L, int p) { return luaS_rawobject(L, p); }
+    // Replaces the object behind the userdata at `p` (same id); nothing when it is linked to none.
+    static void setBack(lua_State* L, int p, core::Object* o) { luaS_relinkobject(L, p, o); }
 
-    // Releases an id (the "__gc" of object userdata).
-    void gc(ObjectId id);
-    // Releases the id behind the userdata at `p`; the userdata then stands for nothing.
+    // Cuts the link of the userdata at `p` (its "__gc", Unlink): the object is let go, the userdata
+    // then stands for nothing.
     void destoryObject(lua_State* L, int p);
-    // Forgets an object by identity.
-    void gc(core::Object* o);
+    // Cuts the link of the userdata that scripts hold for `o`, if any.
+    void gc(lua_State* L, core::Object* o);
 
     // True for objects of reference types (not boxed value records).
     static bool isGcObject(const core::Object* o);
-    bool isObjInLua(const core::Object* o) const;
-    // Number of mapped reference objects.
-    size_t size() const { return m_objMap.size(); }
+    // Whether scripts hold a userdata linked to `o` that a push would give again.
+    bool isObjInLua(lua_State* L, const core::Object* o) const;
+    // Number of userdata linked to reference objects.
+    size_t size() const { return m_linked; }
+    // Registry reference of the weak userdata table.
+    int udCacheRef() const { return m_udCacheRef; }
 
     // The unique name of an object's (or a type's) run-time type: the metatable key of its userdata.
     static const std::string& getAQName(const core::Object& o);
@@ -74,25 +73,11 @@ public:
     static const core::Type* getTypeInGlobal(std::string_view name);
 
 private:
-    // Id → object: the owning references of everything scripts can reach. Despite the name no
-    // freed ids are kept: ids come from the counter only.
-    class FreeList {
-    public:
-        ObjectId add(core::Object* o);
-        void del(ObjectId id) { m_objects.erase(id); }
-        core::Object* get(ObjectId id) const;
-        void set(ObjectId id, core::Object* o) { m_objects[id] = o; }
+    void pushNew(lua_State* L, core::Object* o, const std::string& metatableName, bool gco);
 
-    private:
-        std::unordered_map<ObjectId, core::Ref<core::Object>> m_objects;  // live ids
-        ObjectId m_id = 1;                                                  // next id to hand out
-    };
-
-    void pushNew(lua_State* L, ObjectId id, const std::string& metatableName, bool gco);
-
-    FreeList m_cache;                                            // id → object
-    std::unordered_map<const core::Object*, ObjectId> m_objMap;  // reference object → its newest id
-    int m_udCacheRef = LUA_NOREF;                                // weak table id → userdata
+    ObjectId m_nextId = 1;         // next id to hand out
+    size_t m_linked = 0;           // userdata linked to reference objects
+    int m_udCacheRef = LUA_NOREF;  // weak table reference object (light userdata) → userdata
 };
 
 }  // namespace tarvix::bridge

@@ -87,9 +87,10 @@ int TarvixObject::typeToString(lua_State* L) {
 }
 
 int TarvixObject::luaGC(lua_State* L) {
-    const ObjectId id = luaS_rawnetobj(L, 1);
-    if (id <= 0) return 0;
-    if (ObjectCache* cache = ObjectCache::get(L)) cache->gc(id);
+    if (ObjectCache* cache = ObjectCache::get(L))
+        cache->destoryObject(L, 1);
+    else
+        luaS_unlinkobject(L, 1);
     return 0;
 }
 

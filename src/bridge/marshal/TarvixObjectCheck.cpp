@@ -301,10 +301,7 @@ core::Var TarvixObject::checkVar(lua_State* L, int pos, const core::Type& type) 
     }
 }
 
-core::Object* TarvixObject::checkObj(lua_State* L, int pos) {
-    ObjectCache* cache = ObjectCache::get(L);
-    return cache ? cache->get(L, pos) : nullptr;
-}
+core::Object* TarvixObject::checkObj(lua_State* L, int pos) { return ObjectCache::get(L, pos); }
 
 core::Object* TarvixObject::selfOf(lua_State* L, const char* nullText) {
     core::Object* object = checkObj(L, 1);
@@ -339,7 +336,7 @@ core::Var TarvixObject::changeType(const core::Var& value, const core::Type& tar
 }
 
 void TarvixObject::setBack(lua_State* L, core::Object* boxed) {
-    if (ObjectCache* cache = ObjectCache::get(L)) cache->setBack(L, 1, boxed);
+    ObjectCache::setBack(L, 1, boxed);
 }
 
 void TarvixObject::setBack(lua_State* L, const core::Vector2& v) {

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
+
+#include "platform/core/Object.hpp"
 
 namespace tarvix::bridge {
 
@@ -13,15 +16,41 @@ namespace {
 // Tells an object userdata of ours apart from any other userdata of the same size.
 constexpr uint64_t object_userdata_magic = 0x7461727669786f62;  // "tarvixob"
 
+// Registry key of the metatable given to object userdata when no other is registered: it only
+// releases the object.
+constexpr const char* link_only_metatable = "TarvixObjectLink";
+
 struct ObjectUserdata {
-    uint64_t magic;  // object_userdata_magic
-    ObjectId id;     // object cache id
+    uint64_t magic;        // object_userdata_magic
+    ObjectId id;           // object cache id
+    core::Object* object;  // counted reference to the object; null once the link is cut
+    bool cached;           // recorded under its object in the weak userdata table
 };
 
-const ObjectUserdata* toObjectUserdata(lua_State* L, int index) {
+ObjectUserdata* toObjectUserdata(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ObjectUserdata)) return nullptr;
-    const auto* ud = static_cast<const ObjectUserdata*>(lua_touserdata(L, index));
+    auto* ud = static_cast<ObjectUserdata*>(lua_touserdata(L, index));
     return ud->magic == object_userdata_magic ? ud : nullptr;
+}
+
+int releaseLink(lua_State* L) {
+    luaS_unlinkobject(L, 1);
+    return 0;
+}
+
+// Pushes the metatable for a new object userdata: the one registered under `name`, else the
+// reflection fallback's, else the link-only one (made on first need).
+void pushObjectMetatable(lua_State* L, const char* name) {
+    lua_getfield(L, LUA_REGISTRYINDEX, name);
+    if (lua_type(L, -1) == LUA_TTABLE) return;
+    lua_pop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, "TarvixVarObject");
+    if (lua_type(L, -1) == LUA_TTABLE) return;
+    lua_pop(L, 1);
+    if (luaL_newmetatable(L, link_only_metatable)) {
+        lua_pushcfunction(L, &releaseLink);
+        lua_setfield(L, -2, "__gc");
+    }
 }
 
 int absolute(lua_State* L, int index) {
@@ -112,32 +141,31 @@ void pushValueTable(lua_State* L, const char* instanceGlobal, std::initializer_l
 
 }  // namespace
 
-void luaS_pushobject(lua_State* L, ObjectId id, const char* metatableName, bool gco, int cacheRef) {
+void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, bool gco,
+                     int cacheRef) {
+    const bool cached = gco && object != nullptr;
+    pushObjectMetatable(L, metatableName);
     auto* ud = static_cast<ObjectUserdata*>(lua_newuserdata(L, sizeof(ObjectUserdata)));
-    ud->magic = object_userdata_magic;
-    ud->id = id;
-    lua_getfield(L, LUA_REGISTRYINDEX, metatableName);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        lua_getfield(L, LUA_REGISTRYINDEX, "TarvixVarObject");
-    }
-    if (lua_type(L, -1) == LUA_TTABLE)
-        lua_setmetatable(L, -2);
-    else
-        lua_pop(L, 1);
-    if (!gco) return;
+    // Nothing can fail from here until the metatable, whose "__gc" releases the reference, is set.
+    *ud = ObjectUserdata{object_userdata_magic, id, object, cached};
+    if (object) object->AddRef();
+    lua_insert(L, -2);
+    lua_setmetatable(L, -2);
+    if (!cached) return;
     lua_rawgeti(L, LUA_REGISTRYINDEX, cacheRef);
-    lua_pushnumber(L, static_cast<lua_Number>(id));
+    lua_pushlightuserdata(L, object);
     lua_pushvalue(L, -3);
     lua_rawset(L, -3);
     lua_pop(L, 1);
 }
 
-int luaS_getcacheud(lua_State* L, ObjectId id, int cacheRef) {
+int luaS_getcacheud(lua_State* L, const core::Object* object, int cacheRef) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, cacheRef);
-    lua_pushnumber(L, static_cast<lua_Number>(id));
+    lua_pushlightuserdata(L, const_cast<core::Object*>(object));
     lua_rawget(L, -2);
-    if (lua_type(L, -1) == LUA_TUSERDATA) {
+    // An entry whose userdata was unlinked (or relinked) since stands for nothing.
+    const ObjectUserdata* ud = toObjectUserdata(L, -1);
+    if (ud && ud->object == object) {
         lua_remove(L, -2);
         return 1;
     }
@@ -152,6 +180,30 @@ ObjectId luaS_rawnetobj(lua_State* L, int index) {
     ObjectId id = base ? base->id : -1;
     lua_pop(L, 1);
     return id;
+}
+
+core::Object* luaS_rawobject(lua_State* L, int index) {
+    if (const ObjectUserdata* ud = toObjectUserdata(L, index)) return ud->object;
+    if (!pushScriptClassBase(L, index)) return nullptr;
+    const ObjectUserdata* base = toObjectUserdata(L, -1);
+    core::Object* object = base ? base->object : nullptr;
+    lua_pop(L, 1);
+    return object;
+}
+
+bool luaS_relinkobject(lua_State* L, int index, core::Object* object) {
+    ObjectUserdata* ud = toObjectUserdata(L, index);
+    if (!ud || !ud->object) return false;
+    if (object) object->AddRef();
+    std::exchange(ud->object, object)->Release();
+    return true;
+}
+
+int luaS_unlinkobject(lua_State* L, int index) {
+    ObjectUserdata* ud = toObjectUserdata(L, index);
+    if (!ud || !ud->object) return 0;
+    std::exchange(ud->object, nullptr)->Release();
+    return ud->cached ? 1 : 2;
 }
 
 int luaS_subclassof(lua_State* L, int index, const char* typeName) {

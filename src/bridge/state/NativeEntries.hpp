@@ -5,21 +5,40 @@
 #include <cstdint>
 #include <lua.hpp>
 
+namespace tarvix::core {
+class Object;
+}
+
 namespace tarvix::bridge {
 
-// An object userdata carries only the id of its object in the state's object cache.
-// Ids are 64-bit and never reused; -1 means "no object".
+// An object userdata carries the id of its object in the state's object cache and a counted
+// reference to the object itself, so that reading it needs no lookup. The reference is dropped
+// when the link is cut (collection, Unlink); the id stays. Ids are 64-bit and never reused; -1
+// means "no object".
 using ObjectId = int64_t;
 
-// Pushes a new userdata carrying `id` with the metatable registered under `metatableName`
-// (or "TarvixVarObject" when none is registered under that name). With `gco`, also records it
-// under the id in the weak userdata table held at registry reference `cacheRef`.
-void luaS_pushobject(lua_State* L, ObjectId id, const char* metatableName, bool gco, int cacheRef);
-// 1 with the userdata still cached for `id` pushed; 0 with the stack unchanged.
-int luaS_getcacheud(lua_State* L, ObjectId id, int cacheRef);
+// Pushes a new userdata carrying `id` and a reference to `object` (may be null), with the
+// metatable registered under `metatableName` (or "TarvixVarObject" when none is registered under
+// that name; or, when neither exists, one that only releases the reference). With `gco`, also
+// records it under the object in the weak userdata table held at registry reference `cacheRef`.
+void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, bool gco,
+                     int cacheRef);
+// 1 with the userdata still cached for `object` (and still linked to it) pushed; 0 with the stack
+// unchanged.
+int luaS_getcacheud(lua_State* L, const core::Object* object, int cacheRef);
 // The id carried by an object userdata at `index`, or by the base object (raw "__base") of a
 // script class instance; -1 for any other value.
 ObjectId luaS_rawnetobj(lua_State* L, int index);
+// The object linked to the object userdata at `index` (or to the base object of a script class
+// instance); null for any other value and once the link is cut.
+core::Object* luaS_rawobject(lua_State* L, int index);
+// Replaces the object linked to the object userdata at `index`; false (nothing done) when the value
+// is no object userdata or its link is cut.
+bool luaS_relinkobject(lua_State* L, int index, core::Object* object);
+// Cuts the link of the object userdata at `index` (not of a script class instance): drops its
+// reference. 1 when it was linked to a reference object recorded in the weak table, 2 when linked
+// otherwise, 0 when there was nothing to cut.
+int luaS_unlinkobject(lua_State* L, int index);
 // 1 when the value is a script class instance whose base object's class chain names
 // `typeName` (null: any script class instance); else 0.
 int luaS_subclassof(lua_State* L, int index, const char* typeName);
