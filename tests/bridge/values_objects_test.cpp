@@ -202,6 +202,37 @@ TEST_F(ObjectsTest, ValueTablesCheckAndWriteBack) {
     EXPECT_EQ(run("scaleSelf(V) return V[1] .. ',' .. V[2] .. ',' .. V[3] .. ',' .. tostring(V[4])"), "2,4,6,nil");
 }
 
+// A read compares the metatable it last saw for the kind first; every other table still goes by the
+// type name, whichever order the tables come in.
+TEST_F(ObjectsTest, ValueTableReadsGoByMetatableThenByName) {
+    expose("v3", &testing::echo<core::Vector3>);
+    state->doString(R"(
+        meta = _G['Engine.Vector3.Instance']
+        V = setmetatable({ 1, 2, 3 }, meta)
+        named = setmetatable({ 4, 5, 6 }, { __typename = 'Vector3' })
+        other = setmetatable({ 1, 2, 3 }, { __typename = 'Vector2' })
+        selfish = { 1, 2, 3, __typename = 'Vector3' } setmetatable(selfish, selfish)
+        holed = setmetatable({ 1, 'x', 3 }, meta)
+        function sum(v) local r = v3(v) return r[1] + r[2] + r[3] end
+    )");
+    const struct {
+        const char* snippet;
+        const char* expected;
+    } cases[] = {
+        {"return sum(V)", "6"},
+        {"return sum(named)", "15"},
+        {"return sum(V) + sum(named) + sum(V)", "27"},
+        {"return sum(other)", "Invalid vector3 argument at 1"},
+        {"return sum(selfish)", "Invalid vector3 argument at 1"},
+        {"return sum(holed)", "Invalid vector3 argument at 1"},
+        {"return sum({ 1, 2, 3 })", "Invalid vector3 argument at 1"},
+        {"meta.__typename = 'Vector2' local ok = pcall(sum, named) meta.__typename = 'Vector3' return ok",
+         "true"},
+        {"return sum(V)", "6"},
+    };
+    for (const auto& c : cases) EXPECT_THAT(run(c.snippet), HasSubstr(c.expected)) << c.snippet;
+}
+
 TEST_F(ObjectsTest, UnknownValueTableReadsAsNullAndIsLogged) {
     state->doString("odd = setmetatable({}, { __typename = 'Matrix' })");
     lua_getglobal(L, "odd");

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "bridge/state/TarvixState.hpp"
 #include "platform/core/Object.hpp"
 
 namespace tarvix::bridge {
@@ -107,20 +108,53 @@ bool pushValueTypeName(lua_State* L, int index) {
     return false;
 }
 
-// Reads components 1..n of a value table of the named type; the outputs are written only on success.
-int checkValueTable(lua_State* L, int index, const char* typeName, std::initializer_list<float*> out) {
-    if (!luaS_checkluatype(L, index, typeName)) return 1;
-    index = absolute(L, index);
-    float read[4] = {};
-    int n = 0;
-    for (; n < static_cast<int>(out.size()); ++n) {
-        lua_rawgeti(L, index, n + 1);
-        bool isNumber = lua_type(L, -1) == LUA_TNUMBER;
-        read[n] = static_cast<float>(lua_tonumber(L, -1));
+// The engine value kinds read from value tables, in the order of TarvixState's metatable references.
+enum class ValueKind : size_t { Vector2, Vector3, Vector4, Quaternion, Color };
+
+// Whether the value at the absolute `index` is a value table of the named type (as
+// luaS_checkluatype). The metatable it was last seen with is compared first, by identity; a name
+// test that succeeds remembers the metatable for the next read.
+bool isValueTableOf(lua_State* L, int index, ValueKind kind, const char* typeName) {
+    if (lua_type(L, index) != LUA_TTABLE || !lua_getmetatable(L, index)) return false;
+    bool known = false;
+    TarvixState* state = TarvixState::get(L);
+    const auto slot = static_cast<size_t>(kind);
+    if (state && state->valueMetatableRef(slot) != LUA_NOREF && !lua_rawequal(L, -1, index)) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, state->valueMetatableRef(slot));
+        known = lua_rawequal(L, -1, -2) != 0;
         lua_pop(L, 1);
-        if (!isNumber) return 1;
     }
-    n = 0;
+    if (known || !luaS_checkluatype(L, index, typeName)) {
+        lua_pop(L, 1);
+        return known;
+    }
+    if (state) {
+        if (state->valueMetatableRef(slot) != LUA_NOREF)
+            luaL_unref(L, LUA_REGISTRYINDEX, state->valueMetatableRef(slot));
+        state->setValueMetatableRef(slot, luaL_ref(L, LUA_REGISTRYINDEX));
+    } else {
+        lua_pop(L, 1);
+    }
+    return true;
+}
+
+// Reads components 1..n of a value table of the named type; the outputs are written only on success.
+int checkValueTable(lua_State* L, int index, ValueKind kind, const char* typeName,
+                    std::initializer_list<float*> out) {
+    index = absolute(L, index);
+    if (!isValueTableOf(L, index, kind, typeName)) return 1;
+    const int count = static_cast<int>(out.size());
+    for (int n = 1; n <= count; ++n) lua_rawgeti(L, index, n);
+    float read[4] = {};
+    bool numbers = true;
+    for (int n = 0; n < count && numbers; ++n) {
+        const int at = n - count;
+        numbers = lua_type(L, at) == LUA_TNUMBER;
+        read[n] = static_cast<float>(lua_tonumber(L, at));
+    }
+    lua_pop(L, count);
+    if (!numbers) return 1;
+    int n = 0;
     for (float* component : out) *component = read[n++];
     return 0;
 }
@@ -221,23 +255,23 @@ int luaS_checkluatype(lua_State* L, int index, const char* typeName) {
 }
 
 int luaS_checkVector2(lua_State* L, int index, float* x, float* y) {
-    return checkValueTable(L, index, "Vector2", {x, y});
+    return checkValueTable(L, index, ValueKind::Vector2, "Vector2", {x, y});
 }
 
 int luaS_checkVector3(lua_State* L, int index, float* x, float* y, float* z) {
-    return checkValueTable(L, index, "Vector3", {x, y, z});
+    return checkValueTable(L, index, ValueKind::Vector3, "Vector3", {x, y, z});
 }
 
 int luaS_checkVector4(lua_State* L, int index, float* x, float* y, float* z, float* w) {
-    return checkValueTable(L, index, "Vector4", {x, y, z, w});
+    return checkValueTable(L, index, ValueKind::Vector4, "Vector4", {x, y, z, w});
 }
 
 int luaS_checkQuaternion(lua_State* L, int index, float* x, float* y, float* z, float* w) {
-    return checkValueTable(L, index, "Quaternion", {x, y, z, w});
+    return checkValueTable(L, index, ValueKind::Quaternion, "Quaternion", {x, y, z, w});
 }
 
 int luaS_checkColor(lua_State* L, int index, float* r, float* g, float* b, float* a) {
-    return checkValueTable(L, index, "Color", {r, g, b, a});
+    return checkValueTable(L, index, ValueKind::Color, "Color", {r, g, b, a});
 }
 
 void luaS_pushVector2(lua_State* L, float x, float y) {
