@@ -42,7 +42,7 @@ public:
     // A property entry {getter or nil, setter or nil}.
     static void addMember(lua_State* L, std::string_view name, LuaCSFunction getter, LuaCSFunction setter,
                           bool instance);
-    // The same for functions that raise their own failures (TarvixObject::raiseOnFailure): stored
+    // The same for functions that raise their own failures (TarvixObject::raising): stored
     // as plain functions, without the check closure.
     struct Raising {
         lua_CFunction function;  // null for no getter or setter

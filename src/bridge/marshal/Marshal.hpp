@@ -53,8 +53,17 @@ struct OverloadMarshal {
     static void push(lua_State* L, const T& value) { TarvixObject::pushValue(L, value); }
 };
 
+// A number is read in place; anything else goes to the full check for its failure text.
 template <class T>
 struct NumberMarshal : OverloadMarshal<T> {
+    static T check(lua_State* L, int pos) {
+        if (lua_type(L, pos) != LUA_TNUMBER) return OverloadMarshal<T>::check(L, pos);
+        const double value = lua_tonumber(L, pos);
+        if constexpr (std::is_floating_point_v<T>)
+            return static_cast<T>(value);
+        else
+            return static_cast<T>(LuaDLL::numberToInt64(value));
+    }
     static bool match(lua_State* L, int pos) { return lua_type(L, pos) == LUA_TNUMBER; }
 };
 

@@ -73,20 +73,26 @@ public:
     // the values after a true flag, or the text after a false one raised as a script error with the
     // caller's position, as an assertion there would. For functions stored without the closure.
     static int raiseOnFailure(lua_State* L, int results);
+    // What `body` answers when it has pushed false and a failure text with `error`.
+    static constexpr int failed = -1;
+    // Runs `body`, which answers its results without the flag (or `failed`), and raises any failure
+    // of it as raiseOnFailure does: a call that succeeds pushes and removes no flag.
+    template <class Body>
+    static int raising(lua_State* L, Body&& body);
 
     // --- Push (framework to script): each pushes exactly one value ---------------------------------
-    static void pushValue(lua_State* L, int8_t v);
-    static void pushValue(lua_State* L, uint8_t v);
-    static void pushValue(lua_State* L, char16_t v);
-    static void pushValue(lua_State* L, int16_t v);
-    static void pushValue(lua_State* L, uint16_t v);
-    static void pushValue(lua_State* L, int32_t v);
-    static void pushValue(lua_State* L, uint32_t v);
-    static void pushValue(lua_State* L, int64_t v);
-    static void pushValue(lua_State* L, uint64_t v);
-    static void pushValue(lua_State* L, float v);
-    static void pushValue(lua_State* L, double v);
-    static void pushValue(lua_State* L, bool v);
+    static void pushValue(lua_State* L, int8_t v) { lua_pushinteger(L, v); }
+    static void pushValue(lua_State* L, uint8_t v) { lua_pushinteger(L, v); }
+    static void pushValue(lua_State* L, char16_t v) { lua_pushinteger(L, v); }
+    static void pushValue(lua_State* L, int16_t v) { lua_pushinteger(L, v); }
+    static void pushValue(lua_State* L, uint16_t v) { lua_pushinteger(L, v); }
+    static void pushValue(lua_State* L, int32_t v) { lua_pushinteger(L, v); }
+    static void pushValue(lua_State* L, uint32_t v) { lua_pushnumber(L, v); }
+    static void pushValue(lua_State* L, int64_t v) { lua_pushnumber(L, static_cast<double>(v)); }
+    static void pushValue(lua_State* L, uint64_t v) { lua_pushnumber(L, static_cast<double>(v)); }
+    static void pushValue(lua_State* L, float v) { lua_pushnumber(L, v); }
+    static void pushValue(lua_State* L, double v) { lua_pushnumber(L, v); }
+    static void pushValue(lua_State* L, bool v) { lua_pushboolean(L, v ? 1 : 0); }
     static void pushValue(lua_State* L, std::string_view v);
     static void pushValue(lua_State* L, const std::string& v) { pushValue(L, std::string_view(v)); }
     static void pushValue(lua_State* L, const char* v) { pushValue(L, std::string_view(v)); }
@@ -249,6 +255,21 @@ int TarvixObject::guard(lua_State* L, Body&& body) noexcept {
     } catch (...) {
         results = errorOfCurrentException(L);
     }
+    TARVIX_BRIDGE_CHECK(results >= 0 && results <= lua_gettop(L),
+                        "a script-callable function answers only values it left on the stack");
+    return results;
+}
+
+template <class Body>
+int TarvixObject::raising(lua_State* L, Body&& body) {
+    int results = failed;
+    try {
+        results = body();
+    } catch (...) {
+        errorOfCurrentException(L);
+    }
+    // Raised outside the handler, once every C++ object of the body is gone.
+    if (results == failed) return raiseOnFailure(L, 2);
     TARVIX_BRIDGE_CHECK(results >= 0 && results <= lua_gettop(L),
                         "a script-callable function answers only values it left on the stack");
     return results;

@@ -50,18 +50,6 @@ void pushDynamicObject(lua_State* L, core::Object* object) {
 
 }  // namespace
 
-void TarvixObject::pushValue(lua_State* L, int8_t v) { lua_pushinteger(L, v); }
-void TarvixObject::pushValue(lua_State* L, uint8_t v) { lua_pushinteger(L, v); }
-void TarvixObject::pushValue(lua_State* L, char16_t v) { lua_pushinteger(L, v); }
-void TarvixObject::pushValue(lua_State* L, int16_t v) { lua_pushinteger(L, v); }
-void TarvixObject::pushValue(lua_State* L, uint16_t v) { lua_pushinteger(L, v); }
-void TarvixObject::pushValue(lua_State* L, int32_t v) { lua_pushinteger(L, v); }
-void TarvixObject::pushValue(lua_State* L, uint32_t v) { lua_pushnumber(L, v); }
-void TarvixObject::pushValue(lua_State* L, int64_t v) { lua_pushnumber(L, static_cast<double>(v)); }
-void TarvixObject::pushValue(lua_State* L, uint64_t v) { lua_pushnumber(L, static_cast<double>(v)); }
-void TarvixObject::pushValue(lua_State* L, float v) { lua_pushnumber(L, v); }
-void TarvixObject::pushValue(lua_State* L, double v) { lua_pushnumber(L, v); }
-void TarvixObject::pushValue(lua_State* L, bool v) { lua_pushboolean(L, v ? 1 : 0); }
 void TarvixObject::pushValue(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
 
 void TarvixObject::pushValue(lua_State* L, LuaCSFunction f) {

@@ -108,12 +108,10 @@ int LuaDLL::LuaErrorHandler(lua_State* L) {
     return 0;
 }
 
-int64_t LuaDLL::numberToInt64(double value) {
-    if (std::isnan(value)) return 0;
-    double whole = std::trunc(value);
+int64_t LuaDLL::wrapToInt64(double value) {
+    if (std::isnan(value) || std::isinf(value)) return 0;
+    const double whole = std::trunc(value);
     constexpr double two63 = 9223372036854775808.0;
-    if (whole >= -two63 && whole < two63) return static_cast<int64_t>(whole);
-    if (std::isinf(whole)) return 0;
     constexpr double two64 = 18446744073709551616.0;
     double wrapped = std::fmod(whole, two64);  // exact: |whole| >= 2^63 is a multiple of 2^11
     if (wrapped < 0) wrapped += two64;

@@ -72,7 +72,14 @@ public:
     // A number as a signed 64-bit integer: truncated toward zero and taken modulo 2^64, NaN as 0.
     // The one conversion every integer read of a script number goes through; narrower widths keep
     // the low bits of this value.
-    static int64_t numberToInt64(double value);
+    static int64_t numberToInt64(double value) {
+        constexpr double two63 = 9223372036854775808.0;
+        return value >= -two63 && value < two63 ? static_cast<int64_t>(value) : wrapToInt64(value);
+    }
+
+private:
+    // numberToInt64 of a NaN, an infinity or a number outside [-2^63, 2^63).
+    static int64_t wrapToInt64(double value);
 };
 
 }  // namespace tarvix::bridge

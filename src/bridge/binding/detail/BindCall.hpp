@@ -185,8 +185,10 @@ struct Call<T, M, Mode, TypeList<A...>> {
         return n == positionCount && matchFrom(L, std::index_sequence_for<A...>{});
     }
 
-    // Reads, calls and answers; failures propagate to the caller's guard.
-    static int invoke(lua_State* L) { return invokeWith(L, std::index_sequence_for<A...>{}); }
+    // Reads, calls and answers true and the results; failures propagate to the caller's guard.
+    static int invoke(lua_State* L) { return invokeWith<true>(L, std::index_sequence_for<A...>{}); }
+    // The same answering the results alone (see TarvixObject::raising).
+    static int invokeBare(lua_State* L) { return invokeWith<false>(L, std::index_sequence_for<A...>{}); }
 
 private:
     template <size_t... I>
@@ -194,7 +196,7 @@ private:
         return (Param<A>::match(L, first + static_cast<int>(I)) && ...);
     }
 
-    template <size_t... I>
+    template <bool Flag, size_t... I>
     static int invokeWith(lua_State* L, std::index_sequence<I...> indices) {
         if constexpr (Mode == CallMode::Instance) {
             typename Self<T>::Storage self = Self<T>::read(L);
@@ -202,19 +204,19 @@ private:
             if constexpr (std::is_void_v<Result>) {
                 callOn(Self<T>::target(self), args, indices);
                 if constexpr (!kIsObjectClass<T>) Self<T>::writeBack(L, self);
-                return answer(L, args, indices);
+                return answer<Flag>(L, args, indices);
             } else {
                 decltype(auto) result = callOn(Self<T>::target(self), args, indices);
-                return answer(L, args, indices, result);
+                return answer<Flag>(L, args, indices, result);
             }
         } else {
             Arguments args{Param<A>::read(L, first + static_cast<int>(I))...};
             if constexpr (std::is_void_v<Result>) {
                 callFree(args, indices);
-                return answer(L, args, indices);
+                return answer<Flag>(L, args, indices);
             } else {
                 decltype(auto) result = callFree(args, indices);
-                return answer(L, args, indices, result);
+                return answer<Flag>(L, args, indices, result);
             }
         }
     }
@@ -245,11 +247,12 @@ private:
             fullArguments(args, indices));
     }
 
-    // true, the result when there is one, then the out and by-reference values in parameter order.
-    template <size_t... I, class... R>
+    // true (with `Flag`), the result when there is one, then the out and by-reference values in
+    // parameter order.
+    template <bool Flag, size_t... I, class... R>
     static int answer(lua_State* L, Arguments& args, std::index_sequence<I...>, const R&... result) {
-        lua_pushboolean(L, 1);
-        int count = 1;
+        if constexpr (Flag) lua_pushboolean(L, 1);
+        int count = Flag ? 1 : 0;
         (pushResult<Result>(L, result), ...);
         count += static_cast<int>(sizeof...(R));
         (pushIfAnswered<A>(L, std::get<I>(args), count), ...);

@@ -24,12 +24,13 @@ struct OverloadSet {
         int count;                         // stack values the overload takes
         bool unique;                       // no other overload takes as many
         bool (*match)(lua_State*, int n);  // count and argument test
-        LuaCSFunction invoke;
+        LuaCSFunction invoke;              // answers true and the results
+        LuaCSFunction invokeBare;          // answers the results alone
     };
 
     static constexpr std::array<Entry, sizeof...(Calls)> entries = [] {
         std::array<Entry, sizeof...(Calls)> list{
-            Entry{Calls::positionCount, true, &Calls::match, &Calls::invoke}...};
+            Entry{Calls::positionCount, true, &Calls::match, &Calls::invoke, &Calls::invokeBare}...};
         for (size_t i = 1; i < list.size(); ++i)  // stable insertion sort by count
             for (size_t j = i; j > 0 && list[j - 1].count > list[j].count; --j)
                 std::swap(list[j - 1], list[j]);
@@ -39,30 +40,27 @@ struct OverloadSet {
     }();
 
     // The overload to run for `n` stack values, or null when none fits.
-    static LuaCSFunction select(lua_State* L, int n) {
+    static const Entry* select(lua_State* L, int n) {
         for (const Entry& entry : entries)
-            if (entry.unique ? n == entry.count : entry.match(L, n)) return entry.invoke;
+            if (entry.unique ? n == entry.count : entry.match(L, n)) return &entry;
         return nullptr;
     }
 };
 
 // A method, static method, operator or accessor: a single overload runs without a count test. It
-// raises its failure itself, as the check closure would (see TarvixObject::raiseOnFailure), so it is
-// stored as a plain function and a call costs no script-side wrapper.
+// raises its failure itself, as the check closure would (see TarvixObject::raising), so it is stored
+// as a plain function: a call costs no script-side wrapper and a success no result flag.
 template <FixedName Name, class... Calls>
 struct MemberFunction {
-    static int call(lua_State* L) { return TarvixObject::raiseOnFailure(L, flagged(L)); }
-
-private:
-    static int flagged(lua_State* L) {
-        return TarvixObject::guard(L, [L] {
+    static int call(lua_State* L) {
+        return TarvixObject::raising(L, [L] {
             if constexpr (sizeof...(Calls) == 1) {
-                return (Calls::invoke(L), ...);
+                return (Calls::invokeBare(L), ...);
             } else {
-                if (LuaCSFunction overload = OverloadSet<Calls...>::select(L, lua_gettop(L)))
-                    return overload(L);
-                return TarvixObject::error(
-                    L, "No matched override function " + std::string(Name.view()) + " to call");
+                if (const auto* overload = OverloadSet<Calls...>::select(L, lua_gettop(L)))
+                    return overload->invokeBare(L);
+                TarvixObject::error(L, "No matched override function " + std::string(Name.view()) + " to call");
+                return TarvixObject::failed;
             }
         });
     }
@@ -82,7 +80,7 @@ struct Constructor {
             } else {
                 const int n = lua_gettop(L);
                 if (valueType && n == 1) return answerDefault(L);
-                if (LuaCSFunction overload = OverloadSet<Calls...>::select(L, n)) return overload(L);
+                if (const auto* overload = OverloadSet<Calls...>::select(L, n)) return overload->invoke(L);
                 return TarvixObject::error(L, "New object failed.");
             }
         });
