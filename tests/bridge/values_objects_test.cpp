@@ -100,6 +100,22 @@ TEST_F(ObjectsTest, EqualObjectsGetTheirOwnUserdata) {
     lua_settop(L, 0);
 }
 
+// A typed result skips the identity lookup only for an object nothing but the result holds.
+TEST_F(ObjectsTest, TypedResultsKeepIdentity) {
+    expose("asProbe", &testing::echo<core::Ref<Probe>>);
+    expose("fresh", [](lua_State* L) {
+        return TarvixObject::guard(L, [L] {
+            Marshal<core::Ref<Probe>>::push(L, core::MakeRef<Probe>(3));
+            return TarvixObject::ok(L, 1);
+        });
+    });
+    setGlobal("orphan", [&] { TarvixObject::pushObject(L, core::MakeRef<Probe>(5).get()); });
+    EXPECT_EQ(run("return rawequal(asProbe(orphan), orphan)"), "true") << "held by its userdata alone";
+    EXPECT_EQ(run("local a = fresh() return rawequal(asProbe(a), a) and not rawequal(a, fresh())"), "true");
+    collect();
+    EXPECT_EQ(cache().size(), 1u) << "only the orphan is still linked";
+}
+
 TEST_F(ObjectsTest, PushInterfaceKeepsTheFirstUserdata) {
     core::Ref<Probe> probe = core::MakeRef<DerivedProbe>();
     TarvixObject::pushObject(L, probe.get());

@@ -220,10 +220,10 @@ struct Marshal<core::Ref<T>, std::enable_if_t<std::is_base_of_v<core::Object, T>
         return object;
     }
     static void push(lua_State* L, const core::Ref<T>& object) {
-        if constexpr (std::is_base_of_v<engine::EngineObject, T>)
-            TarvixObject::pushValue(L, static_cast<engine::EngineObject*>(object.get()));
-        else
-            TarvixObject::pushObject(L, object.get());
+        if constexpr (std::is_base_of_v<engine::EngineObject, T>) {
+            if (!engine::EngineObject::IsAlive(object.get())) return lua_pushnil(L);
+        }
+        TarvixObject::pushHeldObject(L, object.get());
     }
     static bool match(lua_State* L, int pos) { return detail::matchObject(L, pos, T::StaticType()); }
 };

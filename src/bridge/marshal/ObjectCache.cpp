@@ -35,7 +35,14 @@ ObjectCache* ObjectCache::get(lua_State* L) {
 
 void ObjectCache::push(lua_State* L, core::Object* o) {
     if (allocID(L, o) < 0) return;
-    pushNew(L, o, getAQName(*o), isGcObject(o));
+    const core::Type& type = o->GetType();
+    pushNew(L, o, type.UniqueName(), !type.IsValueKind());
+}
+
+void ObjectCache::pushHeld(lua_State* L, core::Object* o) {
+    if (!o || o->RefCount() != 1) return push(L, o);
+    const core::Type& type = o->GetType();
+    pushNew(L, o, type.UniqueName(), !type.IsValueKind());
 }
 
 void ObjectCache::push(lua_State* L, core::ArrayBase* a) {

@@ -37,6 +37,9 @@ public:
 
     // Pushes the userdata of `o`, or nil for null.
     void push(lua_State* L, core::Object* o);
+    // The same for an object the caller holds by a counted reference: when that is its only one, no
+    // userdata is linked to it (each linked userdata holds one), so the object needs no lookup.
+    void pushHeld(lua_State* L, core::Object* o);
     // Pushes an array's userdata with the metatable "TarvixArray".
     void push(lua_State* L, core::ArrayBase* a);
     // Pushes under the metatable of `type`; an object scripts already hold keeps its userdata.

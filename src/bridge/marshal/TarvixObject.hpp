@@ -120,6 +120,8 @@ public:
     // Through the object cache (arrays with the metatable "TarvixArray").
     static void pushObject(lua_State* L, core::Object* o);
     static void pushObject(lua_State* L, core::ArrayBase* a);
+    // pushObject of an object the caller holds by one counted reference (see ObjectCache::pushHeld).
+    static void pushHeldObject(lua_State* L, core::Object* o);
     static void pushLightObject(lua_State* L, core::Object* o) { pushObject(L, o); }
     // Under the metatable of the given interface type.
     static void pushInterface(lua_State* L, core::Object* o, const core::Type& interfaceType);

@@ -110,6 +110,8 @@ void TarvixObject::pushObject(lua_State* L, core::Object* o) { cacheOf(L).push(L
 
 void TarvixObject::pushObject(lua_State* L, core::ArrayBase* a) { cacheOf(L).push(L, a); }
 
+void TarvixObject::pushHeldObject(lua_State* L, core::Object* o) { cacheOf(L).pushHeld(L, o); }
+
 void TarvixObject::pushInterface(lua_State* L, core::Object* o, const core::Type& interfaceType) {
     cacheOf(L).pushInterface(L, o, interfaceType);
 }

@@ -6,7 +6,9 @@
 // condition is not evaluated.
 #ifdef NDEBUG
 #define TARVIX_BRIDGE_CHECK(condition, text) ((void)0)
+#define TARVIX_BRIDGE_CHECKS 0
 #else
+#define TARVIX_BRIDGE_CHECKS 1
 #define TARVIX_BRIDGE_CHECK(condition, text) \
     ((condition) ? (void)0 : ::tarvix::bridge::detail::bridgeCheckFailed(#condition, text, __FILE__, __LINE__))
 #endif

@@ -212,7 +212,7 @@ struct Param<A, ParamKind::List> : ParamTraits<ParamKind::List> {
 template <class R>
 void pushResult(lua_State* L, const R& value) {
     using V = std::remove_cvref_t<R>;
-    [[maybe_unused]] const int top = lua_gettop(L);
+    [[maybe_unused]] const int top = TARVIX_BRIDGE_CHECKS ? lua_gettop(L) : 0;
     if constexpr (std::is_pointer_v<V> && kIsObjectClass<std::remove_pointer_t<V>>)
         Marshal<core::Ref<std::remove_cv_t<std::remove_pointer_t<V>>>>::push(L, value);
     else
