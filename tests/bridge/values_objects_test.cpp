@@ -229,6 +229,8 @@ TEST_F(ObjectsTest, ValueTableReadsGoByMetatableThenByName) {
         other = setmetatable({ 1, 2, 3 }, { __typename = 'Vector2' })
         selfish = { 1, 2, 3, __typename = 'Vector3' } setmetatable(selfish, selfish)
         holed = setmetatable({ 1, 'x', 3 }, meta)
+        looped = { 1, 2, 3, __typename = 'Vector3' } setmetatable(looped, looped)
+        viaLooped = setmetatable({ 7, 8, 9 }, looped)
         function sum(v) local r = v3(v) return r[1] + r[2] + r[3] end
     )");
     const struct {
@@ -244,6 +246,8 @@ TEST_F(ObjectsTest, ValueTableReadsGoByMetatableThenByName) {
         {"return sum({ 1, 2, 3 })", "Invalid vector3 argument at 1"},
         {"meta.__typename = 'Vector2' local ok = pcall(sum, named) meta.__typename = 'Vector3' return ok",
          "true"},
+        {"return sum(viaLooped)", "24"},
+        {"return sum(looped)", "Invalid vector3 argument at 1"},
         {"return sum(V)", "6"},
     };
     for (const auto& c : cases) EXPECT_THAT(run(c.snippet), HasSubstr(c.expected)) << c.snippet;

@@ -116,22 +116,18 @@ enum class ValueKind : size_t { Vector2, Vector3, Vector4, Quaternion, Color };
 // test that succeeds remembers the metatable for the next read.
 bool isValueTableOf(lua_State* L, int index, ValueKind kind, const char* typeName) {
     if (lua_type(L, index) != LUA_TTABLE || !lua_getmetatable(L, index)) return false;
-    bool known = false;
     TarvixState* state = TarvixState::get(L);
-    const auto slot = static_cast<size_t>(kind);
-    if (state && state->valueMetatableRef(slot) != LUA_NOREF && !lua_rawequal(L, -1, index)) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, state->valueMetatableRef(slot));
-        known = lua_rawequal(L, -1, -2) != 0;
-        lua_pop(L, 1);
-    }
+    TarvixState::SeenMetatable* seen = state ? &state->valueMetatable(static_cast<size_t>(kind)) : nullptr;
+    // A table that is its own metatable is a class table, never a value.
+    const bool known = seen && seen->table == lua_topointer(L, -1) && seen->table != lua_topointer(L, index);
     if (known || !luaS_checkluatype(L, index, typeName)) {
         lua_pop(L, 1);
         return known;
     }
-    if (state) {
-        if (state->valueMetatableRef(slot) != LUA_NOREF)
-            luaL_unref(L, LUA_REGISTRYINDEX, state->valueMetatableRef(slot));
-        state->setValueMetatableRef(slot, luaL_ref(L, LUA_REGISTRYINDEX));
+    if (seen) {
+        luaL_unref(L, LUA_REGISTRYINDEX, seen->reference);
+        seen->table = lua_topointer(L, -1);
+        seen->reference = luaL_ref(L, LUA_REGISTRYINDEX);
     } else {
         lua_pop(L, 1);
     }

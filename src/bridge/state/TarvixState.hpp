@@ -155,12 +155,15 @@ public:
     // Whether a script error text is one of those failures.
     static bool isFatalFailure(std::string_view text);
 
-    // Registry references of the metatables that value tables of each engine value kind were last
-    // seen with (see the value-table reads of NativeEntries), so that a read compares metatables by
-    // identity before it compares type names; LUA_NOREF until the first read.
+    // The metatable that value tables of each engine value kind were last seen with (see the
+    // value-table reads of NativeEntries), so that a read compares metatables by identity before it
+    // compares type names.
+    struct SeenMetatable {
+        int reference = LUA_NOREF;    // registry reference that keeps the table alive
+        const void* table = nullptr;  // its address (lua_topointer); null until the first read
+    };
     static constexpr size_t kValueTableKinds = 5;
-    int valueMetatableRef(size_t kind) const { return m_valueMetatableRefs[kind]; }
-    void setValueMetatableRef(size_t kind, int reference) { m_valueMetatableRefs[kind] = reference; }
+    SeenMetatable& valueMetatable(size_t kind) { return m_valueMetatables[kind]; }
 
     // Output hooks of this state (none by default).
     OutputDelegate logDelegate;
@@ -205,8 +208,7 @@ private:
     int m_dumpStackRef = 0;            // stack-dump function; 0 when the chunk gave none
     bool m_openedBridgeLib = false;    // openBridgeLib has run
     std::string m_fatalFailure;        // see noteFatalFailure; empty when none is pending
-    std::array<int, kValueTableKinds> m_valueMetatableRefs{LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF,
-                                                           LUA_NOREF};  // see valueMetatableRef
+    std::array<SeenMetatable, kValueTableKinds> m_valueMetatables;  // see valueMetatable
     std::unordered_map<const core::Type*, PushVarDelegate> m_typePushMap;  // fast pushers
     std::unique_ptr<ObjectCache> m_cache;                                  // objects reachable from scripts
     core::Ref<TarvixSvrComponent> m_proxy;  // component on "LuaSvrProxy" that runs tick
