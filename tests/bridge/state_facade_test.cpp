@@ -97,7 +97,7 @@ TEST_F(NativeEntriesTest, ObjectUserdataCarryIdsAndTheirObjectAndAreCachedWhenAs
     lua_setfield(L, LUA_REGISTRYINDEX, "Some.Type, Tarvix");
     core::Ref<core::Object> object = core::MakeRef<core::Object>();
 
-    luaS_pushobject(L, 5000000000, object.get(), "Some.Type, Tarvix", true, cacheRef);
+    luaS_pushobject(L, 5000000000, object.get(), "Some.Type, Tarvix", 3, cacheRef);
     EXPECT_EQ(luaS_rawnetobj(L, -1), 5000000000);
     EXPECT_EQ(luaS_rawobject(L, -1), object.get());
     EXPECT_EQ(object->RefCount(), 2) << "the userdata holds its object";
@@ -105,26 +105,30 @@ TEST_F(NativeEntriesTest, ObjectUserdataCarryIdsAndTheirObjectAndAreCachedWhenAs
     lua_getglobal(L, "registryMeta");
     EXPECT_TRUE(lua_rawequal(L, -1, -2));
     lua_pop(L, 2);
-    ASSERT_EQ(luaS_getcacheud(L, object.get(), cacheRef), 1);
+    ASSERT_EQ(luaS_getcacheud(L, object.get(), 3, cacheRef), 1);
     EXPECT_TRUE(lua_rawequal(L, -1, -2));
     lua_pop(L, 1);
-    EXPECT_EQ(luaS_unlinkobject(L, -1), 1) << "linked and recorded in the weak table";
+    EXPECT_EQ(luaS_getcacheud(L, object.get(), 4, cacheRef), 0);
+    int32_t slot = 0;
+    EXPECT_EQ(luaS_unlinkobject(L, -1, &slot), object.get());
+    EXPECT_EQ(slot, 3);
+    object->Release();  // the reference the userdata held
     EXPECT_EQ(luaS_rawobject(L, -1), nullptr);
     EXPECT_EQ(luaS_rawnetobj(L, -1), 5000000000) << "the id stays";
     EXPECT_EQ(object->RefCount(), 1);
-    EXPECT_EQ(luaS_getcacheud(L, object.get(), cacheRef), 0) << "an unlinked userdata is not given again";
-    EXPECT_EQ(luaS_unlinkobject(L, -1), 0);
+    EXPECT_EQ(luaS_getcacheud(L, object.get(), 3, cacheRef), 0) << "an unlinked userdata is not given again";
+    EXPECT_EQ(luaS_unlinkobject(L, -1, &slot), nullptr);
     EXPECT_FALSE(luaS_relinkobject(L, -1, object.get())) << "a cut link is not mended";
     lua_settop(L, 0);
 
     // Without any registered metatable the userdata still lets its object go when collected.
     core::Ref<core::Object> other = core::MakeRef<core::Object>();
-    luaS_pushobject(L, 7, object.get(), "Unregistered", false, cacheRef);
+    luaS_pushobject(L, 7, object.get(), "Unregistered", 0, cacheRef);
     ASSERT_TRUE(lua_getmetatable(L, -1));
     lua_getfield(L, -1, "__gc");
     EXPECT_EQ(lua_type(L, -1), LUA_TFUNCTION);
     lua_pop(L, 2);
-    EXPECT_EQ(luaS_getcacheud(L, object.get(), cacheRef), 0);
+    EXPECT_EQ(luaS_getcacheud(L, object.get(), 1, cacheRef), 0);
     EXPECT_EQ(lua_gettop(L), 1);
     EXPECT_TRUE(luaS_relinkobject(L, 1, other.get()));
     EXPECT_EQ(luaS_rawobject(L, 1), other.get());
@@ -134,13 +138,13 @@ TEST_F(NativeEntriesTest, ObjectUserdataCarryIdsAndTheirObjectAndAreCachedWhenAs
     lua_newuserdata(L, sizeof(int64_t) * 2);  // not ours
     EXPECT_EQ(luaS_rawnetobj(L, -1), -1);
     EXPECT_EQ(luaS_rawobject(L, -1), nullptr);
-    EXPECT_EQ(luaS_unlinkobject(L, -1), 0);
+    EXPECT_EQ(luaS_unlinkobject(L, -1, &slot), nullptr);
     lua_newtable(L);
     lua_pushvalue(L, 1);
     lua_setfield(L, -2, "__base");
     EXPECT_EQ(luaS_rawnetobj(L, -1), 7);
     EXPECT_EQ(luaS_rawobject(L, -1), other.get());
-    EXPECT_EQ(luaS_unlinkobject(L, -1), 0) << "only the userdata itself is unlinked";
+    EXPECT_EQ(luaS_unlinkobject(L, -1, &slot), nullptr) << "only the userdata itself is unlinked";
     lua_pushnumber(L, 3);
     EXPECT_EQ(luaS_rawnetobj(L, -1), -1);
     lua_settop(L, 0);
@@ -154,7 +158,7 @@ TEST_F(NativeEntriesTest, ScriptClassInstancesAreRecognisedByTheirBaseChain) {
     run("baseMeta = { __typename = 'Component' } childMeta = { __typename = 'Button', __parent = baseMeta }");
     lua_getglobal(L, "childMeta");
     lua_setfield(L, LUA_REGISTRYINDEX, "Button");
-    luaS_pushobject(L, 1, nullptr, "Button", true, cacheRef);
+    luaS_pushobject(L, 1, nullptr, "Button", 0, cacheRef);
     lua_setglobal(L, "button");
     run("instance = { __base = button } plain = {}");
     lua_getglobal(L, "instance");

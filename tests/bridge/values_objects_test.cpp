@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <map>
+#include <vector>
+
+#include "bridge/marshal/ObjectSlots.hpp"
 #include "bridge/state/NativeEntries.hpp"
 #include "platform/core/Boxed.hpp"
 #include "platform/core/Color32.hpp"
@@ -65,10 +69,15 @@ TEST_F(ObjectsTest, AUserdataFinalizedLateKeepsTheNewerOne) {
     core::Ref<Probe> probe = core::MakeRef<Probe>();
     TarvixObject::pushObject(L, probe.get());
     lua_rawgeti(L, LUA_REGISTRYINDEX, cache().udCacheRef());
-    lua_pushlightuserdata(L, probe.get());
-    lua_pushnil(L);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
+    for (lua_pushnil(L); lua_next(L, -2) != 0;) {
+        const bool found = lua_rawequal(L, -1, 1) != 0;
+        lua_pop(L, 1);
+        if (!found) continue;
+        lua_pushnil(L);
+        lua_rawset(L, -3);  // as the collector clears it
+        break;
+    }
+    lua_settop(L, 1);
     TarvixObject::pushObject(L, probe.get());
     EXPECT_FALSE(lua_rawequal(L, 1, 2));
     EXPECT_EQ(idAt(2), idAt(1) + 1);
@@ -114,6 +123,33 @@ TEST_F(ObjectsTest, TypedResultsKeepIdentity) {
     EXPECT_EQ(run("local a = fresh() return rawequal(asProbe(a), a) and not rawequal(a, fresh())"), "true");
     collect();
     EXPECT_EQ(cache().size(), 1u) << "only the orphan is still linked";
+}
+
+// The flat map behind identity, against a reference map, through growth and removals that shift
+// colliding entries back.
+TEST(ObjectSlotsTest, AgreesWithAReferenceMap) {
+    ObjectSlots slots;
+    std::map<const core::Object*, int32_t> reference;
+    std::vector<core::Ref<Probe>> objects;
+    for (int i = 0; i < 600; ++i) objects.push_back(core::MakeRef<Probe>(i));
+    uint32_t random = 12345;
+    for (int step = 0; step < 20000; ++step) {
+        random = random * 1103515245u + 12345u;
+        const core::Object* o = objects[(random >> 8) % objects.size()].get();
+        if ((random >> 4) % 3 == 0) {
+            slots.erase(o);
+            reference.erase(o);
+        } else {
+            slots.set(o, step + 1);
+            reference[o] = step + 1;
+        }
+        if (step % 97 == 0)
+            for (const auto& object : objects) {
+                auto it = reference.find(object.get());
+                ASSERT_EQ(slots.find(object.get()), it == reference.end() ? 0 : it->second) << step;
+            }
+    }
+    EXPECT_EQ(slots.size(), reference.size());
 }
 
 TEST_F(ObjectsTest, PushInterfaceKeepsTheFirstUserdata) {

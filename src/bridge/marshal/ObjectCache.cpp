@@ -56,8 +56,17 @@ void ObjectCache::pushInterface(lua_State* L, core::Object* o, const core::Type&
 }
 
 void ObjectCache::pushNew(lua_State* L, core::Object* o, const std::string& metatableName, bool gco) {
-    luaS_pushobject(L, m_nextId++, o, metatableName.c_str(), gco, m_udCacheRef);
-    if (gco) ++m_linked;
+    int32_t slot = 0;
+    if (gco) {
+        if (m_freeSlots.empty()) {
+            slot = ++m_slotCount;
+        } else {
+            slot = m_freeSlots.back();
+            m_freeSlots.pop_back();
+        }
+        m_slotOf.set(o, slot);
+    }
+    luaS_pushobject(L, m_nextId++, o, metatableName.c_str(), slot, m_udCacheRef);
 }
 
 ObjectId ObjectCache::allocID(lua_State* L, core::Object* o) {
@@ -65,16 +74,33 @@ ObjectId ObjectCache::allocID(lua_State* L, core::Object* o) {
         lua_pushnil(L);
         return -1;
     }
-    if (isGcObject(o) && luaS_getcacheud(L, o, m_udCacheRef) == 1) return -1;
+    if (isGcObject(o)) {
+        const int32_t slot = m_slotOf.find(o);
+        if (slot > 0 && luaS_getcacheud(L, o, slot, m_udCacheRef) == 1) return -1;
+    }
     return m_nextId;
 }
 
 void ObjectCache::destoryObject(lua_State* L, int p) {
-    if (luaS_unlinkobject(L, p) == 1) --m_linked;
+    int32_t slot = 0;
+    core::Object* object = luaS_unlinkobject(L, p, &slot);
+    if (!object) return;
+    forget(object, slot);
+    object->Release();
+}
+
+// The slot's entry in the weak table may still name the unlinked userdata (after Unlink) until the
+// slot is reused: lookups only take a userdata still linked to the object they look for.
+void ObjectCache::forget(const core::Object* o, int32_t slot) {
+    if (slot <= 0) return;
+    // A mapping to a newer userdata (made while this one waited for its finalizer) stays.
+    if (m_slotOf.find(o) == slot) m_slotOf.erase(o);
+    m_freeSlots.push_back(slot);
 }
 
 void ObjectCache::gc(lua_State* L, core::Object* o) {
-    if (!o || luaS_getcacheud(L, o, m_udCacheRef) != 1) return;
+    const int32_t slot = o ? m_slotOf.find(o) : 0;
+    if (slot <= 0 || luaS_getcacheud(L, o, slot, m_udCacheRef) != 1) return;
     destoryObject(L, -1);
     lua_pop(L, 1);
 }
@@ -82,7 +108,8 @@ void ObjectCache::gc(lua_State* L, core::Object* o) {
 bool ObjectCache::isGcObject(const core::Object* o) { return !o->GetType().IsValueKind(); }
 
 bool ObjectCache::isObjInLua(lua_State* L, const core::Object* o) const {
-    if (!o || luaS_getcacheud(L, o, m_udCacheRef) != 1) return false;
+    const int32_t slot = o ? m_slotOf.find(o) : 0;
+    if (slot <= 0 || luaS_getcacheud(L, o, slot, m_udCacheRef) != 1) return false;
     lua_pop(L, 1);
     return true;
 }

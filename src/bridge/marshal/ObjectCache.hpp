@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
+#include "bridge/marshal/ObjectSlots.hpp"
 #include "bridge/state/NativeEntries.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Type.hpp"
@@ -22,8 +23,10 @@ namespace tarvix::bridge {
 // after the native state is closed). Scripts hold userdata that each carry an id and a counted
 // reference to their object, so an object lives while a userdata linked to it does, and reading a
 // userdata's object needs no lookup. A live reference object always reaches scripts as the same
-// userdata: the weak userdata table maps each reference object to its userdata. Every push of a value
-// record makes a new userdata. Ids count up from 1, are 64-bit and never reused. Owner thread only.
+// userdata: each reference object is mapped to a slot of the weak userdata table, which holds its
+// userdata. Slots are reused, so the table stays a small array and the map is a flat table: a new
+// object costs no allocation of the cache's own once it is warm. Every push of a value record
+// makes a new userdata. Ids count up from 1, are 64-bit and never reused. Owner thread only.
 class ObjectCache {
 public:
     // Creates the weak-valued userdata table in the state `L`.
@@ -64,8 +67,8 @@ public:
     static bool isGcObject(const core::Object* o);
     // Whether scripts hold a userdata linked to `o` that a push would give again.
     bool isObjInLua(lua_State* L, const core::Object* o) const;
-    // Number of userdata linked to reference objects.
-    size_t size() const { return m_linked; }
+    // Number of reference objects mapped to their userdata.
+    size_t size() const { return m_slotOf.size(); }
     // Registry reference of the weak userdata table.
     int udCacheRef() const { return m_udCacheRef; }
 
@@ -77,10 +80,14 @@ public:
 
 private:
     void pushNew(lua_State* L, core::Object* o, const std::string& metatableName, bool gco);
+    // Frees the slot of an unlinked userdata and forgets its object's mapping when it is this slot.
+    void forget(const core::Object* o, int32_t slot);
 
-    ObjectId m_nextId = 1;         // next id to hand out
-    size_t m_linked = 0;           // userdata linked to reference objects
-    int m_udCacheRef = LUA_NOREF;  // weak table reference object (light userdata) → userdata
+    ObjectId m_nextId = 1;             // next id to hand out
+    ObjectSlots m_slotOf;              // reference object → slot of its userdata
+    std::vector<int32_t> m_freeSlots;  // slots free for reuse
+    int32_t m_slotCount = 0;           // slots handed out so far
+    int m_udCacheRef = LUA_NOREF;      // weak table slot → userdata
 };
 
 }  // namespace tarvix::bridge

@@ -25,7 +25,7 @@ struct ObjectUserdata {
     uint64_t magic;        // object_userdata_magic
     ObjectId id;           // object cache id
     core::Object* object;  // counted reference to the object; null once the link is cut
-    bool cached;           // recorded under its object in the weak userdata table
+    int32_t slot;          // index in the weak userdata table; 0 when not recorded
 };
 
 ObjectUserdata* toObjectUserdata(lua_State* L, int index) {
@@ -35,7 +35,8 @@ ObjectUserdata* toObjectUserdata(lua_State* L, int index) {
 }
 
 int releaseLink(lua_State* L) {
-    luaS_unlinkobject(L, 1);
+    int32_t slot = 0;
+    if (core::Object* object = luaS_unlinkobject(L, 1, &slot)) object->Release();
     return 0;
 }
 
@@ -171,28 +172,26 @@ void pushValueTable(lua_State* L, const char* instanceGlobal, std::initializer_l
 
 }  // namespace
 
-void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, bool gco,
+void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, int32_t slot,
                      int cacheRef) {
-    const bool cached = gco && object != nullptr;
+    if (slot < 0) slot = 0;
     pushObjectMetatable(L, metatableName);
     auto* ud = static_cast<ObjectUserdata*>(lua_newuserdata(L, sizeof(ObjectUserdata)));
     // Nothing can fail from here until the metatable, whose "__gc" releases the reference, is set.
-    *ud = ObjectUserdata{object_userdata_magic, id, object, cached};
+    *ud = ObjectUserdata{object_userdata_magic, id, object, slot};
     if (object) object->AddRef();
     lua_insert(L, -2);
     lua_setmetatable(L, -2);
-    if (!cached) return;
+    if (slot == 0) return;
     lua_rawgeti(L, LUA_REGISTRYINDEX, cacheRef);
-    lua_pushlightuserdata(L, object);
-    lua_pushvalue(L, -3);
-    lua_rawset(L, -3);
+    lua_pushvalue(L, -2);
+    lua_rawseti(L, -2, slot);
     lua_pop(L, 1);
 }
 
-int luaS_getcacheud(lua_State* L, const core::Object* object, int cacheRef) {
+int luaS_getcacheud(lua_State* L, const core::Object* object, int32_t slot, int cacheRef) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, cacheRef);
-    lua_pushlightuserdata(L, const_cast<core::Object*>(object));
-    lua_rawget(L, -2);
+    lua_rawgeti(L, -1, slot);
     // An entry whose userdata was unlinked (or relinked) since stands for nothing.
     const ObjectUserdata* ud = toObjectUserdata(L, -1);
     if (ud && ud->object == object) {
@@ -229,11 +228,10 @@ bool luaS_relinkobject(lua_State* L, int index, core::Object* object) {
     return true;
 }
 
-int luaS_unlinkobject(lua_State* L, int index) {
+core::Object* luaS_unlinkobject(lua_State* L, int index, int32_t* slot) {
     ObjectUserdata* ud = toObjectUserdata(L, index);
-    if (!ud || !ud->object) return 0;
-    std::exchange(ud->object, nullptr)->Release();
-    return ud->cached ? 1 : 2;
+    *slot = ud ? ud->slot : 0;
+    return ud ? std::exchange(ud->object, nullptr) : nullptr;
 }
 
 int luaS_subclassof(lua_State* L, int index, const char* typeName) {

@@ -19,13 +19,14 @@ using ObjectId = int64_t;
 
 // Pushes a new userdata carrying `id` and a reference to `object` (may be null), with the
 // metatable registered under `metatableName` (or "TarvixVarObject" when none is registered under
-// that name; or, when neither exists, one that only releases the reference). With `gco`, also
-// records it under the object in the weak userdata table held at registry reference `cacheRef`.
-void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, bool gco,
+// that name; or, when neither exists, one that only releases the reference). With a `slot` above
+// 0, also records it at that index of the weak userdata table held at registry reference
+// `cacheRef`.
+void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, int32_t slot,
                      int cacheRef);
-// 1 with the userdata still cached for `object` (and still linked to it) pushed; 0 with the stack
-// unchanged.
-int luaS_getcacheud(lua_State* L, const core::Object* object, int cacheRef);
+// 1 with the userdata recorded at `slot` pushed when it is still linked to `object`; 0 with the
+// stack unchanged.
+int luaS_getcacheud(lua_State* L, const core::Object* object, int32_t slot, int cacheRef);
 // The id carried by an object userdata at `index`, or by the base object (raw "__base") of a
 // script class instance; -1 for any other value.
 ObjectId luaS_rawnetobj(lua_State* L, int index);
@@ -35,10 +36,10 @@ core::Object* luaS_rawobject(lua_State* L, int index);
 // Replaces the object linked to the object userdata at `index`; false (nothing done) when the value
 // is no object userdata or its link is cut.
 bool luaS_relinkobject(lua_State* L, int index, core::Object* object);
-// Cuts the link of the object userdata at `index` (not of a script class instance): drops its
-// reference. 1 when it was linked to a reference object recorded in the weak table, 2 when linked
-// otherwise, 0 when there was nothing to cut.
-int luaS_unlinkobject(lua_State* L, int index);
+// Cuts the link of the object userdata at `index` (not of a script class instance): the object it
+// was linked to, whose counted reference passes to the caller, and the slot it was recorded at (0
+// for none); null when there was nothing to cut.
+core::Object* luaS_unlinkobject(lua_State* L, int index, int32_t* slot);
 // 1 when the value is a script class instance whose base object's class chain names
 // `typeName` (null: any script class instance); else 0.
 int luaS_subclassof(lua_State* L, int index, const char* typeName);
