@@ -51,7 +51,7 @@ void MsgBox::Setup(const std::string& title, const std::string& context, const s
         if (!listener) return;
         std::weak_ptr<Shared> shared = m_shared;
         listener->AddEventListener(EventTriggerListener::Callback::FromFunction(
-            [shared, action](engine::BaseEventData*, PointerEventType type) {
+            [shared, action](core::Ref<engine::BaseEventData>, PointerEventType type) {
                 std::shared_ptr<Shared> box = shared.lock();
                 if (!box || type != PointerEventType::PointerClick) return;
                 Action run = std::move((*box).*action);

@@ -30,7 +30,7 @@ void UISound::Awake() {
         listener->OnClick = UIEventTriggerListener::VoidDelegate::FromMethod(core::Ref<UISound>(this), &UISound::OnClick);
 }
 
-void UISound::OnClick(engine::GameObject*, core::Vector2) {
+void UISound::OnClick(core::Ref<engine::GameObject>, core::Vector2) {
     if (engine::EngineObject::IsAlive(source.get())) source->Play();
 }
 

@@ -22,7 +22,7 @@ public:
     UISound() = default;
 
     // Plays the source; the arguments are not read.
-    void OnClick(engine::GameObject* go, core::Vector2 delta);
+    void OnClick(core::Ref<engine::GameObject> go, core::Vector2 delta);
 
     core::Ref<engine::AudioClip> Clip;     // the click sound, set by the scene data
     core::Ref<engine::AudioSource> source;  // the audio source of this object
