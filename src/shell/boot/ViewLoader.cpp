@@ -78,7 +78,8 @@ void ViewLoader::Init() {
     resLoadingText = ComponentAt<uikit::Text>(resProgress, "oResLoadingText");
     loadingTips = ComponentAt<uikit::Text>(loadingPanel.get(), "oLoadingTips");
     loadingText = ComponentAt<uikit::Text>(loadingProgress.get(), "oLoadingText");
-    gameTips = ComponentOf<uikit::Text>(engine::GameObject::Find("ImageBg/GameTips"));
+    gameTips = ComponentAt<uikit::Text>(loadingPanel.get(), "ImageBg/GameTips");
+    if (!gameTips) gameTips = ComponentOf<uikit::Text>(engine::GameObject::Find("ImageBg/GameTips"));
     RandomTips();
 
     const bool web = IsWebVariant();
