@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Resources.hpp"
 #include "platform/engine/Screen.hpp"
 #include "platform/engine/Time.hpp"
-#include "platform/engine/Resources.hpp"
 #include "platform/engine/assets/Texture2D.hpp"
 #include "platform/uikit/Canvas.hpp"
 #include "platform/uikit/EventSystem.hpp"
@@ -62,10 +62,11 @@ constexpr const char* kLoadingPanelTemplate = R"(object oLoadingPanel
 
 // A 1 x 1 PNG.
 const std::vector<unsigned char> kPixel = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
-    0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f, 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80,
-    0xeb, 0x47, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f, 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80, 0xeb, 0x47,
+    0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 // A screen of 800 x 600 with the canvas "Canvas", a driven event system and the boot's resources.
 template <class Base>
@@ -112,7 +113,8 @@ constexpr Vector2 kOk{250, 300}, kCancel{550, 300};
 TEST_F(BootUiTest, TheDialogShowsItsTextsAndRunsEachActionOnce) {
     int ok = 0, cancel = 0;
     MsgBox box;
-    box.Setup("网络错误", "无法连接网络,是否重试?", "重试", "退出", [&] { ++ok; }, [&] { ++cancel; });
+    box.Setup(
+        "网络错误", "无法连接网络,是否重试?", "重试", "退出", [&] { ++ok; }, [&] { ++cancel; });
     engine::GameObject* dialog = box.GameObject();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Name(), "MsgBox");
@@ -140,6 +142,11 @@ TEST_F(BootUiTest, TheDialogShowsItsTextsAndRunsEachActionOnce) {
     Tap(kCancel);
     EXPECT_EQ(cancel, 1);
 
+    box.Setup("again", "", "", "", [&] { ok += 10; }, nullptr);
+    frames(1);
+    Tap(kOk);
+    EXPECT_EQ(ok, 11) << "set up again: one dialog, with the new action";
+
     box.Discard();
     box.Discard();
     EXPECT_EQ(box.GameObject(), nullptr);
@@ -155,7 +162,8 @@ TARVIX_DEFINE_TYPE(DialogWaiter, "Tests.DialogWaiter", engine::ScriptBehaviour)
 
 class Resume final : public core::IEnumerator {
 public:
-    Resume(core::Ref<core::IEnumerator> wait, int64_t& resumedAt) : m_wait(std::move(wait)), m_resumedAt(resumedAt) {}
+    Resume(core::Ref<core::IEnumerator> wait, int64_t& resumedAt)
+        : m_wait(std::move(wait)), m_resumedAt(resumedAt) {}
     bool MoveNext() override {
         if (m_step++ == 0) return true;
         m_resumedAt = engine::Time::FrameCount();
@@ -213,9 +221,10 @@ TEST_F(BootUiTest, TheBarsClampAndTheMainOnesWriteProgressLines) {
     view->SetProcessNumOrText(7, "正在下载必要资源1.00/2.00KB(50%)");  // unchanged: no line
     view->SetGetVersionInfoText();
     view->SetProgress(0.05f);  // unchanged: no line
-    EXPECT_EQ(ProgressLines(), (std::vector<std::string>{"loading:  100%", "loading:  0%", "loading:  42%", "loading:  5%",
-                                                         "loading: 正在下载必要资源1.00/2.00KB(50%) 5%",
-                                                         "loading: 正在获取版本信息 5%"}));
+    EXPECT_EQ(ProgressLines(),
+              (std::vector<std::string>{"loading:  100%", "loading:  0%", "loading:  42%", "loading:  5%",
+                                        "loading: 正在下载必要资源1.00/2.00KB(50%) 5%",
+                                        "loading: 正在获取版本信息 5%"}));
 }
 
 TEST_F(BootUiTest, OnlyTheFirstCallbackRunsOnceWhenTheFullBarIsRemoved) {

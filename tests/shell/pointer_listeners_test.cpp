@@ -63,10 +63,11 @@ struct Journal {
     core::Ref<engine::BaseEventData> lastData;
 
     core::Ref<EventTriggerListener::Callback> Handler() {
-        return EventTriggerListener::Callback::FromFunction([this](core::Ref<engine::BaseEventData> data, Code code) {
-            codes.push_back(static_cast<int>(code));
-            lastData = std::move(data);
-        });
+        return EventTriggerListener::Callback::FromFunction(
+            [this](core::Ref<engine::BaseEventData> data, Code code) {
+                codes.push_back(static_cast<int>(code));
+                lastData = std::move(data);
+            });
     }
     std::vector<int> Take() { return std::exchange(codes, {}); }
 };
@@ -79,15 +80,24 @@ TEST_F(ListenerTest, GetFindsOrAddsTheListenerClassOfEachCode) {
         const char* type;  // the class Get gives, or null
     };
     const Case cases[] = {
-        {0, "PointerEnterEventTriggerListener"},      {1, "PointerExitEventTriggerListener"},
-        {2, "PointUpAndDownAndClickTriggerListener"}, {3, "PointUpAndDownAndClickTriggerListener"},
-        {4, "PointUpAndDownAndClickTriggerListener"}, {5, "DragEventTriggerListener"},
-        {6, nullptr},                                 {7, nullptr},
-        {8, nullptr},                                 {9, nullptr},
-        {10, "DeselectEventTriggerListener"},         {11, nullptr},
-        {12, nullptr},                                {13, "BeginDragEventTriggerListener"},
-        {14, "EndDragEventTriggerListener"},          {15, nullptr},
-        {16, nullptr},                                {20, nullptr},
+        {0, "PointerEnterEventTriggerListener"},
+        {1, "PointerExitEventTriggerListener"},
+        {2, "PointUpAndDownAndClickTriggerListener"},
+        {3, "PointUpAndDownAndClickTriggerListener"},
+        {4, "PointUpAndDownAndClickTriggerListener"},
+        {5, "DragEventTriggerListener"},
+        {6, nullptr},
+        {7, nullptr},
+        {8, nullptr},
+        {9, nullptr},
+        {10, "DeselectEventTriggerListener"},
+        {11, nullptr},
+        {12, nullptr},
+        {13, "BeginDragEventTriggerListener"},
+        {14, "EndDragEventTriggerListener"},
+        {15, nullptr},
+        {16, nullptr},
+        {20, nullptr},
         {-1, nullptr},
     };
     for (const Case& c : cases) {
@@ -122,7 +132,8 @@ TEST_F(ListenerTest, DownUpAndClickShareOneListenerAndTheSingleClickListenerIsNo
     engine::EngineObject::Destroy(combined);
     frames(1);
     EXPECT_EQ(EventTriggerListener::Get(go.get(), Code::PointerClick, true), nullptr);
-    EXPECT_TRUE(engine::EngineObject::IsAlive(EventTriggerListener::Get(go.get(), Code::PointerClick, false)));
+    EXPECT_TRUE(
+        engine::EngineObject::IsAlive(EventTriggerListener::Get(go.get(), Code::PointerClick, false)));
 }
 
 TEST_F(ListenerTest, ATapReachesTheHandlersWithTheDataAndEachCodeUntilTheListIsCleared) {
@@ -137,7 +148,8 @@ TEST_F(ListenerTest, ATapReachesTheHandlersWithTheDataAndEachCodeUntilTheListIsC
     events->ProcessPointer({400, 300}, true);
     events->ProcessPointer({401, 301}, false);
     EXPECT_EQ(first.Take(), (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(second.Take(), (std::vector<int>{2, 2, 3, 3, 4, 4})) << "the same handler added twice runs twice";
+    EXPECT_EQ(second.Take(), (std::vector<int>{2, 2, 3, 3, 4, 4}))
+        << "the same handler added twice runs twice";
     auto* data = dynamic_cast<uikit::PointerEventData*>(first.lastData.get());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->position, (Vector2{401, 301}));
@@ -155,7 +167,8 @@ TEST_F(ListenerTest, EnterExitDragAndDeselectListenersReportTheirCodes) {
     engine::GameObject* panel = Widget("panel", -200);
     engine::GameObject* other = Widget("other", 200);
     Journal journal;
-    for (Code code : {Code::PointerEnter, Code::PointerExit, Code::Drag, Code::BeginDrag, Code::EndDrag, Code::Deselect})
+    for (Code code :
+         {Code::PointerEnter, Code::PointerExit, Code::Drag, Code::BeginDrag, Code::EndDrag, Code::Deselect})
         EventTriggerListener::Get(panel, code, false)->AddEventListener(journal.Handler());
     panel->AddComponent<PointerClickEventTriggerListener>()->AddEventListener(journal.Handler());
 
@@ -259,11 +272,12 @@ TEST_F(ListenerTest, TheClickSoundPlaysThroughTheClickListenerAndTheLastSoundOwn
 
     int reported = 0;
     engine::GameObject* reportedObject = nullptr;
-    listener->OnClick = UIEventTriggerListener::VoidDelegate::FromFunction([&](core::Ref<engine::GameObject> go, Vector2 delta) {
-        ++reported;
-        reportedObject = go.get();
-        EXPECT_EQ(delta, (Vector2{400, 300}));
-    });
+    listener->OnClick = UIEventTriggerListener::VoidDelegate::FromFunction(
+        [&](core::Ref<engine::GameObject> go, Vector2 delta) {
+            ++reported;
+            reportedObject = go.get();
+            EXPECT_EQ(delta, (Vector2{400, 300}));
+        });
     Tap({400, 300});
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(reportedObject, button);

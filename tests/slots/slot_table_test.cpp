@@ -44,9 +44,10 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"application shell", &shell::ShellBindings::Register,
          {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util", "UpdateComponent"}},
         {"boot UI and pointer listeners", &shell::BootUiBindings::Register,
-         {"ViewLoader", "FPSCounter", "UIPassEvent", "EventTriggerListener", "PointerClickEventTriggerListener",
-          "PointerDownEventTriggerListener", "PointerUpEventTriggerListener", "BeginDragEventTriggerListener",
-          "DragEventTriggerListener", "EndDragEventTriggerListener", "PointerEnterEventTriggerListener",
+         {"ViewLoader", "FPSCounter", "UIPassEvent", "EventTriggerListener",
+          "PointerClickEventTriggerListener", "PointerDownEventTriggerListener",
+          "PointerUpEventTriggerListener", "BeginDragEventTriggerListener", "DragEventTriggerListener",
+          "EndDragEventTriggerListener", "PointerEnterEventTriggerListener",
           "PointerExitEventTriggerListener", "DeselectEventTriggerListener",
           "PointUpAndDownAndClickTriggerListener"}},
     };

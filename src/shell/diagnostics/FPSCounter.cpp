@@ -29,9 +29,10 @@ void FPSCounter::Update() {
     }
     const int64_t memoryKB = memorySizeKB ? memorySizeKB() : 0;
     const float fps = static_cast<float>(m_frames / elapsed);
-    m_shown = TextFormat::Format("{1}x{2} {3} {0} mem:{4}M",
-                                 {core::Var(fps), core::Var(engine::Screen::Width()), core::Var(engine::Screen::Height()),
-                                  core::Var(engine::Screen::FullScreen()), core::Var(memoryKB / 1024)});
+    m_shown = TextFormat::Format(
+        "{1}x{2} {3} {0} mem:{4}M",
+        {core::Var(fps), core::Var(engine::Screen::Width()), core::Var(engine::Screen::Height()),
+         core::Var(engine::Screen::FullScreen()), core::Var(memoryKB / 1024)});
     m_frames = 1;  // this frame ends the period's time and opens the next period's count
     m_periodStart = now;
     if (auto* text = GetGameObject()->GetComponent<uikit::Text>()) text->SetText(m_shown);

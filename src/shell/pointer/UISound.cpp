@@ -27,7 +27,8 @@ void UISound::Awake() {
     }
     handle = SoundSourceMgr::AddExtSource(SoundType::UI, source.get());
     if (UIEventTriggerListener* listener = UIEventTriggerListener::Get(GetGameObject()))
-        listener->OnClick = UIEventTriggerListener::VoidDelegate::FromMethod(core::Ref<UISound>(this), &UISound::OnClick);
+        listener->OnClick =
+            UIEventTriggerListener::VoidDelegate::FromMethod(core::Ref<UISound>(this), &UISound::OnClick);
 }
 
 void UISound::OnClick(core::Ref<engine::GameObject>, core::Vector2) {
