@@ -54,7 +54,7 @@ constexpr const char* kLoadingPanelTemplate = R"(object oLoadingPanel
     component Slider
     object oLoadingText
       component Text
-  object oResProgress
+  object oResProgress active=false
     component Slider
     object oResLoadingText
       component Text
@@ -277,7 +277,7 @@ TEST_F(BootUiTest, TipsAndTheResourceBarFollowTheListAndTheVariant) {
     EXPECT_EQ(view->StartTipsList->Count(), 5);
     view->Init();
     EXPECT_FALSE(view->gameTips->GetText().empty());
-    EXPECT_FALSE(engine::GameObject::Find("oResProgress")) << "hidden outside the web variant";
+    EXPECT_FALSE(view->resProgressSlider->GetGameObject()->ActiveSelf()) << "hidden outside the web variant";
     EXPECT_FLOAT_EQ(view->gameTips->GetTransform()->LocalPosition().y, -20);
     view->StartTipsList = core::MakeRef<core::List<std::string>>(std::initializer_list<std::string>{"only"});
     view->RandomTips();
