@@ -142,7 +142,8 @@ TEST_F(BootUiTest, TheDialogShowsItsTextsAndRunsEachActionOnce) {
     Tap(kCancel);
     EXPECT_EQ(cancel, 1);
 
-    box.Setup("again", "", "", "", [&] { ok += 10; }, nullptr);
+    box.Setup(
+        "again", "", "", "", [&] { ok += 10; }, nullptr);
     frames(1);
     Tap(kOk);
     EXPECT_EQ(ok, 11) << "set up again: one dialog, with the new action";
