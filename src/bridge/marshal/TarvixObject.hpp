@@ -11,6 +11,7 @@
 
 #include "bridge/state/BridgeCheck.hpp"
 #include "bridge/state/LuaDLL.hpp"
+#include "bridge/state/NativeEntries.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Type.hpp"
 #include "platform/core/Var.hpp"
@@ -173,7 +174,7 @@ public:
     static core::Var checkVar(lua_State* L, int pos);
     static core::Var checkVar(lua_State* L, int pos, const core::Type& type);
     // The object carried by the value at the position, or null.
-    static core::Object* checkObj(lua_State* L, int pos);
+    static core::Object* checkObj(lua_State* L, int pos) { return luaS_rawobject(L, pos); }
     // The object at position 1: "expect self, but get null" when there is none.
     static core::Object* checkSelf(lua_State* L);
     // As above with "arg 1 expect self, but get null"; an object that is not a T is a cast failure.

@@ -301,8 +301,6 @@ core::Var TarvixObject::checkVar(lua_State* L, int pos, const core::Type& type) 
     }
 }
 
-core::Object* TarvixObject::checkObj(lua_State* L, int pos) { return ObjectCache::get(L, pos); }
-
 core::Object* TarvixObject::selfOf(lua_State* L, const char* nullText) {
     core::Object* object = checkObj(L, 1);
     if (!object) throw core::Exception(core::ExceptionKind::NullReference, nullText);
