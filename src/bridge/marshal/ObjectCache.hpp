@@ -1,4 +1,4 @@
-// ObjectCache: per-state two-way map between framework objects and the ids their userdata carry.
+// ObjectCache: per-state link between framework objects and the userdata that stand for them.
 #pragma once
 
 #include <lua.hpp>

@@ -333,9 +333,7 @@ core::Var TarvixObject::changeType(const core::Var& value, const core::Type& tar
     }
 }
 
-void TarvixObject::setBack(lua_State* L, core::Object* boxed) {
-    ObjectCache::setBack(L, 1, boxed);
-}
+void TarvixObject::setBack(lua_State* L, core::Object* boxed) { ObjectCache::setBack(L, 1, boxed); }
 
 void TarvixObject::setBack(lua_State* L, const core::Vector2& v) {
     luaS_setDataVec(L, 1, v.x, v.y, kMissingComponent, kMissingComponent);

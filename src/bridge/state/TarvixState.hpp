@@ -208,7 +208,7 @@ private:
     int m_dumpStackRef = 0;            // stack-dump function; 0 when the chunk gave none
     bool m_openedBridgeLib = false;    // openBridgeLib has run
     std::string m_fatalFailure;        // see noteFatalFailure; empty when none is pending
-    std::array<SeenMetatable, kValueTableKinds> m_valueMetatables;  // see valueMetatable
+    std::array<SeenMetatable, kValueTableKinds> m_valueMetatables;         // see valueMetatable
     std::unordered_map<const core::Type*, PushVarDelegate> m_typePushMap;  // fast pushers
     std::unique_ptr<ObjectCache> m_cache;                                  // objects reachable from scripts
     core::Ref<TarvixSvrComponent> m_proxy;  // component on "LuaSvrProxy" that runs tick

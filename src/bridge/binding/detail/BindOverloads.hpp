@@ -59,7 +59,8 @@ struct MemberFunction {
             } else {
                 if (const auto* overload = OverloadSet<Calls...>::select(L, lua_gettop(L)))
                     return overload->invokeBare(L);
-                TarvixObject::error(L, "No matched override function " + std::string(Name.view()) + " to call");
+                TarvixObject::error(L,
+                                    "No matched override function " + std::string(Name.view()) + " to call");
                 return TarvixObject::failed;
             }
         });
