@@ -74,19 +74,26 @@ struct ResourceServer::Impl {
         if (fault.flipBytes && !body->empty()) (*body)[body->size() / 2] ^= 0x5A;
         size_t limit = fault.shortBody ? body->size() / 2 : body->size();
         response.status = 200;
+        // The request stops counting as active before its last bytes go out: the client cannot
+        // have finished it yet, so the count never exceeds what the client has in flight.
+        auto active = std::make_shared<std::atomic<bool>>(true);
+        auto finishOnce = [&owner, active] {
+            if (active->exchange(false)) Finish(owner);
+        };
         response.set_content_provider(
             body->size(), "application/octet-stream",
-            [body, limit, rate = fault.bytesPerSecond](size_t offset, size_t length,
-                                                       httplib::DataSink& sink) {
+            [body, limit, rate = fault.bytesPerSecond, finishOnce](size_t offset, size_t length,
+                                                                   httplib::DataSink& sink) {
                 if (offset >= limit) return false;  // closes the connection short of the length
                 size_t n = std::min({length, kChunk, limit - offset});
                 if (rate > 0) {
                     n = std::min<size_t>(n, std::max<int64_t>(1, rate / 20));
                     std::this_thread::sleep_for(std::chrono::microseconds(int64_t(n) * 1000000 / rate));
                 }
+                if (offset + n >= body->size()) finishOnce();
                 return sink.write(body->data() + offset, n);
             },
-            [&owner](bool) { Finish(owner); });
+            [finishOnce](bool) { finishOnce(); });
     }
 };
 
