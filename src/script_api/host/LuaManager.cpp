@@ -15,6 +15,7 @@
 #include "shell/facade/Facade.hpp"
 #include "shell/settings/ManagerName.hpp"
 #include "shell/settings/SystemDefine.hpp"
+#include "shell/boot/GameManager.hpp"
 #include "shell/tasks/TaskMgr.hpp"
 
 namespace tarvix::script_api {
@@ -150,7 +151,10 @@ void LuaManager::finishLoad() {
     bridge::MainState& state = mainState();
     state.UpdateMainThreadId();
     state.startTick();
-    if (loadFinished) loadFinished(loadFailure);
+    if (loadFinished)
+        loadFinished(loadFailure);
+    else if (shell::GameManager* boot = shell::GameManager::Instance())
+        boot->ScriptLoadFinished(loadFailure);
 }
 
 core::Ref<bridge::LuaFunction> LuaManager::bindOptional(const char* name) {

@@ -31,7 +31,7 @@ public:
     // Makes the remote-call codec over the main state; what it returns is kept as long as the host.
     using CodecFactory = std::function<std::shared_ptr<void>(lua_State* L)>;
     // Told on the main thread when the script load has ended; `failure` is empty when "Main.lua"
-    // loaded, else the reason.
+    // loaded, else the reason. Without a handler the boot manager is told (GameManager::ScriptLoadFinished).
     using LoadFinished = std::function<void(const std::string& failure)>;
 
     LuaManager();

@@ -50,6 +50,7 @@ void Main::Reset() {
     started = false;
     rigStr.clear();
     nUpdateTime = 0.0f;
+    msgQuit.reset();
 }
 
 void Main::HandleDestroying() {
