@@ -1,6 +1,7 @@
 # The two entry points: `make demo` builds the sample data, boots the client on it twice against
-# local stand-in services and prints a summary, then runs the bridge on its sample script; `make test` builds the presets and runs every test in each (the tsan preset
-# runs the tests of the threaded code, labelled "threads").
+# local stand-in services and prints a summary, then runs the bridge on its sample script; `make test`
+# builds the presets and runs every test in each (the tsan preset runs the tests of the threaded code,
+# labelled "threads").
 JOBS ?= $(shell nproc)
 # ccache speeds up rebuilds where it is installed; the build does not need it.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
