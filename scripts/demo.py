@@ -140,18 +140,14 @@ def signing_key(settings):
 
 
 def point_client_at(root, settings, resource_port, report_port):
-    """Writes the addresses of the stand-ins where the client reads them."""
-    resource_url = f"|http://127.0.0.1:{resource_port}"
-    report = f"http://127.0.0.1:{report_port}"
-    resources_folder = root / "app" / "Resources"
-    (resources_folder / "AssetBundleServerURL.txt").write_text(resource_url)
-    server_url = [resource_url, report + "/report", report + "/api/bug_log.php",
-                  report + "/res/version.php?spid={0}&cpp={1}&group_id={2}&v=2&sign={3}&time={4}&random={5}",
-                  report + "/down.php", report + "/upload.php", report, report]
-    (resources_folder / "ServerURL.txt").write_bytes("\r\n".join(server_url).encode())
+    """Writes the addresses of the stand-ins where the client reads them: the resource server in the
+    built-in text "AssetBundleServerURL" (the leading "|" asks for content-hash names and the signed
+    version query), the plain-http report services in the build settings."""
+    (root / "app" / "Resources" / "AssetBundleServerURL.txt").write_text(f"|http://127.0.0.1:{resource_port}")
     host = f"127.0.0.1:{report_port}"
-    hosts = [f"TARVIX_{service}_HOST={host}" for service in ("TELEMETRY", "ERROR_REPORT", "VERSION")]
-    (root / "app" / "build-settings.txt").write_text("\n".join(settings + hosts) + "\n")
+    services = [f"TARVIX_{service}_HOST={host}" for service in ("TELEMETRY", "ERROR_REPORT", "VERSION")]
+    services.append("TARVIX_SERVICE_SCHEME=http")
+    (root / "app" / "build-settings.txt").write_text("\n".join(settings + services) + "\n")
 
 
 def boot(number, build, root, environment, timeout, work):
