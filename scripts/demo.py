@@ -30,7 +30,7 @@ PORT_WAIT_S = 10
 # next marked line that appeared; the last one ends when the client exits.
 STEPS = [
     ("pre-roll", "InitializeAssetBundleManager"),
-    ("version query", "InitializeAssetBundleManager http"),
+    ("version query", "正在获取版本号"),
     ("manifest", "正在获取版本信息"),
     ("download-list tables", "Start load data ResourcesDownLoad"),
     ("start-up set", "正在下载必要资源"),
