@@ -3,12 +3,13 @@
 ephemeral ports, boots the client on it twice (the second boot finds everything in its cache), and
 prints a summary of each boot: the files and bytes it downloaded and the time of each boot step.
 
-usage: scripts/demo.py BUILD_DIR [--work DIR] [--timeout SECONDS]
+usage: scripts/demo.py BUILD_DIR [--work DIR] [--timeout SECONDS] [--boots N] [-- CLIENT_ARGUMENTS...]
 
 BUILD_DIR holds the built tools and the client (build/release). The client's data root is
 WORK/sample-data (WORK defaults to BUILD_DIR/demo); every server's log and port file lands in WORK.
-Exit status 0 when both boots ran to the sample's own quit, the first downloaded its start-up set and
-the second downloaded nothing; 1 otherwise; 2 for a bad command line.
+Arguments after "--" go to each client run (for example "--dt 0.02" for a stepped clock). Exit status 0
+when every boot ran to the sample's own quit, the first downloaded its start-up set and every later
+one downloaded nothing; 1 otherwise; 2 for a bad command line.
 """
 
 import argparse
@@ -150,11 +151,11 @@ def point_client_at(root, settings, resource_port, report_port):
     (root / "app" / "build-settings.txt").write_text("\n".join(settings + services) + "\n")
 
 
-def boot(number, build, root, environment, timeout, work):
+def boot(number, build, root, environment, timeout, work, client_arguments):
     """Runs the client once, printing its lines with the seconds since its start; returns
     (status, lines as (seconds, text), seconds until exit)."""
     print(f"\n=== boot {number} ===", flush=True)
-    command = [str(build / "app/tarvix"), "--data", str(root), "--frames", "1000000"]
+    command = [str(build / "app/tarvix"), "--data", str(root), "--frames", "1000000"] + client_arguments
     start = time.monotonic()
     client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment,
                               text=True, errors="replace")
@@ -214,7 +215,11 @@ def main():
     parser.add_argument("build", type=Path)
     parser.add_argument("--work", type=Path)
     parser.add_argument("--timeout", type=float, default=120.0)
-    args = parser.parse_args()
+    parser.add_argument("--boots", type=int, default=2, choices=range(1, 10), metavar="N")
+    argv = sys.argv[1:]
+    split = argv.index("--") if "--" in argv else len(argv)
+    args = parser.parse_args(argv[:split])
+    args.client_arguments = argv[split + 1:]
     build = args.build.resolve()
     work = (args.work or build / "demo").resolve()
     work.mkdir(parents=True, exist_ok=True)
@@ -244,9 +249,10 @@ def main():
         environment = dict(os.environ, GAME_PEER_HOST="127.0.0.1", GAME_PEER_PORT=str(ports["game_peer"]))
 
         results = []
-        for number in (1, 2):
+        for number in range(1, args.boots + 1):
             before = served_files(resource.log_path)
-            status, lines, elapsed = boot(number, build, root, environment, args.timeout, work)
+            status, lines, elapsed = boot(number, build, root, environment, args.timeout, work,
+                                          args.client_arguments)
             time.sleep(0.1)  # the served lines of the last answers
             after = served_files(resource.log_path)
             results.append({"status": status, "files": after[0] - before[0], "bytes": after[1] - before[1],
@@ -264,8 +270,9 @@ def main():
     problems = [f"boot {n} ended with status {r['status']}" for n, r in enumerate(results, 1) if r["status"] != 0]
     if results[0]["files"] == 0:
         problems.append("boot 1 downloaded nothing")
-    if results[1]["files"] != 0:
-        problems.append(f"boot 2 downloaded {results[1]['files']} files; its cache should have held them")
+    for number, result in enumerate(results[1:], 2):
+        if result["files"] != 0:
+            problems.append(f"boot {number} downloaded {result['files']} files; its cache should have held them")
     for problem in problems:
         fail(problem)
     return 1 if problems else 0
