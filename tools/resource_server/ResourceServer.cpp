@@ -46,6 +46,11 @@ struct ResourceServer::Impl {
         }
     }
     static void Finish(ResourceServer& owner) { --owner.m_active; }
+    static void Served(ResourceServer& owner, const std::string& path, int64_t bytes) {
+        ++owner.m_servedFiles;
+        owner.m_servedBytes += bytes;
+        if (owner.m_onServed) owner.m_onServed(path, bytes);
+    }
 
     static void Serve(ResourceServer& owner, const httplib::Request& request, httplib::Response& response) {
         std::string path = request.matches[1];
@@ -86,7 +91,10 @@ struct ResourceServer::Impl {
                 }
                 return sink.write(body->data() + offset, n);
             },
-            [&owner](bool) { Finish(owner); });
+            [&owner, path, whole = limit == body->size() ? int64_t(limit) : -1](bool success) {
+                if (success && whole >= 0) Served(owner, path, whole);
+                Finish(owner);
+            });
     }
 };
 
@@ -148,6 +156,12 @@ void ResourceServer::ResetCounters() {
     std::lock_guard lock(m_lock);
     m_counts.clear();
     m_peak = m_active.load();
+    m_servedFiles = 0;
+    m_servedBytes = 0;
+}
+
+void ResourceServer::OnServed(std::function<void(const std::string& path, int64_t bytes)> listener) {
+    m_onServed = std::move(listener);
 }
 
 }  // namespace tarvix::tools
