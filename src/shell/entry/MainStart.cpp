@@ -61,6 +61,7 @@ void Main::logDevice() {
 }
 
 void Main::Start() {
+    if (m_servicesOnly) return;
     logDevice();
     if (!SystemDefine::fullLog) EngineLog::SetFilter(engine::LogType::Error);
     if (started) return;
