@@ -18,7 +18,7 @@ protected:
     ClientRun boot() {
         ClientRun result;
         const std::string command = std::string(TARVIX_CLIENT) + " --data '" + root.string() +
-                                    "' --dt 0.02 --frames 200000 2>&1";
+                                    "' --dt 0.02 --frames 100000000 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
         char buffer[4096];
@@ -88,6 +88,28 @@ TEST_F(ClientBoot, FirstRunFillsTheCacheAndReportsTheBootSecondRunDownloadsNothi
     EXPECT_TRUE(telemetry().empty());
     // Nothing to download: the check text at 100 % and the bar at 5 %.
     EXPECT_NE(second.output.find("loading: 正在检查配置表(100%) 5%"), std::string::npos) << second.output;
+}
+
+TEST_F(ClientBoot, RefusedVersionConnectionTakesTheFallback) {
+    pointClientAt(report_server::ReportServer::UnusedPort());
+    const ClientRun run = boot();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("InitializeAssetBundleManager VersionInfoName VersionInfo_1.0.0"), std::string::npos);
+    EXPECT_EQ(resources->RequestCount("Android/ResVersion"), 1);
+    EXPECT_EQ(count(run.output, "Main runs at frame"), 1);
+}
+
+TEST_F(ClientBoot, StartUpFilesThatAre404ShowOneDownloadDialogAndStopTheBoot) {
+    tools::Fault missing;
+    missing.status = 404;
+    for (const auto& entry : std::filesystem::directory_iterator(work / "res" / "server" / "_Android" / "_Hash"))
+        if (entry.path().filename().string().rfind("VersionInfo", 0) != 0)
+            resources->SetFault("_Android/_Hash/" + entry.path().filename().string(), missing);
+    const ClientRun run = boot();
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(count(run.output, "Error: DownloadError "), 1) << run.output;
+    EXPECT_NE(run.output.find("Load base source error!"), std::string::npos);
+    EXPECT_EQ(count(run.output, "Main runs at frame"), 0);
 }
 
 }  // namespace
