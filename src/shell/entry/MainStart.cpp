@@ -71,6 +71,9 @@ void Main::Start() {
     engine::Application::LowMemoryEvent().AddListener([self] {
         if (Main::main == self) self->OnLowMemory();
     });
+    RuvoSDKCallback::onMemoryWarning = [self] {
+        if (Main::main == self) self->OnLowMemory();
+    };
     initRig();
     initSdk();
     device::CrashReporter::Current().Init(SystemDefine::crashReportAppId);
