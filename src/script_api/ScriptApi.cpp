@@ -8,6 +8,7 @@
 #include "script_api/export/GlobalExport.hpp"
 #include "script_api/facade/AesText.hpp"
 #include "script_api/facade/ApplicationMembers.hpp"
+#include "script_api/facade/BootMembers.hpp"
 #include "script_api/facade/ConfigMembers.hpp"
 #include "script_api/globals/Compression.hpp"
 #include "script_api/globals/JsonTables.hpp"
@@ -50,6 +51,7 @@ void RegisterScriptApi() {
     Export2Lua::addMembers(&SdkMembers::addMembers);
     Export2Lua::addMembers(&ApplicationMembers::addMembers);
     Export2Lua::addMembers(&ConfigMembers::addMembers);
+    Export2Lua::addMembers(&BootMembers::addMembers);
     Export2Lua::addMembers(&AesText::addMembers);
     Export2Lua::addMembers(&LuaManagerBinding::addMembers);
     bridge::BindCustom::fill("Export2Lua", &Export2Lua::reg);

@@ -2,7 +2,9 @@
 // the asset keys, and the hand-over to the scripts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <string>
 
 #include "platform/engine/FrameLoop.hpp"
@@ -145,7 +147,7 @@ public:
 
 TARVIX_DEFINE_TYPE(CountingHost, "Tarvix.Tests.CountingHost", Manager)
 
-class HandOver : public ::testing::TestWithParam<bool> {
+class BootManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FrameLoop::Reset();
@@ -167,6 +169,8 @@ protected:
     core::Ref<GameManager> boot;
 };
 
+class HandOver : public BootManagerTest, public ::testing::WithParamInterface<bool> {};
+
 TEST_P(HandOver, ScriptsStartOnceWhicheverReportComesSecond) {
     const bool mainFirst = GetParam();
     if (mainFirst) boot->OnMainFinish(); else boot->OnThreadFinish();
@@ -187,6 +191,32 @@ TEST_P(HandOver, AFailedScriptLoadStartsNothingInEitherOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, HandOver, ::testing::Bool());
+
+TEST_F(BootManagerTest, PooledObjectsRespectTheLimitAndDestroyedOnesAreDropped) {
+    auto make = [](const char* name) { return core::MakeRef<engine::GameObject>(name); };
+    core::Ref<engine::GameObject> first = make("a"), second = make("b"), third = make("c");
+    boot->PutPrefabObject("ui", "icon", first, 2);
+    boot->PutPrefabObject("ui", "icon", second, 2);
+    boot->PutPrefabObject("ui", "icon", third, 2);  // the pool holds 2: this one is destroyed
+    engine::FrameLoop::Step();
+    EXPECT_FALSE(engine::EngineObject::IsAlive(third.get()));
+    EXPECT_EQ(boot->GetPrefabObject("ui", "icon"), first);  // oldest first, still active
+    engine::EngineObject::DestroyImmediate(second.get());
+    EXPECT_EQ(boot->GetPrefabObject("ui", "icon"), nullptr) << "a destroyed object is dropped";
+    for (int i = 0; i < 5; ++i) boot->PutPrefabObject("ui", "many", make("m"), 0);
+    EXPECT_EQ(boot->dictResPool["ui"].at("many").Count(), 5) << "limit 0 never destroys";
+    EXPECT_EQ(boot->GetSprite("ui", "icon"), nullptr);
+    EXPECT_EQ(boot->AssetDelegate("ui,icon,", nullptr), nullptr);
+}
+
+TEST_F(BootManagerTest, MemorySamplerRunsOnceAndStopsWithTheManager) {
+    EXPECT_GE(boot->GetMemSize(), 0);
+    for (int i = 0; i < 2000 && boot->GetMemSize() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(boot->GetMemSize(), 0) << "the first sample is in";
+    boot->GetMemSize();  // one thread: a second call starts none
+    engine::EngineObject::DestroyImmediate(object.get());  // wakes the sampler from its sleep and joins it
+}
 
 }  // namespace
 }  // namespace tarvix::shell

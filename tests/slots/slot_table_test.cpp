@@ -41,7 +41,8 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
         {"server connection", &net::RegisterNet, {"NetworkManager"}},
         {"application shell", &shell::ShellBindings::Register,
-         {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util", "UpdateComponent"}},
+         {"EventManager", "GameManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util",
+          "UpdateComponent"}},
     };
     return rows;
 }
