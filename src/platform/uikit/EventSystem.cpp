@@ -14,7 +14,7 @@ using core::Vector2;
 
 TARVIX_DEFINE_ENGINE_ENUM(PointerEventKind, "Engine.EventSystems.PointerEventKind", {"Enter", 0}, {"Exit", 1},
                           {"Down", 2}, {"Up", 3}, {"Click", 4}, {"BeginDrag", 5}, {"Drag", 6}, {"EndDrag", 7},
-                          {"Scroll", 8})
+                          {"Scroll", 8}, {"Deselect", 9})
 TARVIX_DEFINE_ENGINE_TYPE(PointerEventData, "Engine.EventSystems.PointerEventData", engine::BaseEventData)
 TARVIX_DEFINE_ENGINE_TYPE(EventSystem, "Engine.EventSystems.EventSystem", engine::ScriptBehaviour)
 

@@ -22,7 +22,8 @@ struct RaycastResult {
 // one of the highest canvas sorting order, overlay canvases above camera ones at equal order, then the
 // one drawn last. Events go to the nearest handler of their kind from the target up. A press and a
 // release over the same handler make a click; moving more than the drag threshold while pressed
-// begins a drag, which ends at the release. Main thread only.
+// begins a drag, which ends at the release. One object may be the current selection: a press on
+// another object, or a new selection, first gives the selected one a Deselect. Main thread only.
 class EventSystem final : public engine::ScriptBehaviour {
     TARVIX_OBJECT(EventSystem)
 
@@ -48,9 +49,16 @@ public:
     engine::GameObject* PointerOver() const { return m_data->pointerEnter.get(); }
     bool IsPointerOverGameObject() const { return PointerOver() != nullptr; }
 
+    // The selected object, or null (also once it was destroyed).
+    engine::GameObject* CurrentSelectedGameObject() const;
+    // Makes `selected` (null: nothing) the selection; the object selected before, when it differs,
+    // gets a Deselect with `data` (fresh event data when null).
+    void SetSelectedGameObject(engine::GameObject* selected, PointerEventData* data = nullptr);
+
     // The handler that takes `kind` at `target` or above; null when none does.
     static PointerHandler* FindHandler(engine::GameObject* target, PointerEventKind kind);
-    // Delivers to that handler; false when there is none.
+    // Delivers to every handler of `kind` on that handler's object, in component order; false when
+    // there is none.
     static bool Execute(engine::GameObject* target, PointerEventKind kind, PointerEventData& data);
 
 private:
@@ -63,6 +71,7 @@ private:
     bool m_useEngineInput = true;
     bool m_pressed = false;  // the pointer was pressed at the last step
     core::Ref<PointerEventData> m_data = core::MakeRef<PointerEventData>();
+    core::Ref<engine::GameObject> m_selected;  // the current selection
 };
 
 }  // namespace tarvix::uikit

@@ -18,6 +18,7 @@ enum class PointerEventKind : int32_t {
     Drag = 6,
     EndDrag = 7,
     Scroll = 8,
+    Deselect = 9,  // the selected object loses the selection
 };
 TARVIX_DECLARE_TYPE(PointerEventKind);
 

@@ -1,0 +1,32 @@
+// UIEventTriggerListener: a plain click listener that reports the object and the pointer position.
+#pragma once
+
+#include "platform/core/Delegate.hpp"
+#include "platform/core/Vector2.hpp"
+#include "platform/engine/Behaviour.hpp"
+#include "platform/uikit/PointerHandler.hpp"
+
+namespace tarvix::shell {
+
+// Takes clicks only (framework code, not scripts, uses it). Main thread only.
+class UIEventTriggerListener final : public engine::Behaviour, public uikit::PointerHandler {
+    TARVIX_OBJECT(UIEventTriggerListener)
+
+public:
+    using VoidDelegate = core::Delegate<void(engine::GameObject* go, core::Vector2 delta)>;
+
+    UIEventTriggerListener() = default;
+
+    // Null for no object; else the object's listener, added when it has none.
+    static UIEventTriggerListener* Get(engine::GameObject* go);
+
+    // Calls OnClick, when set, with this object and the pointer's screen position.
+    void OnPointerClick(uikit::PointerEventData& eventData);
+
+    bool HandlesPointer(uikit::PointerEventKind kind) const override;
+    void OnPointerEvent(uikit::PointerEventKind kind, uikit::PointerEventData& data) override;
+
+    core::Ref<VoidDelegate> OnClick;  // null at creation
+};
+
+}  // namespace tarvix::shell
