@@ -8,6 +8,7 @@
 #include "platform/core/Exception.hpp"
 #include "platform/uikit/RectTransformUtility.hpp"
 #include "shell/anchors/LogicManager.hpp"
+#include "shell/pointer/TriggerListeners.hpp"
 #include "shell/util/RequireAlive.hpp"
 #include "shell/util/Util.hpp"
 
@@ -51,9 +52,29 @@ bool cornerInside(const RectTransform& parent, const Vector3& corner, const engi
     return uikit::RectTransformUtility::RectangleContainsScreenPoint(parent, screen, camera);
 }
 
+// The live component of exactly class T on `go`, or null.
+template <class T>
+T* liveListener(GameObject& go) {
+    T* listener = go.GetComponent<T>();
+    return engine::EngineObject::IsAlive(listener) ? listener : nullptr;
+}
+
 bool isSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
+
+void UiSceneMembers::OnPointerClickRayTargetButton(float, float, float, GameObject* go) {
+    if (!engine::EngineObject::IsAlive(go)) return;
+    const core::Ref<uikit::PointerEventData> data = core::MakeRef<uikit::PointerEventData>();
+    if (auto* click = liveListener<shell::PointerClickEventTriggerListener>(*go))
+        return click->OnPointerClick(data.get());
+    if (auto* combined = liveListener<shell::PointUpAndDownAndClickTriggerListener>(*go))
+        return combined->OnPointerClick(data.get());
+    if (auto* up = liveListener<shell::PointerUpEventTriggerListener>(*go))
+        return up->OnPointerUp(data.get());
+    if (auto* down = liveListener<shell::PointerDownEventTriggerListener>(*go))
+        down->OnPointerDown(data.get());
+}
 
 GameObject* UiSceneMembers::FindIncludeInactive(GameObject* parent, const std::string& name) {
     return findInHierarchy(*shell::Util::TransformOf(parent, "FindIncludeInactive"), name);
@@ -120,7 +141,8 @@ void UiSceneMembers::RePlayAnimation(engine::Animation* anim, const std::string&
 }
 
 void UiSceneMembers::addMembers(Export2LuaBinder& cls) {
-    cls.staticMethod<"FindIncludeInactive", &FindIncludeInactive>()
+    cls.staticMethod<"OnPointerClickRayTargetButton", &OnPointerClickRayTargetButton>()
+        .staticMethod<"FindIncludeInactive", &FindIncludeInactive>()
         .staticMethod<"DeepFindChild", &DeepFindChild>()
         .staticMethod<"GetRectTransformWidth", &GetRectTransformWidth>()
         .staticMethod<"GetRectTransformHeight", &GetRectTransformHeight>()

@@ -19,6 +19,12 @@ class UiSceneMembers {
 public:
     UiSceneMembers() = delete;
 
+    // Feeds a click to the first listener of `go` found, read-only, in this order: a click listener
+    // (the click-only class, which also selects the object, then the combined down/up/click one),
+    // an up-only listener, a down-only listener; each takes it through its own entry point with fresh
+    // event data. Nothing when `go` has none. The coordinates are not read.
+    static void OnPointerClickRayTargetButton(float x, float y, float z, engine::GameObject* go);
+
     // The first object named `name` of the hierarchy of `parent`, inactive ones included: `parent`
     // first, then its descendants depth first in child order.
     static engine::GameObject* FindIncludeInactive(engine::GameObject* parent, const std::string& name);

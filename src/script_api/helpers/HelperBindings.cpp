@@ -6,6 +6,7 @@
 #include "bridge/server/BindCustom.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "script_api/helpers/LuaBehaviour.hpp"
+#include "script_api/helpers/LuaHandle.hpp"
 #include "script_api/helpers/LuaHelper.hpp"
 
 namespace tarvix::script_api {
@@ -24,8 +25,19 @@ void HelperBindings::regLuaHelper(lua_State* L) {
         .end();
 }
 
+void HelperBindings::regLuaHandle(lua_State* L) {
+    bridge::ClassBinder<LuaHandle>(L, "LuaHandle")
+        .constructor<&bridge::construct<LuaHandle>>()
+        .method<"AddEventListener", &LuaHandle::AddEventListener>()
+        .method<"RemoveEventListener", &LuaHandle::RemoveEventListener>()
+        .method<"RemoveAllEventsByObject", &LuaHandle::RemoveAllEventsByObject>()
+        .method<"RemoveAllEventListener", &LuaHandle::RemoveAllEventListener>()
+        .end();
+}
+
 void HelperBindings::Register() {
     bridge::BindCustom::fill("LuaHelper", &regLuaHelper);
+    bridge::BindCustom::fill("LuaHandle", &regLuaHandle);
     engine::ComponentRegistry::Register<LuaBehaviour>();
 }
 
