@@ -2,6 +2,7 @@
 // click handlers, through the real script host.
 #include "helpers_fixture.hpp"
 #include "platform/core/Convert.hpp"
+#include "platform/engine/assets/AnimationClip.hpp"
 #include "platform/uikit/Button.hpp"
 #include "platform/uikit/EventSystem.hpp"
 #include "script_api/helpers/LuaBehaviour.hpp"
@@ -187,10 +188,13 @@ TEST_F(LuaBehaviourTest, DestructionClearsTheClicksSweepsMemoryAndSaysSo) {
     auto onOk = core::Convert::FromVar<core::Ref<bridge::LuaFunction>>(state->getValue("onOk"));
     behaviour->AddClick(ok.get(), onOk);
     behaviour->AddClick(cancel.get(), onOk);
+    core::MakeRef<engine::AnimationClip>("unheld");
+    const int32_t assets = engine::Asset::LiveCount();
     engine::EngineObject::Destroy(view.get());
-    frames(1);
+    frames(2);
     EXPECT_EQ(behaviour->ClickCount(), 0u);
     EXPECT_EQ(sweeps, 1);
+    EXPECT_EQ(engine::Asset::LiveCount(), assets - 1);  // the sweep unloads what nothing holds
     click(*ok);
     click(*cancel);
     EXPECT_EQ(run("return clicks"), "0");
