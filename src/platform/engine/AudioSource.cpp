@@ -17,7 +17,8 @@ namespace {
     detail::MemberDecl<AudioSource>()
         .Property("volume", &AudioSource::Volume, &AudioSource::SetVolume)
         .Property("loop", &AudioSource::Loop, &AudioSource::SetLoop)
-        .Property("mute", &AudioSource::Mute, &AudioSource::SetMute);
+        .Property("mute", &AudioSource::Mute, &AudioSource::SetMute)
+        .Property("playOnAwake", &AudioSource::PlayOnAwake, &AudioSource::SetPlayOnAwake);
     return true;
 }();
 }  // namespace
@@ -30,6 +31,10 @@ void AudioSource::SetClip(core::Ref<AudioClip> clip) {
 void AudioSource::Play() {
     m_time = 0;
     m_playing = EngineObject::IsAlive(m_clip.get());
+}
+
+void AudioSource::OnEnable() {
+    if (m_playOnAwake) Play();
 }
 
 void AudioSource::Stop() {

@@ -21,6 +21,9 @@ public:
     void SetVolume(float volume) { m_volume = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
     bool Loop() const { return m_loop; }
     void SetLoop(bool loop) { m_loop = loop; }
+    // Starts playing each time it is enabled (true at creation).
+    bool PlayOnAwake() const { return m_playOnAwake; }
+    void SetPlayOnAwake(bool play) { m_playOnAwake = play; }
     bool Mute() const { return m_mute; }
     void SetMute(bool mute) { m_mute = mute; }
 
@@ -34,12 +37,14 @@ public:
     void SetTime(float seconds) { m_time = seconds < 0 ? 0 : seconds; }
 
 private:
+    void OnEnable() override;
     void Update() override;
 
     core::Ref<AudioClip> m_clip;  // may be null
     float m_volume = 1;           // 0 to 1
     bool m_loop = false;          // starts again at the end
     bool m_mute = false;
+    bool m_playOnAwake = true;
     bool m_playing = false;
     float m_time = 0;  // seconds into the clip
 };

@@ -48,6 +48,13 @@ engine::GameObject* HandlerObject(PointerHandler* handler) {
     return component ? component->GetGameObject() : nullptr;
 }
 
+// `object` is `target` or one of its ancestors.
+bool IsAtOrAbove(const engine::GameObject* object, const engine::GameObject* target) {
+    for (engine::Transform* level = target ? target->GetTransform() : nullptr; level; level = level->Parent())
+        if (level->GetGameObject() == object) return true;
+    return false;
+}
+
 }  // namespace
 
 EventSystem* EventSystem::Current() { return EnabledSystems().empty() ? nullptr : EnabledSystems().front(); }
@@ -101,12 +108,30 @@ PointerHandler* EventSystem::FindHandler(engine::GameObject* target, PointerEven
 }
 
 bool EventSystem::Execute(engine::GameObject* target, PointerEventKind kind, PointerEventData& data) {
-    PointerHandler* handler = FindHandler(target, kind);
-    if (!handler) return false;
-    auto* component = dynamic_cast<engine::Component*>(handler);
-    core::Ref<engine::Component> keepAlive(component);
-    engine::detail::GuardedCall(component, "OnPointerEvent", [&] { handler->OnPointerEvent(kind, data); });
+    PointerHandler* found = FindHandler(target, kind);
+    if (!found) return false;
+    // A copy: a handler may add or remove components of the object.
+    const std::vector<core::Ref<engine::Component>> components = HandlerObject(found)->Components();
+    for (const core::Ref<engine::Component>& component : components) {
+        auto* handler = dynamic_cast<PointerHandler*>(component.get());
+        if (!handler || !engine::EngineObject::IsAlive(component.get()) || !handler->HandlesPointer(kind))
+            continue;
+        engine::detail::GuardedCall(component.get(), "OnPointerEvent",
+                                    [&] { handler->OnPointerEvent(kind, data); });
+    }
     return true;
+}
+
+engine::GameObject* EventSystem::CurrentSelectedGameObject() const {
+    return engine::EngineObject::IsAlive(m_selected.get()) ? m_selected.get() : nullptr;
+}
+
+void EventSystem::SetSelectedGameObject(engine::GameObject* selected, PointerEventData* data) {
+    core::Ref<engine::GameObject> previous = std::move(m_selected);
+    m_selected = core::Ref<engine::GameObject>(selected);
+    if (previous.get() == selected || !engine::EngineObject::IsAlive(previous.get())) return;
+    core::Ref<PointerEventData> fresh = data ? core::Ref<PointerEventData>(data) : core::MakeRef<PointerEventData>();
+    Execute(previous.get(), PointerEventKind::Deselect, *fresh);
 }
 
 void EventSystem::ChangeHover(engine::GameObject* over) {
@@ -131,6 +156,10 @@ void EventSystem::ProcessPointer(const Vector2& screen, bool pressed) {
     if (!engine::EngineObject::IsAlive(camera.get())) camera = nullptr;
 
     if (pressed && !m_pressed) {
+        if (CurrentSelectedGameObject() && !IsAtOrAbove(CurrentSelectedGameObject(), over)) {
+            SetSelectedGameObject(nullptr, &data);
+            if (!engine::EngineObject::IsAlive(over)) over = nullptr;
+        }
         data.pressPosition = screen;
         data.pressEventCamera = camera;
         data.dragging = false;

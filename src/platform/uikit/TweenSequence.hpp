@@ -32,7 +32,7 @@ public:
     // Neither complete nor killed.
     bool IsActive() const { return m_active; }
     // Scaled seconds played so far.
-    float Elapsed() const { return m_elapsed; }
+    double Elapsed() const { return m_elapsed; }
 
 private:
     struct Fade {
@@ -44,13 +44,13 @@ private:
     };
 
     void Update() override;
-    // Plays `seconds` into the current fade; answers the time left over once it ended.
-    float Advance(Fade& fade, float seconds);
+    // Plays `seconds` into the current fade; answers the time left over once it ended, else -1.
+    double Advance(Fade& fade, double seconds);
 
     std::vector<Fade> m_fades;        // in play order
     size_t m_current = 0;             // index of the fade playing
-    float m_inCurrent = 0;            // seconds played of the current fade
-    float m_elapsed = 0;              // seconds played in all
+    double m_inCurrent = 0;           // seconds played of the current fade
+    double m_elapsed = 0;             // seconds played in all
     bool m_active = true;             // not complete nor killed
     std::function<void()> m_onComplete;
 };

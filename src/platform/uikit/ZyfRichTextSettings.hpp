@@ -11,16 +11,18 @@
 
 namespace tarvix::uikit {
 
+// How many records each pool of the rich-text component holds.
+struct RichTextPoolSizes {
+    int32_t lines = 0;
+    int32_t characters = 0;
+    int32_t assets = 0;
+    int32_t links = 0;
+};
+
 // The rich-text component reads these when it lays out text and loads inline assets. Main thread only.
 class ZyfRichTextSettings {
 public:
-    // How many records each pool holds once Init has run.
-    struct PoolSizes {
-        int32_t lines = 0;
-        int32_t characters = 0;
-        int32_t assets = 0;
-        int32_t links = 0;
-    };
+    using PoolSizes = RichTextPoolSizes;
     // The asset of an inline asset key ("bundle,name,..."), by the type asked for; null when none.
     using AssetDelegate = std::function<core::Ref<engine::EngineObject>(const std::string& assetPath,
                                                                         const core::Type* assetType)>;
@@ -29,7 +31,7 @@ public:
 
     // Fills the record pools once (later calls keep the first sizes): 5 lines, 20 characters,
     // 5 assets and 5 links unless told otherwise.
-    static void Init(PoolSizes sizes = {5, 20, 5, 5});
+    static void Init(PoolSizes sizes = PoolSizes{5, 20, 5, 5});
     static bool IsInited() { return s_inited; }
     static PoolSizes Pools() { return s_pools; }
 

@@ -3,6 +3,7 @@
 
 #include "bridge/server/BindCustom.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "shell/binders/BootUiBindings.hpp"
 #include "shell/device/DeviceBindings.hpp"
 #include "shell/events/EventManager.hpp"
 #include "shell/facade/UpdateComponent.hpp"
@@ -22,6 +23,7 @@ void ShellBindings::Register() {
     BindCustom::fill("Util", &regUtil);
     BindCustom::fill("UpdateComponent", &regUpdateComponent);
     DeviceBindings::Register();
+    BootUiBindings::Register();
     // Scripts and templates add and find the shell's components by name.
     engine::ComponentRegistry::Register<EventManager>();
     engine::ComponentRegistry::Register<TimerManager>();

@@ -30,7 +30,7 @@ public:
     void Init();
     void Update();
     // Keeps `cb` (may be null) and starts loading, only in eNone; ignored otherwise.
-    void StartLoading(const core::Ref<CompletedCallback>& cb);
+    void StartLoading(core::Ref<CompletedCallback> cb);
     void SetAutoRemove() { autoRemove = true; }
     // The bar value is `progress` clamped to 0..1, times 100.
     void SetProgress(float progress);
@@ -79,5 +79,6 @@ private:
     // Writes the progress line.
     void ReportProgress() const;
 };
+TARVIX_DECLARE_TYPE(ViewLoader::State);
 
 }  // namespace tarvix::shell

@@ -26,7 +26,7 @@ public:
     static EventTriggerListener* Get(engine::GameObject* go, PointerEventType et, bool readOnly);
 
     // Appends `action`; the same handler added twice runs twice.
-    void AddEventListener(const core::Ref<Callback>& action);
+    void AddEventListener(core::Ref<Callback> action);
     // Clears the whole list, whatever `et` says.
     void RemoveEventListener(PointerEventType et);
     core::Ref<Callback> GetEventCallback() const { return callback; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Vector2.hpp"
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/Behaviour.hpp"
 #include "platform/engine/assets/AudioClip.hpp"
@@ -26,7 +27,7 @@ public:
     core::Ref<engine::AudioClip> Clip;     // the click sound, set by the scene data
     core::Ref<engine::AudioSource> source;  // the audio source of this object
     uint32_t handle = 0;                    // registration handle; 0 when not registered
-    std::string Name;                       // set by the scene data; nothing reads it
+    std::string soundName;  // the scene data's "Name" (Name() is the object's); nothing reads it
 
 private:
     void Awake() override;

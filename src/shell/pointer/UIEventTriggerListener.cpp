@@ -1,0 +1,38 @@
+#include "shell/pointer/UIEventTriggerListener.hpp"
+
+#include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/GameObject.hpp"
+
+namespace tarvix::shell {
+
+TARVIX_DEFINE_TYPE(UIEventTriggerListener, "UIEventTriggerListener", engine::Behaviour)
+
+namespace {
+[[maybe_unused]] const bool g_registered = [] {
+    engine::ComponentRegistry::Register<UIEventTriggerListener>();
+    return true;
+}();
+}  // namespace
+
+UIEventTriggerListener* UIEventTriggerListener::Get(engine::GameObject* go) {
+    if (!engine::EngineObject::IsAlive(go)) return nullptr;
+    if (auto* listener = go->GetComponent<UIEventTriggerListener>();
+        listener && engine::EngineObject::IsAlive(listener))
+        return listener;
+    return go->AddComponent<UIEventTriggerListener>().get();
+}
+
+void UIEventTriggerListener::OnPointerClick(uikit::PointerEventData& eventData) {
+    core::Ref<VoidDelegate> handlers = OnClick;
+    if (handlers) handlers->Invoke(GetGameObject(), eventData.position);
+}
+
+bool UIEventTriggerListener::HandlesPointer(uikit::PointerEventKind kind) const {
+    return IsActiveAndEnabled() && kind == uikit::PointerEventKind::Click;
+}
+
+void UIEventTriggerListener::OnPointerEvent(uikit::PointerEventKind, uikit::PointerEventData& data) {
+    OnPointerClick(data);
+}
+
+}  // namespace tarvix::shell
