@@ -22,7 +22,8 @@ protected:
             got = {}
             function recorder(name)
                 return function(data, type)
-                    got[#got + 1] = name .. ':' .. type .. ':' .. tostring(data:GetType().Name)
+                    local kind = tostring(data):match('[%w]+$')
+                    got[#got + 1] = name .. ':' .. type .. ':' .. kind
                 end
             end
             function tap()
@@ -50,6 +51,7 @@ TEST_F(LuaHandleTest, HandlersRunInOrderWithTheEventDataAndType) {
               "f:2:PointerEventData g:2:PointerEventData f:3:PointerEventData g:3:PointerEventData "
               "f:4:PointerEventData g:4:PointerEventData");
     EXPECT_EQ(listenerCount("target"), 1u);
+    EXPECT_THAT(logged(engine::LogType::Error), ::testing::IsEmpty());
 }
 
 TEST_F(LuaHandleTest, RemovingTypeThreeClearsDownAndClickToo) {

@@ -55,15 +55,15 @@ TEST_F(UiMembers, RectangleSizeFromTheLocalCornersWhateverThePivot) {
         const char* width;
         const char* height;
     };
-    for (const Case& c :
-         {Case{{0.5f, 0.5f}, "100", "60"}, Case{{0, 0.5f}, "100", "60"}, Case{{0, 0}, "100", "60"}}) {
+    for (const Case& c : {Case{{0.5f, 0.5f}, "100", "60"}, Case{{0, 0.5f}, "100", "60"},
+                          Case{{0, 0}, "100", "60"}, Case{{1, 1}, "100", "60"}}) {
         rect->SetPivot(c.pivot);
         EXPECT_EQ(run("return Export2Lua.GetRectTransformWidth(panel)"), c.width) << c.pivot.x;
         EXPECT_EQ(run("return Export2Lua.GetRectTransformHeight(panel)"), c.height) << c.pivot.y;
     }
-    // A pivot beyond the rectangle counts the corner's distance: |x| of bottom-left plus x of top-right.
-    rect->SetPivot({2, 0.5f});
-    EXPECT_EQ(run("return Export2Lua.GetRectTransformWidth(panel)"), "300");
+    // A pivot left of the rectangle: |x| of the bottom-left corner plus x of the top-right one.
+    rect->SetPivot({-0.5f, 0.5f});
+    EXPECT_EQ(run("return Export2Lua.GetRectTransformWidth(panel)"), "200");
     expectCases({
         {"return Export2Lua.GetRectTransformWidth(plain)", "error: the object is no UI rectangle"},
         {"Export2Lua.SetPosByRectTranform(panel.transform, 12, -7)"
