@@ -2,6 +2,7 @@
 // click handlers, through the real script host.
 #include "helpers_fixture.hpp"
 #include "platform/core/Convert.hpp"
+#include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/assets/AnimationClip.hpp"
 #include "platform/uikit/Button.hpp"
 #include "platform/uikit/EventSystem.hpp"
@@ -135,6 +136,12 @@ TEST_F(LuaBehaviourTest, AwakeAndStartReachTheTableNamedLikeTheObjectOnlyWhenDef
     core::MakeRef<engine::GameObject>("NoTable")->AddComponent<LuaBehaviour>()->OnClick();
     frames(1);
     EXPECT_THAT(logged(engine::LogType::Error), IsEmpty());
+}
+
+TEST_F(LuaBehaviourTest, SceneDataAttachesItByName) {
+    ASSERT_TRUE(script("woken = {} Panel = { Awake = function(go) woken[#woken + 1] = go.name end }"));
+    engine::ObjectTemplate::Parse("object Panel\n  component LuaBehaviour\n", "ui/panel.tmpl")->Create();
+    EXPECT_EQ(run("return table.concat(woken, ',')"), "Panel");
 }
 
 TEST_F(LuaBehaviourTest, ClickHandlersAreKeptByNameAndTakenOffTheButtonAgain) {
