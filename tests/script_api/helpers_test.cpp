@@ -54,6 +54,7 @@ TEST_F(LuaHelperTest, CallbackShortcutsCallAndLog) {
         {"LuaHelper.OnJsonCallFunc('{\"a\":\"中\"}', keep) return seen[2]", "{\"a\":\"中\"}"},
         {"LuaHelper.OnJsonCallFunc(nil, keep) return #seen", "2"},
         {"LuaHelper.OnJsonCallFunc('', nil) return #seen", "2"},
+        {"LuaHelper.OnJsonCallFunc({}, keep) return #seen", "error: OnJsonCallFunc: the data is no text"},
     });
     // No line for a missing holder or text; the length of a text counts UTF-16 units.
     EXPECT_THAT(
@@ -90,7 +91,9 @@ TEST(LuaByteBufferTest, EqualityIsTheIdentityOfTheHeldArray) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LuaByteBuffer::Same(c.left, c.right), c.same) << c.what;
-        if (c.left) EXPECT_EQ(c.left->Equals(c.right), c.equals) << c.what;
+        if (c.left) {
+            EXPECT_EQ(c.left->Equals(c.right), c.equals) << c.what;
+        }
     }
     EXPECT_EQ(copy1->buffer->Items()[2], 3);
     EXPECT_NE(copy1->buffer, copy2->buffer);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Convert.hpp"
+#include "platform/core/Exception.hpp"
 #include "platform/core/Utf8.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/settings/ManagerName.hpp"
@@ -52,7 +52,9 @@ void LuaHelper::OnCallLuaFunc(LuaByteBuffer* data, const core::Ref<bridge::LuaFu
 
 void LuaHelper::OnJsonCallFunc(const core::Var& data, const core::Ref<bridge::LuaFunction>& func) {
     if (data.IsNull()) return;
-    const std::string text = core::Convert::ToText(data);
+    if (data.Kind() != core::VarKind::String)
+        throw core::Exception(core::ExceptionKind::Argument, "OnJsonCallFunc: the data is no text");
+    const std::string& text = data.Text();
     // "lenght" is the line's own spelling, kept as logs are read by tools.
     shell::Util::LogWarning("OnJsonCallback data:>>" + text + " lenght:>>" +
                             std::to_string(core::utf8::ToUtf16(text).size()));

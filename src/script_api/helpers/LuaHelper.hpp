@@ -33,7 +33,7 @@ public:
     // count (only for a holder).
     static void OnCallLuaFunc(LuaByteBuffer* data, const core::Ref<bridge::LuaFunction>& func);
     // For a text (nil is none): warns "OnJsonCallback data:>>" + text + " lenght:>>" + its length
-    // in UTF-16 units, then calls `func` (when given) with the text.
+    // in UTF-16 units, then calls `func` (when given) with the text. Other values fail.
     static void OnJsonCallFunc(const core::Var& data, const core::Ref<bridge::LuaFunction>& func);
 };
 
