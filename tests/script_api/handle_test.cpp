@@ -54,6 +54,19 @@ TEST_F(LuaHandleTest, HandlersRunInOrderWithTheEventDataAndType) {
     EXPECT_THAT(logged(engine::LogType::Error), ::testing::IsEmpty());
 }
 
+TEST_F(LuaHandleTest, AFailingHandlerIsReportedAndTheOthersGoOn) {
+    ASSERT_TRUE(
+        script("handle:AddEventListener(target, 4, function() error('broken handler') end)"
+               " handle:AddEventListener(target, 4, recorder('after'))"));
+    EXPECT_EQ(run("return tap()"),
+              "after:2:PointerEventData after:3:PointerEventData after:4:PointerEventData");
+    EXPECT_EQ(run("return tap()"),
+              "after:2:PointerEventData after:3:PointerEventData after:4:PointerEventData");
+    EXPECT_THAT(
+        logged(engine::LogType::Error),
+        ::testing::AllOf(::testing::SizeIs(6), ::testing::Each(::testing::HasSubstr("broken handler"))));
+}
+
 TEST_F(LuaHandleTest, RemovingTypeThreeClearsDownAndClickToo) {
     ASSERT_TRUE(
         script("handle:AddEventListener(target, 2, recorder('down'))"
