@@ -272,3 +272,49 @@ TEST_F(UiTest, TemplatesDeclareUiComponents) {
 
 }  // namespace
 }  // namespace tarvix::uikit
+
+namespace tarvix::uikit {
+namespace {
+
+TEST_F(UiTest, EveryHandlerOfTheTakingObjectGetsTheEvent) {
+    auto canvas = MakeCanvas("canvas", 0);
+    auto image = MakeWidget<Image>(*canvas, "twice", {0, 0});
+    image->GetGameObject()->AddComponent<PointerRecorder>();
+    image->GetGameObject()->AddComponent<PointerRecorder>()->SetEnabled(false);
+    image->GetGameObject()->AddComponent<PointerRecorder>();
+    Tap({400, 300});
+    EXPECT_THAT(TakeJournal(), ElementsAre("twice.Enter", "twice.Enter", "twice.Down", "twice.Down",
+                                           "twice.Up", "twice.Up", "twice.Click", "twice.Click"));
+}
+
+TEST_F(UiTest, ASelectionLosesItselfToANewOneOrToAPressElsewhere) {
+    auto canvas = MakeCanvas("canvas", 0);
+    auto left = MakeWidget<Image>(*canvas, "left", {-200, 0});
+    left->GetGameObject()->AddComponent<PointerRecorder>();
+    auto child = MakeWidget<Image>(*canvas, "child", {-200, 0});
+    child->GetTransform()->SetParent(left->GetTransform(), true);
+    auto right = MakeWidget<Image>(*canvas, "right", {200, 0});
+    right->GetGameObject()->AddComponent<PointerRecorder>();
+
+    events->SetSelectedGameObject(left->GetGameObject());
+    EXPECT_EQ(events->CurrentSelectedGameObject(), left->GetGameObject());
+    events->SetSelectedGameObject(left->GetGameObject());  // the same: no deselect
+    Tap({200, 300});                                       // on its child: kept
+    EXPECT_EQ(events->CurrentSelectedGameObject(), left->GetGameObject());
+    TakeJournal();
+    Tap({600, 300});
+    EXPECT_THAT(TakeJournal(), ElementsAre("left.Exit", "right.Enter", "left.Deselect", "right.Down",
+                                           "right.Up", "right.Click"));
+    EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr);
+
+    events->SetSelectedGameObject(right->GetGameObject());
+    events->SetSelectedGameObject(left->GetGameObject());
+    EXPECT_THAT(TakeJournal(), ElementsAre("right.Deselect"));
+    engine::EngineObject::DestroyImmediate(left->GetGameObject());
+    EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr);
+    events->SetSelectedGameObject(nullptr);  // the destroyed selection gets nothing
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
+}  // namespace
+}  // namespace tarvix::uikit
