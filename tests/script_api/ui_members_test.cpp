@@ -152,7 +152,7 @@ protected:
         auto* listener = target->AddComponent<T>().get();
         const core::Var record = state->getValue("record");
         listener->AddEventListener(shell::EventTriggerListener::Callback::FromFunction(
-            [record](engine::BaseEventData* data, shell::PointerEventType type) {
+            [record](const core::Ref<engine::BaseEventData>& data, shell::PointerEventType type) {
                 const core::Var args[2] = {core::Var(data), core::Var(static_cast<int32_t>(type))};
                 core::Convert::FromVar<core::Ref<bridge::LuaFunction>>(record)->call(args);
             }));

@@ -32,7 +32,7 @@ void LuaHandle::AddEventListener(engine::GameObject* go, int32_t eventType,
     EventTriggerListener* listener = listenerFor(go, eventType);
     if (!listener) return;
     listener->AddEventListener(EventTriggerListener::Callback::FromFunction(
-        [func = std::move(func)](engine::BaseEventData* data, PointerEventType type) {
+        [func = std::move(func)](const core::Ref<engine::BaseEventData>& data, PointerEventType type) {
             const core::Var args[2] = {core::Var(data), core::Var(static_cast<int32_t>(type))};
             func->call(args);
         }));
