@@ -12,7 +12,7 @@ namespace tarvix::script_api {
 TARVIX_DEFINE_TYPE(LuaBehaviour, "LuaBehaviour", shell::View)
 
 void LuaBehaviour::callScript(const char* func, std::span<const core::Var> args) const {
-    shell::Util::CallMethod(GetGameObject()->Name(), func, args);
+    if (const engine::GameObject* go = GetGameObject()) shell::Util::CallMethod(go->Name(), func, args);
 }
 
 void LuaBehaviour::Awake() {

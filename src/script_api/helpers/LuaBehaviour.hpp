@@ -49,7 +49,7 @@ private:
         core::Ref<engine::EngineEvent<>::Action> handler;  // what the click event holds
     };
 
-    // Calls `func` of the script table named like this object.
+    // Calls `func` of the script table named like this object; nothing once it is detached.
     void callScript(const char* func, std::span<const core::Var> args) const;
     static void release(Click& click);
 
