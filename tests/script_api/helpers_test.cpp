@@ -39,6 +39,8 @@ TEST_F(LuaHelperTest, ManagersByFacadeNameAndTheRectangleShortcuts) {
          " return LuaHelper.AddComponent(panel, 16).sizeDelta.x",
          "30"},
         {"return LuaHelper.AddComponent(nil, 16)", "error: AddComponent: the object is null"},
+        {"return LuaHelper()", "error: Can't new this object"},
+        {"return type(LuaHandle())", "userdata"},
     });
     EXPECT_EQ(LuaHelper::GetLuaManager(), host.get());
 }
