@@ -37,6 +37,7 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
          {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States",
           "SceneObjStateEx"}},
         {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
+        {"script event helpers", &script_api::RegisterScriptApi, {"LuaHelper", "LuaHandle"}},
         {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
         {"configuration tables", &resources::RegisterTableScripting, {"LuaCSVObject"}},
         {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
