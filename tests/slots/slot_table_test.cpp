@@ -45,7 +45,6 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"application shell", &shell::ShellBindings::Register,
          {"EventManager", "GameManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util",
           "UpdateComponent"}},
-         {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util", "UpdateComponent"}},
         {"boot UI and pointer listeners", &shell::BootUiBindings::Register,
          {"ViewLoader", "FPSCounter", "UIPassEvent", "EventTriggerListener",
           "PointerClickEventTriggerListener", "PointerDownEventTriggerListener",
