@@ -49,16 +49,36 @@ def fail(message):
 
 
 class Service:
-    """One stand-in process with its output in a log file and its port in a port file."""
+    """One stand-in process: its port from its port file, its output lines kept with the moment each
+    arrived (time.monotonic) and copied into its log file."""
 
     def __init__(self, name, command, work, stdin=None):
         self.name = name
         self.log_path = work / (name + ".log")
         self.port_path = work / (name + ".port")
         self.port_path.unlink(missing_ok=True)
-        self.log = open(self.log_path, "w")
-        self.process = subprocess.Popen(command + ["--port-file", str(self.port_path)], stdout=self.log,
-                                        stderr=subprocess.STDOUT, stdin=stdin)
+        self.lines = []  # (monotonic seconds, text)
+        self.lock = threading.Lock()
+        self.process = subprocess.Popen(command + ["--port-file", str(self.port_path)], stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, stdin=stdin, text=True, errors="replace")
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        with open(self.log_path, "w") as log:
+            for text in self.process.stdout:
+                with self.lock:
+                    self.lines.append((time.monotonic(), text.rstrip("\n")))
+                log.write(text)
+                log.flush()
+
+    def lines_between(self, start, end):
+        with self.lock:
+            return [text for at, text in self.lines if start <= at <= end]
+
+    def lines_with_times(self, start, end):
+        with self.lock:
+            return [(at, text) for at, text in self.lines if start <= at <= end]
 
     def wait_port(self):
         deadline = time.monotonic() + PORT_WAIT_S
@@ -79,15 +99,17 @@ class Service:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        self.log.close()
+        self.reader.join(5)
 
 
-def served_files(log_path):
-    """(resource files, their bytes, manifest fetches) the resource server answered in whole so far.
-    The manifest ("VersionInfo_...") and the version fallback ("ResVersion") are no resources: the
-    client asks for the manifest on every boot."""
+def served_files(lines):
+    """(resource files, their bytes, manifest fetches, (first, last) moment of a resource file) among
+    the resource server's timed "served <path> <bytes>" lines. The manifest ("VersionInfo_...") and
+    the version fallback ("ResVersion") are no resources: the client asks for the manifest on every
+    boot."""
     files = total = manifests = 0
-    for line in log_path.read_text().splitlines():
+    moments = []
+    for at, line in lines:
         parts = line.split()
         if len(parts) != 3 or parts[0] != "served":
             continue
@@ -97,7 +119,12 @@ def served_files(log_path):
         else:
             files += 1
             total += int(parts[2])
-    return files, total, manifests
+            moments.append(at)
+    return files, total, manifests, (min(moments), max(moments)) if moments else None
+
+
+def count_starting(lines, prefix):
+    return sum(1 for line in lines if line.startswith(prefix))
 
 
 def build_sample_data(build, work):
@@ -174,7 +201,7 @@ def boot(number, build, root, environment, timeout, work, client_arguments):
     elapsed = time.monotonic() - start
     if elapsed >= timeout:
         print(f"demo: boot {number} did not end within {timeout} s and was stopped", file=sys.stderr)
-    return status, lines, elapsed
+    return status, lines, start, elapsed
 
 
 def step_times(lines, elapsed):
@@ -204,6 +231,12 @@ def summary(results):
     row("files downloaded", [str(r["files"]) for r in results])
     row("bytes downloaded", [str(r["bytes"]) for r in results])
     row("manifest fetches", [str(r["manifests"]) for r in results])
+    row("downloads from (s)", [f"{r['downloads'][0]:.3f}" if r["downloads"] else "-" for r in results])
+    row("downloads until (s)", [f"{r['downloads'][1]:.3f}" if r["downloads"] else "-" for r in results])
+    row("version queries", [str(r["version"]) for r in results])
+    row("telemetry posts", [str(r["telemetry"]) for r in results])
+    row("error reports", [str(r["errors"]) for r in results])
+    row("game-server calls", [str(r["calls"]) for r in results])
     row("whole run (s)", [f"{r['elapsed']:.3f}" for r in results])
     for index, (name, _) in enumerate(STEPS):
         row(name + " (s)", [f"{r['steps'][index][1]:.3f}" if r["steps"][index][1] is not None else "-"
@@ -250,14 +283,19 @@ def main():
 
         results = []
         for number in range(1, args.boots + 1):
-            before = served_files(resource.log_path)
-            status, lines, elapsed = boot(number, build, root, environment, args.timeout, work,
-                                          args.client_arguments)
-            time.sleep(0.1)  # the served lines of the last answers
-            after = served_files(resource.log_path)
-            results.append({"status": status, "files": after[0] - before[0], "bytes": after[1] - before[1],
-                            "manifests": after[2] - before[2], "elapsed": elapsed,
-                            "steps": step_times(lines, elapsed)})
+            status, lines, start, elapsed = boot(number, build, root, environment, args.timeout, work,
+                                                 args.client_arguments)
+            time.sleep(0.2)  # the servers' lines of the last requests
+            end = start + elapsed + 0.2
+            files, total, manifests, moments = served_files(resource.lines_with_times(start, end))
+            reports = report.lines_between(start, end)
+            results.append({
+                "status": status, "files": files, "bytes": total, "manifests": manifests, "elapsed": elapsed,
+                "downloads": (moments[0] - start, moments[1] - start) if moments else None,
+                "version": count_starting(reports, "version "), "telemetry": count_starting(reports, "telemetry "),
+                "errors": count_starting(reports, "error-report "),
+                "calls": count_starting(peer.lines_between(start, end), "call "),
+                "steps": step_times(lines, elapsed)})
     except (RuntimeError, subprocess.CalledProcessError) as problem:
         return fail(str(problem))
     finally:
@@ -270,6 +308,9 @@ def main():
     problems = [f"boot {n} ended with status {r['status']}" for n, r in enumerate(results, 1) if r["status"] != 0]
     if results[0]["files"] == 0:
         problems.append("boot 1 downloaded nothing")
+    for number, result in enumerate(results, 1):
+        if result["calls"] == 0:
+            problems.append(f"boot {number} made no call to the game server: the sample's Main did not log in")
     for number, result in enumerate(results[1:], 2):
         if result["files"] != 0:
             problems.append(f"boot {number} downloaded {result['files']} files; its cache should have held them")
