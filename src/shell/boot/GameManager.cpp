@@ -178,8 +178,7 @@ Steps GameManager::InitializeAssetBundleManager() {
     std::string address;
     if (core::Ref<engine::TextAsset> text = engine::Resources::Load<engine::TextAsset>("AssetBundleServerURL")) {
         address = trimmed(text->Text());
-        engine::Resources::UnloadAsset(text.get());
-    }
+    }  // the text resource is released here
     if (SystemDefine::AssetBundleServerURL) {
         address = *SystemDefine::AssetBundleServerURL;
         res.SetSourceAssetBundleURL(address);

@@ -62,7 +62,7 @@ void Main::logDevice() {
 
 void Main::Start() {
     logDevice();
-    EngineLog::SetFilter(engine::LogType::Error);
+    if (!SystemDefine::fullLog) EngineLog::SetFilter(engine::LogType::Error);
     if (started) return;
     engine::Time::SetTargetFrameRate(kFrameRate);
     main = this;
@@ -110,10 +110,7 @@ void Main::Update() {
 }
 
 void Main::initSdk() {
-    if (core::Ref<engine::TextAsset> sdk = engine::Resources::Load<engine::TextAsset>("SDK")) {
-        SystemDefine::usingSdk = true;
-        engine::Resources::UnloadAsset(sdk.get());
-    }
+    if (engine::Resources::Load<engine::TextAsset>("SDK")) SystemDefine::usingSdk = true;
     EngineLog::Log(TextFormat::Format("usingSdk {0} ", {core::Var(SystemDefine::usingSdk)}));
 }
 

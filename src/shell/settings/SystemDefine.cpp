@@ -91,6 +91,7 @@ void SystemDefine::Reset() {
     bugId = 21;
     serviceScheme = "https";
     crashReportAppId.clear();
+    fullLog = false;
     const std::string host(kDefaultHost);
     SetServiceHosts(host, host, host, host, host);
     bHaiWai = false;
