@@ -44,8 +44,9 @@ constexpr size_t kFileSize = 4096;
 constexpr const char* kVersion = "1.0.0";
 constexpr const char* kSigningKey = "00112233445566778899aabbccddeeff";
 
-// A boot step by the first client line that marks its start, in boot order; it lasts until the
-// next marked line or the client's exit.
+// A boot step by the first client line that holds its marker, in boot order; it lasts until the
+// next marked line or the client's exit. The client keeps its ordinary log lines with the build
+// setting TARVIX_FULL_LOG.
 struct Step {
     const char* counter;
     const char* marker;
@@ -56,7 +57,7 @@ constexpr std::array kSteps{
     Step{"manifest", "正在获取版本信息"},
     Step{"download_lists", "Start load data ResourcesDownLoad"},
     Step{"startup_set", "正在下载必要资源"},
-    Step{"scripts_tables", "Start load data"},
+    Step{"scripts_tables", "Start load data\n"},  // the whole line: not the download-list line
     Step{"hand_over", "Initialize OK!!!"},
     Step{"main", "bench Main runs"},
 };
@@ -157,7 +158,7 @@ struct BootSetup {
         const std::string host = "127.0.0.1:" + std::to_string(reports->Port());
         Write(root / "app/build-settings.txt",
               std::string("TARVIX_APP_ID=10001\nTARVIX_SIGNING_KEY=") + kSigningKey +
-                  "\nTARVIX_SERVICE_SCHEME=http\n" + "TARVIX_VERSION_HOST=" + host +
+                  "\nTARVIX_SERVICE_SCHEME=http\nTARVIX_FULL_LOG=1\n" + "TARVIX_VERSION_HOST=" + host +
                   "\nTARVIX_TELEMETRY_HOST=" + host + "\nTARVIX_ERROR_REPORT_HOST=" + host + "\n");
     }
     ~BootSetup() {

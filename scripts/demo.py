@@ -27,19 +27,20 @@ SAMPLE = SOURCE / "sample"
 SIGNING_KEY_SETTING = "TARVIX_SIGNING_KEY"
 PORT_WAIT_S = 10
 
-# Boot steps by the first client line that marks their start, in boot order. A step lasts until the
-# next marked line that appeared; the last one ends when the client exits.
+# Boot steps by the first client line that marks their start (a pattern searched in the line), in
+# boot order. A step lasts until the next marked line that appeared; the last one ends when the client
+# exits.
 STEPS = [
-    ("pre-roll", "InitializeAssetBundleManager"),
-    ("version query", "正在获取版本号"),
-    ("manifest", "正在获取版本信息"),
-    ("download-list tables", "Start load data ResourcesDownLoad"),
-    ("start-up set", "正在下载必要资源"),
-    ("scripts and tables", "Start load data"),
-    ("hand-over", "Initialize OK!!!"),
-    ("scripts' Main", "Main runs at frame"),
-    ("login", "logging in to the game server"),
-    ("quit", "OnApplicationQuit after"),
+    ("pre-roll", r"InitializeAssetBundleManager$"),
+    ("version query", r"loading: 正在获取版本号"),
+    ("manifest", r"loading: 正在获取版本信息"),
+    ("download-list tables", r"Start load data ResourcesDownLoad$"),
+    ("start-up set", r"loading: 正在下载必要资源"),
+    ("scripts and tables", r"Start load data$"),
+    ("hand-over", r"Initialize OK!!!$"),
+    ("scripts' Main", r"Main runs at frame"),
+    ("login", r"logging in to the game server"),
+    ("quit", r"OnApplicationQuit after"),
 ]
 
 
@@ -170,11 +171,13 @@ def signing_key(settings):
 def point_client_at(root, settings, resource_port, report_port):
     """Writes the addresses of the stand-ins where the client reads them: the resource server in the
     built-in text "AssetBundleServerURL" (the leading "|" asks for content-hash names and the signed
-    version query), the plain-http report services in the build settings."""
+    version query), the plain-http report services in the build settings, which also keep the
+    client's ordinary log lines (the boot's steps, the loading view's progress, the scripts' prints)."""
     (root / "app" / "Resources" / "AssetBundleServerURL.txt").write_text(f"|http://127.0.0.1:{resource_port}")
     host = f"127.0.0.1:{report_port}"
     services = [f"TARVIX_{service}_HOST={host}" for service in ("TELEMETRY", "ERROR_REPORT", "VERSION")]
     services.append("TARVIX_SERVICE_SCHEME=http")
+    services.append("TARVIX_FULL_LOG=1")  # the boot's ordinary lines, which the entry component would drop
     (root / "app" / "build-settings.txt").write_text("\n".join(settings + services) + "\n")
 
 
@@ -208,7 +211,7 @@ def step_times(lines, elapsed):
     """[(step, seconds or None)] from the first line of each step to the first line of the next."""
     found = []
     for name, marker in STEPS:
-        at = next((seconds for seconds, text in lines if marker in text), None)
+        at = next((seconds for seconds, text in lines if re.search(marker, text)), None)
         found.append((name, at))
     marks = [(name, at) for name, at in found if at is not None]
     marks.sort(key=lambda mark: mark[1])
