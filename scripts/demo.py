@@ -3,11 +3,15 @@
 ephemeral ports, boots the client on it twice (the second boot finds everything in its cache), and
 prints a summary of each boot: the files and bytes it downloaded and the time of each boot step.
 
-usage: scripts/demo.py BUILD_DIR [--work DIR] [--timeout SECONDS] [--boots N] [-- CLIENT_ARGUMENTS...]
+usage: scripts/demo.py BUILD_DIR [--work DIR] [--timeout SECONDS] [--boots N] [--development]
+                       [-- CLIENT_ARGUMENTS...]
 
 BUILD_DIR holds the built tools and the client (build/release). The client's data root is
 WORK/sample-data (WORK defaults to BUILD_DIR/demo); every server's log and port file lands in WORK.
-Arguments after "--" go to each client run (for example "--dt 0.02" for a stepped clock). Exit status 0
+Arguments after "--" go to each client run (for example "--dt 0.02" for a stepped clock). With
+--development the scripts are laid out as plain files for a development build ("mkpkg --dev") and the
+client runs in the data root, where it finds them (builds without development mode find no scripts
+there, and the boot fails). Exit status 0
 when every boot ran to the sample's own quit, the first downloaded its start-up set and every later
 one downloaded nothing; 1 otherwise; 2 for a bad command line.
 """
@@ -128,14 +132,14 @@ def count_starting(lines, prefix):
     return sum(1 for line in lines if line.startswith(prefix))
 
 
-def build_sample_data(build, work):
+def build_sample_data(build, work, development):
     """The client's data root and the resource server's tree, from the sample sources."""
     root = work / "sample-data"
     resources = work / "resources"
     for folder in (root, resources):
         shutil.rmtree(folder, ignore_errors=True)
     run([build / "tools/mkres/mkres", "build", SAMPLE / "resources", resources])
-    run([build / "tools/mkpkg/mkpkg", SAMPLE / "package", root])
+    run([build / "tools/mkpkg/mkpkg"] + (["--dev"] if development else []) + [SAMPLE / "package", root])
     app, streaming = root / "app", root / "streaming"
     # Tables by their MD5 names beside the scripts; the package index and its files in the streaming
     # folder, where the loader reads them; the package image of the loading view beside them.
@@ -188,7 +192,7 @@ def boot(number, build, root, environment, timeout, work, client_arguments):
     command = [str(build / "app/tarvix"), "--data", str(root), "--frames", "1000000"] + client_arguments
     start = time.monotonic()
     client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment,
-                              text=True, errors="replace")
+                              text=True, errors="replace", cwd=root)
     timer = threading.Timer(timeout, client.kill)
     timer.start()
     lines = []
@@ -252,6 +256,7 @@ def main():
     parser.add_argument("--work", type=Path)
     parser.add_argument("--timeout", type=float, default=120.0)
     parser.add_argument("--boots", type=int, default=2, choices=range(1, 10), metavar="N")
+    parser.add_argument("--development", action="store_true")
     argv = sys.argv[1:]
     split = argv.index("--") if "--" in argv else len(argv)
     args = parser.parse_args(argv[:split])
@@ -261,7 +266,7 @@ def main():
     work.mkdir(parents=True, exist_ok=True)
 
     settings = sample_settings()
-    root, server_tree = build_sample_data(build, work)
+    root, server_tree = build_sample_data(build, work, args.development)
     services = []
     peer_input = None
     try:
