@@ -4,14 +4,15 @@ ephemeral ports, boots the client on it twice (the second boot finds everything 
 prints a summary of each boot: the files and bytes it downloaded and the time of each boot step.
 
 usage: scripts/demo.py BUILD_DIR [--work DIR] [--timeout SECONDS] [--boots N] [--development]
-                       [-- CLIENT_ARGUMENTS...]
+                       [--package SOURCE] [-- CLIENT_ARGUMENTS...]
 
 BUILD_DIR holds the built tools and the client (build/release). The client's data root is
 WORK/sample-data (WORK defaults to BUILD_DIR/demo); every server's log and port file lands in WORK.
 Arguments after "--" go to each client run (for example "--dt 0.02" for a stepped clock). With
 --development the scripts are laid out as plain files for a development build ("mkpkg --dev") and the
 client runs in the data root, where it finds them (builds without development mode find no scripts
-there, and the boot fails). Exit status 0
+there, and the boot fails). --package boots another package source than sample/package (its
+scripts and built-in resources; the sample's resources and build settings stay). Exit status 0
 when every boot ran to the sample's own quit, the first downloaded its start-up set and every later
 one downloaded nothing; 1 otherwise; 2 for a bad command line.
 """
@@ -132,14 +133,14 @@ def count_starting(lines, prefix):
     return sum(1 for line in lines if line.startswith(prefix))
 
 
-def build_sample_data(build, work, development):
+def build_sample_data(build, work, package, development):
     """The client's data root and the resource server's tree, from the sample sources."""
     root = work / "sample-data"
     resources = work / "resources"
     for folder in (root, resources):
         shutil.rmtree(folder, ignore_errors=True)
     run([build / "tools/mkres/mkres", "build", SAMPLE / "resources", resources])
-    run([build / "tools/mkpkg/mkpkg"] + (["--dev"] if development else []) + [SAMPLE / "package", root])
+    run([build / "tools/mkpkg/mkpkg"] + (["--dev"] if development else []) + [package, root])
     app, streaming = root / "app", root / "streaming"
     # Tables by their MD5 names beside the scripts; the package index and its files in the streaming
     # folder, where the loader reads them; the package image of the loading view beside them.
@@ -177,6 +178,7 @@ def point_client_at(root, settings, resource_port, report_port):
     built-in text "AssetBundleServerURL" (the leading "|" asks for content-hash names and the signed
     version query), the plain-http report services in the build settings, which also keep the
     client's ordinary log lines (the boot's steps, the loading view's progress, the scripts' prints)."""
+    (root / "app" / "Resources").mkdir(parents=True, exist_ok=True)
     (root / "app" / "Resources" / "AssetBundleServerURL.txt").write_text(f"|http://127.0.0.1:{resource_port}")
     host = f"127.0.0.1:{report_port}"
     services = [f"TARVIX_{service}_HOST={host}" for service in ("TELEMETRY", "ERROR_REPORT", "VERSION")]
@@ -257,6 +259,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=120.0)
     parser.add_argument("--boots", type=int, default=2, choices=range(1, 10), metavar="N")
     parser.add_argument("--development", action="store_true")
+    parser.add_argument("--package", type=Path, default=SAMPLE / "package")
     argv = sys.argv[1:]
     split = argv.index("--") if "--" in argv else len(argv)
     args = parser.parse_args(argv[:split])
@@ -266,7 +269,7 @@ def main():
     work.mkdir(parents=True, exist_ok=True)
 
     settings = sample_settings()
-    root, server_tree = build_sample_data(build, work, args.development)
+    root, server_tree = build_sample_data(build, work, args.package.resolve(), args.development)
     services = []
     peer_input = None
     try:
