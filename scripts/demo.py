@@ -78,13 +78,12 @@ class Service:
                 log.write(text)
                 log.flush()
 
-    def lines_between(self, start, end):
-        with self.lock:
-            return [text for at, text in self.lines if start <= at <= end]
-
     def lines_with_times(self, start, end):
         with self.lock:
             return [(at, text) for at, text in self.lines if start <= at <= end]
+
+    def lines_between(self, start, end):
+        return [text for _, text in self.lines_with_times(start, end)]
 
     def wait_port(self):
         deadline = time.monotonic() + PORT_WAIT_S
@@ -163,6 +162,15 @@ def sample_settings():
     """NAME=value lines of the sample's build settings."""
     lines = (SAMPLE / "package" / "build-settings.txt").read_text().splitlines()
     return [line for line in lines if line.strip() and not line.lstrip().startswith("#")]
+
+
+def resource_version():
+    """The version statement of the sample's resource side file: the manifest the version service names."""
+    for line in (SAMPLE / "resources" / "resources.txt").read_text().splitlines():
+        words = line.split("#", 1)[0].split()
+        if len(words) == 2 and words[0] == "version":
+            return words[1]
+    raise RuntimeError("sample/resources/resources.txt names no version")
 
 
 def signing_key(settings):
@@ -268,18 +276,18 @@ def main():
     work = (args.work or build / "demo").resolve()
     work.mkdir(parents=True, exist_ok=True)
 
-    settings = sample_settings()
-    root, server_tree = build_sample_data(build, work, args.package.resolve(), args.development)
     services = []
     peer_input = None
     try:
+        settings = sample_settings()
+        root, server_tree = build_sample_data(build, work, args.package.resolve(), args.development)
         resource = Service("resource_server",
                            [str(build / "tools/resource_server/resource_server"), str(server_tree), "--log-served"],
                            work)
         services.append(resource)
         report = Service("report_server",
                          [str(build / "tools/report_server/report_server"), "--key", signing_key(settings),
-                          "--manifest-version", "1.0.0", "--log-requests"], work)
+                          "--manifest-version", resource_version(), "--log-requests"], work)
         services.append(report)
         # The game peer runs until its standard input closes.
         peer_read, peer_input = os.pipe()
@@ -307,7 +315,7 @@ def main():
                 "errors": count_starting(reports, "error-report "),
                 "calls": count_starting(peer.lines_between(start, end), "call "),
                 "steps": step_times(lines, elapsed)})
-    except (RuntimeError, subprocess.CalledProcessError) as problem:
+    except (RuntimeError, OSError, subprocess.CalledProcessError) as problem:
         return fail(str(problem))
     finally:
         if peer_input is not None:
