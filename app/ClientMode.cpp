@@ -8,18 +8,14 @@
 
 #include "Layers.hpp"
 #include "platform/engine/Application.hpp"
-#include "platform/engine/Camera.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
-#include "platform/engine/RectTransform.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
-#include "platform/uikit/Canvas.hpp"
-#include "platform/uikit/CanvasScaler.hpp"
 #include "script_api/host/LuaManager.hpp"
 #include "shell/boot/BootRegistration.hpp"
+#include "shell/boot/FirstScene.hpp"
 #include "shell/boot/GameManager.hpp"
-#include "shell/entry/Main.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/settings/BuildSettings.hpp"
 #include "shell/settings/ManagerName.hpp"
@@ -55,26 +51,6 @@ public:
 
 TARVIX_DEFINE_TYPE(BootWatch, "Tarvix.BootWatch", engine::ScriptBehaviour)
 
-core::Ref<engine::GameObject> sceneObject(const char* name, bool rect) {
-    auto object = core::MakeRef<engine::GameObject>(name);
-    if (rect) object->AddComponent<engine::RectTransform>();
-    return object;
-}
-
-// The objects the start relies on by name: the UI camera, the two canvases, the managers' object,
-// and the entry component, whose start runs the boot.
-void buildFirstScene() {
-    core::Ref<engine::GameObject> camera = sceneObject("UICamera", false);
-    camera->AddComponent<engine::Camera>();
-    for (const char* name : {"Canvas", "TopCanvas"}) {
-        core::Ref<engine::GameObject> canvas = sceneObject(name, true);
-        canvas->AddComponent<uikit::Canvas>();
-        canvas->AddComponent<uikit::CanvasScaler>();
-    }
-    sceneObject("GameManager", false);
-    sceneObject("Main", false)->AddComponent<shell::Main>();
-}
-
 // The persistent "GameManager" goes, so the boot's release steps run and the script host calls the
 // scripts' OnDestroy; then the server that the scripts' objects keep alive is closed.
 void shutDown() {
@@ -96,7 +72,7 @@ int RunClientMode(int64_t maxFrames, bool steppedClock) {
             core::MakeRef<engine::GameObject>("BootWatch")->AddComponent<BootWatch>();
         engine::EngineObject::DontDestroyOnLoad(watch->GetGameObject());
         watch->steppedClock = steppedClock;
-        buildFirstScene();
+        shell::FirstScene::Build();
         engine::FrameLoop::Run(maxFrames);
     } catch (const std::exception& failure) {
         engine::EngineLog::LogError(std::string("Boot stopped: ") + failure.what());

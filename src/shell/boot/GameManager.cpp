@@ -214,6 +214,7 @@ Steps GameManager::InitializeAssetBundleManager() {
             RetryDialog(AppConst::sTextCannotConnectTitle, AppConst::sTextCannotConnect, retry)));
         if (!retry) break;
         co_yield core::Var(res.LoadVersionInfo());
+        if (m_quitting) break;
     }
     EngineLog::Log("_____________ GameManager:InitializeAssetBundleManager() End!!!");
 }
@@ -226,6 +227,12 @@ Steps GameManager::RetryDialog(const std::string& title, const std::string& text
                   m_quitting = true;
                   engine::Application::Quit();
               });
+    if (!box.GameObject()) {
+        // Nobody can answer a dialog that could not be shown: the boot ends instead of waiting.
+        m_quitting = true;
+        stopBoot(title + ": " + text + " (the dialog could not be shown)");
+        co_return;
+    }
     co_yield core::Var(box.Update());
     box.Discard();
 }

@@ -39,7 +39,8 @@ public:
     float nLastActiveTime = 0.0f;             // engine time of its last retry
 
     // Makes the persistent scene object "Main" with this component as `main`, builds the telemetry
-    // template and hooks the error reports: the services of the entry component, without the boot.
+    // template and hooks the error reports: the services of the entry component, without its start
+    // sequence (script mode and tests).
     static Main& CreateEntry();
     // Forgets the instance and the start flags (tests).
     static void Reset();
@@ -85,6 +86,7 @@ private:
     static void logDevice();
     static void onBackKey();
 
+    bool m_servicesOnly = false;     // made by CreateEntry: no start sequence
     bool m_gateOpen = false;         // the start command ran
     bool m_gateWaiting = false;      // waiting for the SDK's init message
     bool m_gateReported = false;     // the closed gate was reported

@@ -61,6 +61,7 @@ void Main::logDevice() {
 }
 
 void Main::Start() {
+    if (m_servicesOnly) return;
     logDevice();
     if (!SystemDefine::fullLog) EngineLog::SetFilter(engine::LogType::Error);
     if (started) return;
@@ -70,6 +71,9 @@ void Main::Start() {
     engine::Application::LowMemoryEvent().AddListener([self] {
         if (Main::main == self) self->OnLowMemory();
     });
+    RuvoSDKCallback::onMemoryWarning = [self] {
+        if (Main::main == self) self->OnLowMemory();
+    };
     initRig();
     initSdk();
     device::CrashReporter::Current().Init(SystemDefine::crashReportAppId);
