@@ -4,8 +4,10 @@
 // moment the client printed the step's first line. Beside it, curl's own parallel transfer of the same
 // files is the reference for the cold download.
 //
-// Counters (seconds, the mean over the iterations): "past_preroll" from the end of the pre-roll to
-// the client's exit, then one counter per boot step; "files" and "bytes" the resource server served.
+// Counters (the mean over the iterations): "files" and "bytes" the resource server served whole
+// (the manifest, fetched on every boot, left out); in seconds "download_span" from the first to the
+// last of those files, "past_preroll" from the end of the pre-roll to the client's exit, and one
+// counter per boot step that the client's output showed.
 // TARVIX_BENCH_SCALE (default 1) divides the file count, for a quick run.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -17,9 +19,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ReportServer.hpp"
@@ -39,8 +44,9 @@ constexpr size_t kFileSize = 4096;
 constexpr const char* kVersion = "1.0.0";
 constexpr const char* kSigningKey = "00112233445566778899aabbccddeeff";
 
-// A boot step by the first client line that marks its start, in boot order; it lasts until the
-// next marked line or the client's exit.
+// A boot step by the first client line that holds its marker, in boot order; it lasts until the
+// next marked line or the client's exit. The client keeps its ordinary log lines with the build
+// setting TARVIX_FULL_LOG.
 struct Step {
     const char* counter;
     const char* marker;
@@ -51,7 +57,7 @@ constexpr std::array kSteps{
     Step{"manifest", "正在获取版本信息"},
     Step{"download_lists", "Start load data ResourcesDownLoad"},
     Step{"startup_set", "正在下载必要资源"},
-    Step{"scripts_tables", "Start load data"},
+    Step{"scripts_tables", "Start load data\n"},  // the whole line: not the download-list line
     Step{"hand_over", "Initialize OK!!!"},
     Step{"main", "bench Main runs"},
 };
@@ -75,6 +81,18 @@ struct BootSetup {
     std::vector<std::string> hashNames;  // the start-up files as the loader asks for them
     std::unique_ptr<tools::ResourceServer> resources;
     std::unique_ptr<report_server::ReportServer> reports;
+    struct Served {
+        Clock::time_point at;
+        int64_t bytes;
+    };
+    mutable std::mutex servedLock;
+    std::vector<Served> served;  // the resource files served whole, in order (the manifest left out)
+
+    // Takes out what was served since the last call.
+    std::vector<Served> TakeServed() {
+        std::lock_guard lock(servedLock);
+        return std::exchange(served, {});
+    }
 
     BootSetup() {
         const fs::path source = base / "resources", out = base / "built";
@@ -123,6 +141,12 @@ struct BootSetup {
                       root / "streaming/loadingbg.jpg");
 
         resources = std::make_unique<tools::ResourceServer>(out / "server");
+        resources->OnServed([this](const std::string& path, int64_t bytes) {
+            if (fs::path(path).filename().string().starts_with("VersionInfo_"))
+                return;  // every boot's manifest
+            std::lock_guard lock(servedLock);
+            served.push_back({Clock::now(), bytes});
+        });
         const int resourcePort = resources->Start();
         report_server::ServerConfig config;
         config.key = kSigningKey;
@@ -134,7 +158,7 @@ struct BootSetup {
         const std::string host = "127.0.0.1:" + std::to_string(reports->Port());
         Write(root / "app/build-settings.txt",
               std::string("TARVIX_APP_ID=10001\nTARVIX_SIGNING_KEY=") + kSigningKey +
-                  "\nTARVIX_SERVICE_SCHEME=http\n" + "TARVIX_VERSION_HOST=" + host +
+                  "\nTARVIX_SERVICE_SCHEME=http\nTARVIX_FULL_LOG=1\n" + "TARVIX_VERSION_HOST=" + host +
                   "\nTARVIX_TELEMETRY_HOST=" + host + "\nTARVIX_ERROR_REPORT_HOST=" + host + "\n");
     }
     ~BootSetup() {
@@ -160,9 +184,11 @@ struct BootRun {
     int status = -1;
     std::array<std::optional<double>, kSteps.size()> marks;
     double exit = 0;
+    std::optional<double> firstDownload, lastDownload;  // resource files served during the run
+    int64_t files = 0, bytes = 0;
 };
 
-BootRun RunClient(const BootSetup& setup) {
+BootRun RunClient(BootSetup& setup) {
     const std::string command =
         std::string("'") + TARVIX_CLIENT + "' --data '" + setup.root.string() + "' --frames 1000000 2>&1";
     BootRun run;
@@ -179,22 +205,31 @@ BootRun RunClient(const BootSetup& setup) {
     const int status = ::pclose(output);
     run.exit = std::chrono::duration<double>(Clock::now() - start).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (const BootSetup::Served& served : setup.TakeServed()) {
+        const double at = std::chrono::duration<double>(served.at - start).count();
+        if (!run.firstDownload) run.firstDownload = at;
+        run.lastDownload = at;
+        ++run.files;
+        run.bytes += served.bytes;
+    }
     return run;
 }
 
-// Adds the run's step times to the counters (averaged over the iterations).
-void Count(benchmark::State& state, const BootRun& run) {
+using Sums = std::map<std::string, double>;
+
+// Adds the run's figures to the sums of the iterations.
+void Add(Sums& sums, const BootRun& run) {
     for (size_t i = 0; i < kSteps.size(); ++i) {
         if (!run.marks[i]) continue;
         double end = run.exit;
         for (size_t j = 0; j < kSteps.size(); ++j)
             if (run.marks[j] && *run.marks[j] > *run.marks[i] && *run.marks[j] < end) end = *run.marks[j];
-        state.counters[kSteps[i].counter] +=
-            benchmark::Counter(end - *run.marks[i], benchmark::Counter::kAvgIterations);
+        sums[kSteps[i].counter] += end - *run.marks[i];
     }
-    if (run.marks[kPreRollEnd])
-        state.counters["past_preroll"] +=
-            benchmark::Counter(run.exit - *run.marks[kPreRollEnd], benchmark::Counter::kAvgIterations);
+    sums["files"] += double(run.files);
+    sums["bytes"] += double(run.bytes);
+    if (run.firstDownload) sums["download_span"] += *run.lastDownload - *run.firstDownload;
+    if (run.marks[kPreRollEnd]) sums["past_preroll"] += run.exit - *run.marks[kPreRollEnd];
 }
 
 void RunBoots(benchmark::State& state, bool warm) {
@@ -203,7 +238,8 @@ void RunBoots(benchmark::State& state, bool warm) {
         setup.EmptyCache();
         if (RunClient(setup).status != 0) state.SkipWithError("the boot that fills the cache failed");
     }
-    const int64_t filesBefore = setup.resources->ServedFiles(), bytesBefore = setup.resources->ServedBytes();
+    setup.TakeServed();
+    Sums sums;
     for (auto _ : state) {
         state.PauseTiming();
         if (!warm) setup.EmptyCache();
@@ -213,11 +249,10 @@ void RunBoots(benchmark::State& state, bool warm) {
             state.SkipWithError("the client ended with a failure");
             break;
         }
-        Count(state, run);
+        Add(sums, run);
     }
-    const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    state.counters["files"] = static_cast<double>(setup.resources->ServedFiles() - filesBefore) / runs;
-    state.counters["bytes"] = static_cast<double>(setup.resources->ServedBytes() - bytesBefore) / runs;
+    for (const auto& [name, sum] : sums)
+        state.counters[name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Boot_ColdCache(benchmark::State& state) { RunBoots(state, false); }

@@ -3,11 +3,16 @@
 ephemeral ports, boots the client on it twice (the second boot finds everything in its cache), and
 prints a summary of each boot: the files and bytes it downloaded and the time of each boot step.
 
-usage: scripts/demo.py BUILD_DIR [--work DIR] [--timeout SECONDS] [--boots N] [-- CLIENT_ARGUMENTS...]
+usage: scripts/demo.py BUILD_DIR [--work DIR] [--timeout SECONDS] [--boots N] [--development]
+                       [--package SOURCE] [-- CLIENT_ARGUMENTS...]
 
 BUILD_DIR holds the built tools and the client (build/release). The client's data root is
 WORK/sample-data (WORK defaults to BUILD_DIR/demo); every server's log and port file lands in WORK.
-Arguments after "--" go to each client run (for example "--dt 0.02" for a stepped clock). Exit status 0
+Arguments after "--" go to each client run (for example "--dt 0.02" for a stepped clock). With
+--development the scripts are laid out as plain files for a development build ("mkpkg --dev") and the
+client runs in the data root, where it finds them (builds without development mode find no scripts
+there, and the boot fails). --package boots another package source than sample/package (its
+scripts and built-in resources; the sample's resources and build settings stay). Exit status 0
 when every boot ran to the sample's own quit, the first downloaded its start-up set and every later
 one downloaded nothing; 1 otherwise; 2 for a bad command line.
 """
@@ -27,19 +32,20 @@ SAMPLE = SOURCE / "sample"
 SIGNING_KEY_SETTING = "TARVIX_SIGNING_KEY"
 PORT_WAIT_S = 10
 
-# Boot steps by the first client line that marks their start, in boot order. A step lasts until the
-# next marked line that appeared; the last one ends when the client exits.
+# Boot steps by the first client line that marks their start (a pattern searched in the line), in
+# boot order. A step lasts until the next marked line that appeared; the last one ends when the client
+# exits.
 STEPS = [
-    ("pre-roll", "InitializeAssetBundleManager"),
-    ("version query", "正在获取版本号"),
-    ("manifest", "正在获取版本信息"),
-    ("download-list tables", "Start load data ResourcesDownLoad"),
-    ("start-up set", "正在下载必要资源"),
-    ("scripts and tables", "Start load data"),
-    ("hand-over", "Initialize OK!!!"),
-    ("scripts' Main", "Main runs at frame"),
-    ("login", "logging in to the game server"),
-    ("quit", "OnApplicationQuit after"),
+    ("pre-roll", r"InitializeAssetBundleManager$"),
+    ("version query", r"loading: 正在获取版本号"),
+    ("manifest", r"loading: 正在获取版本信息"),
+    ("download-list tables", r"Start load data ResourcesDownLoad$"),
+    ("start-up set", r"loading: 正在下载必要资源"),
+    ("scripts and tables", r"Start load data$"),
+    ("hand-over", r"Initialize OK!!!$"),
+    ("scripts' Main", r"Main runs at frame"),
+    ("login", r"logging in to the game server"),
+    ("quit", r"OnApplicationQuit after"),
 ]
 
 
@@ -49,16 +55,35 @@ def fail(message):
 
 
 class Service:
-    """One stand-in process with its output in a log file and its port in a port file."""
+    """One stand-in process: its port from its port file, its output lines kept with the moment each
+    arrived (time.monotonic) and copied into its log file."""
 
     def __init__(self, name, command, work, stdin=None):
         self.name = name
         self.log_path = work / (name + ".log")
         self.port_path = work / (name + ".port")
         self.port_path.unlink(missing_ok=True)
-        self.log = open(self.log_path, "w")
-        self.process = subprocess.Popen(command + ["--port-file", str(self.port_path)], stdout=self.log,
-                                        stderr=subprocess.STDOUT, stdin=stdin)
+        self.lines = []  # (monotonic seconds, text)
+        self.lock = threading.Lock()
+        self.process = subprocess.Popen(command + ["--port-file", str(self.port_path)], stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, stdin=stdin, text=True, errors="replace")
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        with open(self.log_path, "w") as log:
+            for text in self.process.stdout:
+                with self.lock:
+                    self.lines.append((time.monotonic(), text.rstrip("\n")))
+                log.write(text)
+                log.flush()
+
+    def lines_with_times(self, start, end):
+        with self.lock:
+            return [(at, text) for at, text in self.lines if start <= at <= end]
+
+    def lines_between(self, start, end):
+        return [text for _, text in self.lines_with_times(start, end)]
 
     def wait_port(self):
         deadline = time.monotonic() + PORT_WAIT_S
@@ -79,15 +104,17 @@ class Service:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        self.log.close()
+        self.reader.join(5)
 
 
-def served_files(log_path):
-    """(resource files, their bytes, manifest fetches) the resource server answered in whole so far.
-    The manifest ("VersionInfo_...") and the version fallback ("ResVersion") are no resources: the
-    client asks for the manifest on every boot."""
+def served_files(lines):
+    """(resource files, their bytes, manifest fetches, (first, last) moment of a resource file) among
+    the resource server's timed "served <path> <bytes>" lines. The manifest ("VersionInfo_...") and
+    the version fallback ("ResVersion") are no resources: the client asks for the manifest on every
+    boot."""
     files = total = manifests = 0
-    for line in log_path.read_text().splitlines():
+    moments = []
+    for at, line in lines:
         parts = line.split()
         if len(parts) != 3 or parts[0] != "served":
             continue
@@ -97,17 +124,22 @@ def served_files(log_path):
         else:
             files += 1
             total += int(parts[2])
-    return files, total, manifests
+            moments.append(at)
+    return files, total, manifests, (min(moments), max(moments)) if moments else None
 
 
-def build_sample_data(build, work):
+def count_starting(lines, prefix):
+    return sum(1 for line in lines if line.startswith(prefix))
+
+
+def build_sample_data(build, work, package, development):
     """The client's data root and the resource server's tree, from the sample sources."""
     root = work / "sample-data"
     resources = work / "resources"
     for folder in (root, resources):
         shutil.rmtree(folder, ignore_errors=True)
     run([build / "tools/mkres/mkres", "build", SAMPLE / "resources", resources])
-    run([build / "tools/mkpkg/mkpkg", SAMPLE / "package", root])
+    run([build / "tools/mkpkg/mkpkg"] + (["--dev"] if development else []) + [package, root])
     app, streaming = root / "app", root / "streaming"
     # Tables by their MD5 names beside the scripts; the package index and its files in the streaming
     # folder, where the loader reads them; the package image of the loading view beside them.
@@ -132,6 +164,15 @@ def sample_settings():
     return [line for line in lines if line.strip() and not line.lstrip().startswith("#")]
 
 
+def resource_version():
+    """The version statement of the sample's resource side file: the manifest the version service names."""
+    for line in (SAMPLE / "resources" / "resources.txt").read_text().splitlines():
+        words = line.split("#", 1)[0].split()
+        if len(words) == 2 and words[0] == "version":
+            return words[1]
+    raise RuntimeError("sample/resources/resources.txt names no version")
+
+
 def signing_key(settings):
     for line in settings:
         name, _, value = line.partition("=")
@@ -143,11 +184,14 @@ def signing_key(settings):
 def point_client_at(root, settings, resource_port, report_port):
     """Writes the addresses of the stand-ins where the client reads them: the resource server in the
     built-in text "AssetBundleServerURL" (the leading "|" asks for content-hash names and the signed
-    version query), the plain-http report services in the build settings."""
+    version query), the plain-http report services in the build settings, which also keep the
+    client's ordinary log lines (the boot's steps, the loading view's progress, the scripts' prints)."""
+    (root / "app" / "Resources").mkdir(parents=True, exist_ok=True)
     (root / "app" / "Resources" / "AssetBundleServerURL.txt").write_text(f"|http://127.0.0.1:{resource_port}")
     host = f"127.0.0.1:{report_port}"
     services = [f"TARVIX_{service}_HOST={host}" for service in ("TELEMETRY", "ERROR_REPORT", "VERSION")]
     services.append("TARVIX_SERVICE_SCHEME=http")
+    services.append("TARVIX_FULL_LOG=1")  # the boot's ordinary lines, which the entry component would drop
     (root / "app" / "build-settings.txt").write_text("\n".join(settings + services) + "\n")
 
 
@@ -158,7 +202,7 @@ def boot(number, build, root, environment, timeout, work, client_arguments):
     command = [str(build / "app/tarvix"), "--data", str(root), "--frames", "1000000"] + client_arguments
     start = time.monotonic()
     client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment,
-                              text=True, errors="replace")
+                              text=True, errors="replace", cwd=root)
     timer = threading.Timer(timeout, client.kill)
     timer.start()
     lines = []
@@ -174,14 +218,14 @@ def boot(number, build, root, environment, timeout, work, client_arguments):
     elapsed = time.monotonic() - start
     if elapsed >= timeout:
         print(f"demo: boot {number} did not end within {timeout} s and was stopped", file=sys.stderr)
-    return status, lines, elapsed
+    return status, lines, start, elapsed
 
 
 def step_times(lines, elapsed):
     """[(step, seconds or None)] from the first line of each step to the first line of the next."""
     found = []
     for name, marker in STEPS:
-        at = next((seconds for seconds, text in lines if marker in text), None)
+        at = next((seconds for seconds, text in lines if re.search(marker, text)), None)
         found.append((name, at))
     marks = [(name, at) for name, at in found if at is not None]
     marks.sort(key=lambda mark: mark[1])
@@ -204,6 +248,12 @@ def summary(results):
     row("files downloaded", [str(r["files"]) for r in results])
     row("bytes downloaded", [str(r["bytes"]) for r in results])
     row("manifest fetches", [str(r["manifests"]) for r in results])
+    row("downloads from (s)", [f"{r['downloads'][0]:.3f}" if r["downloads"] else "-" for r in results])
+    row("downloads until (s)", [f"{r['downloads'][1]:.3f}" if r["downloads"] else "-" for r in results])
+    row("version queries", [str(r["version"]) for r in results])
+    row("telemetry posts", [str(r["telemetry"]) for r in results])
+    row("error reports", [str(r["errors"]) for r in results])
+    row("game-server calls", [str(r["calls"]) for r in results])
     row("whole run (s)", [f"{r['elapsed']:.3f}" for r in results])
     for index, (name, _) in enumerate(STEPS):
         row(name + " (s)", [f"{r['steps'][index][1]:.3f}" if r["steps"][index][1] is not None else "-"
@@ -216,6 +266,8 @@ def main():
     parser.add_argument("--work", type=Path)
     parser.add_argument("--timeout", type=float, default=120.0)
     parser.add_argument("--boots", type=int, default=2, choices=range(1, 10), metavar="N")
+    parser.add_argument("--development", action="store_true")
+    parser.add_argument("--package", type=Path, default=SAMPLE / "package")
     argv = sys.argv[1:]
     split = argv.index("--") if "--" in argv else len(argv)
     args = parser.parse_args(argv[:split])
@@ -224,18 +276,18 @@ def main():
     work = (args.work or build / "demo").resolve()
     work.mkdir(parents=True, exist_ok=True)
 
-    settings = sample_settings()
-    root, server_tree = build_sample_data(build, work)
     services = []
     peer_input = None
     try:
+        settings = sample_settings()
+        root, server_tree = build_sample_data(build, work, args.package.resolve(), args.development)
         resource = Service("resource_server",
                            [str(build / "tools/resource_server/resource_server"), str(server_tree), "--log-served"],
                            work)
         services.append(resource)
         report = Service("report_server",
                          [str(build / "tools/report_server/report_server"), "--key", signing_key(settings),
-                          "--manifest-version", "1.0.0", "--log-requests"], work)
+                          "--manifest-version", resource_version(), "--log-requests"], work)
         services.append(report)
         # The game peer runs until its standard input closes.
         peer_read, peer_input = os.pipe()
@@ -250,15 +302,20 @@ def main():
 
         results = []
         for number in range(1, args.boots + 1):
-            before = served_files(resource.log_path)
-            status, lines, elapsed = boot(number, build, root, environment, args.timeout, work,
-                                          args.client_arguments)
-            time.sleep(0.1)  # the served lines of the last answers
-            after = served_files(resource.log_path)
-            results.append({"status": status, "files": after[0] - before[0], "bytes": after[1] - before[1],
-                            "manifests": after[2] - before[2], "elapsed": elapsed,
-                            "steps": step_times(lines, elapsed)})
-    except (RuntimeError, subprocess.CalledProcessError) as problem:
+            status, lines, start, elapsed = boot(number, build, root, environment, args.timeout, work,
+                                                 args.client_arguments)
+            time.sleep(0.2)  # the servers' lines of the last requests
+            end = start + elapsed + 0.2
+            files, total, manifests, moments = served_files(resource.lines_with_times(start, end))
+            reports = report.lines_between(start, end)
+            results.append({
+                "status": status, "files": files, "bytes": total, "manifests": manifests, "elapsed": elapsed,
+                "downloads": (moments[0] - start, moments[1] - start) if moments else None,
+                "version": count_starting(reports, "version "), "telemetry": count_starting(reports, "telemetry "),
+                "errors": count_starting(reports, "error-report "),
+                "calls": count_starting(peer.lines_between(start, end), "call "),
+                "steps": step_times(lines, elapsed)})
+    except (RuntimeError, OSError, subprocess.CalledProcessError) as problem:
         return fail(str(problem))
     finally:
         if peer_input is not None:
@@ -270,6 +327,9 @@ def main():
     problems = [f"boot {n} ended with status {r['status']}" for n, r in enumerate(results, 1) if r["status"] != 0]
     if results[0]["files"] == 0:
         problems.append("boot 1 downloaded nothing")
+    for number, result in enumerate(results, 1):
+        if result["calls"] == 0:
+            problems.append(f"boot {number} made no call to the game server: the sample's Main did not log in")
     for number, result in enumerate(results[1:], 2):
         if result["files"] != 0:
             problems.append(f"boot {number} downloaded {result['files']} files; its cache should have held them")

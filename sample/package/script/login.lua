@@ -5,7 +5,9 @@ local login = {}
 -- What the client sends, and what it receives: account, server id, device name.
 local SIGNATURE = "sIs"
 local ACCOUNT, SERVER_ID, DEVICE = "hero-0001", 7, "headless"
-local ANSWER_TIMEOUT_MS = 10000
+-- On the wall clock, since a stepped client clock runs far ahead of the network.
+local ANSWER_TIMEOUT_S = 10
+local CHECK_EVERY_MS = 100
 
 -- Connects and logs in when a game server is named; false (nothing started) otherwise. `say` prints
 -- a step, `done` ends the game once the answer came back or the log-in failed.
@@ -39,8 +41,12 @@ function login.Start(say, done)
         finish(string.format("login answer from the game server: account %s, server %d, device %s; quitting",
             account, serverId, device))
     end
-    LuaTimer.Add(ANSWER_TIMEOUT_MS, function()
-        finish("no login answer within " .. ANSWER_TIMEOUT_MS / 1000 .. " s; quitting")
+    local deadline = os.time() + ANSWER_TIMEOUT_S
+    LuaTimer.Add(CHECK_EVERY_MS, CHECK_EVERY_MS, function()
+        if not finished and os.time() >= deadline then
+            finish("no login answer within " .. ANSWER_TIMEOUT_S .. " s; quitting")
+        end
+        return not finished
     end)
     say("logging in to the game server at " .. host .. ":" .. port)
     net:Connect(host, port)
