@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -54,10 +54,8 @@ TEST(VersionAnswer, CheckCodesCompareWithTheLoadersManifest) {
         int32_t code;
     };
     const Case cases[] = {
-        {false, "|5", VersionQuery::kSameManifest},
-        {false, "|6", VersionQuery::kOtherManifest},
-        {false, "5", VersionQuery::kMalformed},
-        {false, "|../5", VersionQuery::kMalformed},
+        {false, "|5", VersionQuery::kSameManifest}, {false, "|6", VersionQuery::kOtherManifest},
+        {false, "5", VersionQuery::kMalformed},     {false, "|../5", VersionQuery::kMalformed},
         {true, "|5", VersionQuery::kNetworkError},
     };
     for (const Case& c : cases)
@@ -66,7 +64,8 @@ TEST(VersionAnswer, CheckCodesCompareWithTheLoadersManifest) {
 }
 
 TEST(VersionAnswer, FallbackAddressIsBelowThePlatformFolder) {
-    EXPECT_EQ(VersionQuery::FallbackUrl("http://127.0.0.1:80", "Android"), "http://127.0.0.1:80/Android/ResVersion");
+    EXPECT_EQ(VersionQuery::FallbackUrl("http://127.0.0.1:80", "Android"),
+              "http://127.0.0.1:80/Android/ResVersion");
 }
 
 class VersionUrlTest : public ::testing::Test {
@@ -79,7 +78,8 @@ TEST_F(VersionUrlTest, SignatureIsGoldenAndValuesAreEncoded) {
     SystemDefine::key = "00112233445566778899aabbccddeeff";
     SystemDefine::sDefaultChanel = "a&b c";
     // md5(md5(key + "1700000000" + "123456")), computed apart.
-    EXPECT_EQ(ReportTexts::VersionSign(SystemDefine::key, 1700000000, 123456), "fce308e49835664e263e7b11cd09b56e");
+    EXPECT_EQ(ReportTexts::VersionSign(SystemDefine::key, 1700000000, 123456),
+              "fce308e49835664e263e7b11cd09b56e");
     EXPECT_EQ(ReportTexts::VersionUrl(1700000000, 123456),
               "https://127.0.0.1/res/version.php?spid=a%26b%20c&cpp=16843030&group_id=az&v=2"
               "&sign=fce308e49835664e263e7b11cd09b56e&time=1700000000&random=123456");
@@ -90,8 +90,7 @@ TEST(BootProgressText, UnitFollowsTheTotal) {
         int64_t total;
         const char* unit;
     };
-    const Case cases[] = {{0, ""},         {1, "B"},          {1024, "B"},
-                          {1025, "KB"},    {1048576, "KB"},   {1048577, "M"}};
+    const Case cases[] = {{0, ""}, {1, "B"}, {1024, "B"}, {1025, "KB"}, {1048576, "KB"}, {1048577, "M"}};
     for (const Case& c : cases) EXPECT_EQ(BootProgress::ChooseUnit(c.total).name, c.unit) << c.total;
 }
 
@@ -173,9 +172,15 @@ class HandOver : public BootManagerTest, public ::testing::WithParamInterface<bo
 
 TEST_P(HandOver, ScriptsStartOnceWhicheverReportComesSecond) {
     const bool mainFirst = GetParam();
-    if (mainFirst) boot->OnMainFinish(); else boot->OnThreadFinish();
+    if (mainFirst)
+        boot->OnMainFinish();
+    else
+        boot->OnThreadFinish();
     EXPECT_EQ(host->mainStarts, 0);
-    if (mainFirst) boot->OnThreadFinish(); else boot->OnMainFinish();
+    if (mainFirst)
+        boot->OnThreadFinish();
+    else
+        boot->OnMainFinish();
     EXPECT_EQ(host->mainStarts, 1);
     boot->OnMainFinish();
     boot->OnThreadFinish();
@@ -214,7 +219,7 @@ TEST_F(BootManagerTest, MemorySamplerRunsOnceAndStopsWithTheManager) {
     for (int i = 0; i < 2000 && boot->GetMemSize() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GT(boot->GetMemSize(), 0) << "the first sample is in";
-    boot->GetMemSize();  // one thread: a second call starts none
+    boot->GetMemSize();                                    // one thread: a second call starts none
     engine::EngineObject::DestroyImmediate(object.get());  // wakes the sampler from its sleep and joins it
 }
 

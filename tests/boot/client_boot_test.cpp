@@ -17,8 +17,8 @@ class ClientBoot : public BootFixture {
 protected:
     ClientRun boot() {
         ClientRun result;
-        const std::string command = std::string(TARVIX_CLIENT) + " --data '" + root.string() +
-                                    "' --dt 0.02 --frames 100000000 2>&1";
+        const std::string command =
+            std::string(TARVIX_CLIENT) + " --data '" + root.string() + "' --dt 0.02 --frames 100000000 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
         char buffer[4096];
@@ -94,7 +94,8 @@ TEST_F(ClientBoot, RefusedVersionConnectionTakesTheFallback) {
     pointClientAt(report_server::ReportServer::UnusedPort());
     const ClientRun run = boot();
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("InitializeAssetBundleManager VersionInfoName VersionInfo_1.0.0"), std::string::npos);
+    EXPECT_NE(run.output.find("InitializeAssetBundleManager VersionInfoName VersionInfo_1.0.0"),
+              std::string::npos);
     EXPECT_EQ(resources->RequestCount("Android/ResVersion"), 1);
     EXPECT_EQ(count(run.output, "Main runs at frame"), 1);
 }
@@ -102,7 +103,8 @@ TEST_F(ClientBoot, RefusedVersionConnectionTakesTheFallback) {
 TEST_F(ClientBoot, StartUpFilesThatAre404ShowOneDownloadDialogAndStopTheBoot) {
     tools::Fault missing;
     missing.status = 404;
-    for (const auto& entry : std::filesystem::directory_iterator(work / "res" / "server" / "_Android" / "_Hash"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(work / "res" / "server" / "_Android" / "_Hash"))
         if (entry.path().filename().string().rfind("VersionInfo", 0) != 0)
             resources->SetFault("_Android/_Hash/" + entry.path().filename().string(), missing);
     const ClientRun run = boot();

@@ -94,7 +94,8 @@ TEST_F(SteppedEngine, VersionCheckReportsEachCode) {
     };
     const std::string host = "127.0.0.1:" + std::to_string(server.Port());
     EXPECT_EQ(check(false, host), VersionQuery::kNoContentHash);
-    EXPECT_TRUE(server.Requests(report_server::Service::Version).empty()) << "no query without content-hash names";
+    EXPECT_TRUE(server.Requests(report_server::Service::Version).empty())
+        << "no query without content-hash names";
     EXPECT_EQ(check(true, host), VersionQuery::kOtherManifest);  // the loader names none here
     server.SetAnswer(report_server::Service::Version, report_server::AnswerMode::Malformed);
     EXPECT_EQ(check(true, host), VersionQuery::kMalformed);

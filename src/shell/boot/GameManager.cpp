@@ -48,7 +48,8 @@ GameManager* g_instance = nullptr;
 IBootResources& resources() {
     IBootResources* port = BootPorts::Resources();
     if (!port)
-        throw core::Exception(core::ExceptionKind::InvalidOperation, "the resources' boot port is not installed");
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "the resources' boot port is not installed");
     return *port;
 }
 
@@ -84,7 +85,9 @@ GameManager::~GameManager() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-GameManager* GameManager::Instance() { return engine::EngineObject::IsAlive(g_instance) ? g_instance : nullptr; }
+GameManager* GameManager::Instance() {
+    return engine::EngineObject::IsAlive(g_instance) ? g_instance : nullptr;
+}
 
 void GameManager::ResetForTests() {
     initialize = false;
@@ -124,7 +127,8 @@ void GameManager::Start() {
         }
     resources().InitStaticInfo();
     viewLoader->Init();
-    if (auto* tasks = AppFacade::Instance().GetManager<TaskMgr>(ManagerName::Task)) tasks->Setup(kBootWorkers);
+    if (auto* tasks = AppFacade::Instance().GetManager<TaskMgr>(ManagerName::Task))
+        tasks->Setup(kBootWorkers);
     StartCoroutine(StepRoutine::Make(InitializeAssetBundleManager()));
 }
 
@@ -142,7 +146,8 @@ Steps GameManager::InitializeAssetBundleManager() {
 
     // Pre-roll: the tips fade in and out once.
     auto preRollEnded = std::make_shared<bool>(false);
-    if (core::Ref<engine::ObjectTemplate> preRoll = engine::Resources::Load<engine::ObjectTemplate>("PreventTips")) {
+    if (core::Ref<engine::ObjectTemplate> preRoll =
+            engine::Resources::Load<engine::ObjectTemplate>("PreventTips")) {
         core::Ref<engine::GameObject> tips = preRoll->Create();
         engine::EngineObject::DontDestroyOnLoad(tips.get());
         engine::GameObject* topCanvas = engine::GameObject::Find("TopCanvas");
@@ -176,7 +181,8 @@ Steps GameManager::InitializeAssetBundleManager() {
     res.SetDevelopmentAssetBundleServer();
 
     std::string address;
-    if (core::Ref<engine::TextAsset> text = engine::Resources::Load<engine::TextAsset>("AssetBundleServerURL")) {
+    if (core::Ref<engine::TextAsset> text =
+            engine::Resources::Load<engine::TextAsset>("AssetBundleServerURL")) {
         address = trimmed(text->Text());
     }  // the text resource is released here
     if (SystemDefine::AssetBundleServerURL) {
@@ -222,11 +228,12 @@ Steps GameManager::InitializeAssetBundleManager() {
 Steps GameManager::RetryDialog(const std::string& title, const std::string& text, bool& retry) {
     MsgBox box;
     bool* outcome = &retry;
-    box.Setup(title, text, AppConst::sTextReTry, AppConst::sTextQuit, [outcome] { *outcome = true; },
-              [this] {
-                  m_quitting = true;
-                  engine::Application::Quit();
-              });
+    box.Setup(
+        title, text, AppConst::sTextReTry, AppConst::sTextQuit, [outcome] { *outcome = true; },
+        [this] {
+            m_quitting = true;
+            engine::Application::Quit();
+        });
     if (!box.GameObject()) {
         // Nobody can answer a dialog that could not be shown: the boot ends instead of waiting.
         m_quitting = true;
@@ -255,7 +262,8 @@ Steps GameManager::LoadResources() {
     // The download-list tables; the wait also ends when their preload failed or was dropped.
     EngineLog::Log("Start load data ResourcesDownLoad");
     res.PreloadResource(kDownloadListBundle, counter);
-    while (counter.TotalBytes() > 0 && counter.BytesReceived() < counter.TotalBytes() && res.PreloadSetCount() > 0)
+    while (counter.TotalBytes() > 0 && counter.BytesReceived() < counter.TotalBytes() &&
+           res.PreloadSetCount() > 0)
         co_yield core::Var();
     const std::string table = std::string(kPreMinTable) + (Util::GetMicroPKG() ? "Micro.csv" : ".csv");
     if (auto paths = res.TableColumn(table, "Path"))
@@ -274,7 +282,8 @@ Steps GameManager::LoadResources() {
         viewLoader->nPreProcessStep = 0.25f;
         while (!startup->IsDone() || res.PreloadSetCount() > 0) {
             const int64_t received = counter.BytesReceived();
-            const float share = static_cast<float>(static_cast<double>(received) / static_cast<double>(total));
+            const float share =
+                static_cast<float>(static_cast<double>(received) / static_cast<double>(total));
             const std::string text = BootProgress::DownloadText(received, total, unit);
             if (web) {
                 viewLoader->SetResProgress(share);
@@ -305,7 +314,8 @@ Steps GameManager::LoadResources() {
     viewLoader->SetProcessStepText(0, Language::TipsStartScript);
     IScriptHost* host = IScriptHost::Find();
     if (!host || !host->InitStart()) {
-        stopBoot(host ? "the binding of the script classes failed" : "there is no script host \"LuaManager\"");
+        stopBoot(host ? "the binding of the script classes failed"
+                      : "there is no script host \"LuaManager\"");
         co_return;
     }
     m_scriptStarted = true;
@@ -329,7 +339,8 @@ void GameManager::OnResourceInited() {
     uikit::ZyfRichTextSettings::Init();
     uikit::ZyfRichTextSettings::editorMode = false;
     core::WeakRef<GameManager> self(this);
-    uikit::ZyfRichTextSettings::assetDelegate = [self](const std::string& assetPath, const core::Type* assetType) {
+    uikit::ZyfRichTextSettings::assetDelegate = [self](const std::string& assetPath,
+                                                       const core::Type* assetType) {
         core::Ref<GameManager> manager = self.Lock();
         return manager ? manager->AssetDelegate(assetPath, assetType) : core::Ref<engine::EngineObject>();
     };

@@ -52,9 +52,9 @@ void Main::logDevice() {
         "@@!!DeviceInfo| DeviceType: {0} OsName: {1} memorySize: {2} deviceName: {3} deviceModel: {4}",
         {core::Var(d.deviceType), core::Var(d.operatingSystem), core::Var(d.systemMemorySize),
          core::Var(d.deviceName), core::Var(d.deviceModel)}));
-    EngineLog::Log(TextFormat::Format("@@!!ProcessInfo| procCount: {0} processorFrequency: {1}  processorType {2}",
-                                      {core::Var(d.processorCount), core::Var(d.processorFrequency),
-                                       core::Var(d.processorType)}));
+    EngineLog::Log(TextFormat::Format(
+        "@@!!ProcessInfo| procCount: {0} processorFrequency: {1}  processorType {2}",
+        {core::Var(d.processorCount), core::Var(d.processorFrequency), core::Var(d.processorType)}));
     EngineLog::Log(TextFormat::Format("@@!!GfxInfo| gfxDeviceName: {0} gfxShaderLevel: {1} gfxMemorySize {2}",
                                       {core::Var(d.graphicsDeviceName), core::Var(d.graphicsShaderLevel),
                                        core::Var(d.graphicsMemorySize)}));
@@ -175,12 +175,14 @@ void Main::onBackKey() {
         if (msgQuit) msgQuit->Discard();
         msgQuit.reset();
     };
-    msgQuit->Setup(AppConst::sTextQuitGameTitle, AppConst::sTextQuitGame, AppConst::sTextOK, AppConst::sTextCancel,
-                   [close] { close(true); }, [close] { close(false); });
+    msgQuit->Setup(
+        AppConst::sTextQuitGameTitle, AppConst::sTextQuitGame, AppConst::sTextOK, AppConst::sTextCancel,
+        [close] { close(true); }, [close] { close(false); });
 }
 
 void Main::initCheckData() {
-    const std::string url = AppConst::GetStreamingProtocol() + AppConst::GetRealStreamingPath() + "/version.txt";
+    const std::string url =
+        AppConst::GetStreamingProtocol() + AppConst::GetRealStreamingPath() + "/version.txt";
     StartRequest(web::WebRequest::Get(url), [url](web::WebRequest& request) {
         if (!request.Succeeded()) {
             if (!SystemDefine::usingSdk)
@@ -204,10 +206,10 @@ void Main::initCheckData() {
                 SystemDefine::sPingIOSResVersion = fields[1];
                 SystemDefine::sPingIOSProduct = fields[2];
                 SystemDefine::nPingIOSServerId = std::stoi(fields[3]);
-                EngineLog::Log(TextFormat::Format("sPingIOSResVersion={0} sPingIOSProduct={1} ServerId = {2}",
-                                                  {core::Var(SystemDefine::sPingIOSResVersion),
-                                                   core::Var(SystemDefine::sPingIOSProduct),
-                                                   core::Var(SystemDefine::nPingIOSServerId)}));
+                EngineLog::Log(TextFormat::Format(
+                    "sPingIOSResVersion={0} sPingIOSProduct={1} ServerId = {2}",
+                    {core::Var(SystemDefine::sPingIOSResVersion), core::Var(SystemDefine::sPingIOSProduct),
+                     core::Var(SystemDefine::nPingIOSServerId)}));
             }
         } catch (const std::exception& failure) {
             EngineLog::LogError(std::string("CheckUpdateVersion:") + failure.what());
