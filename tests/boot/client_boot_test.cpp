@@ -3,6 +3,7 @@
 #include <set>
 
 #include "boot_fixture.hpp"
+#include "platform/native/common/Easy.hpp"
 #include "shell/reports/ReportTexts.hpp"
 
 namespace tarvix::boot_testing {
@@ -112,6 +113,23 @@ TEST_F(ClientBoot, StartUpFilesThatAre404ShowOneDownloadDialogAndStopTheBoot) {
     EXPECT_EQ(count(run.output, "Error: DownloadError "), 1) << run.output;
     EXPECT_NE(run.output.find("Load base source error!"), std::string::npos);
     EXPECT_EQ(count(run.output, "Main runs at frame"), 0);
+}
+
+TEST_F(ClientBoot, AFailedDownloadListPreloadEndsItsWaitAndShowsTheDownloadDialog) {
+    const std::string md5 = native::Easy::MD5String("configs/oskim_ResourcesDownLoad");
+    tools::Fault missing;
+    missing.status = 404;
+    int faulted = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(work / "res" / "server" / "_Android" / "_Hash"))
+        if (entry.path().filename().string().rfind(md5, 0) == 0) {
+            resources->SetFault("_Android/_Hash/" + entry.path().filename().string(), missing);
+            ++faulted;
+        }
+    ASSERT_EQ(faulted, 1);
+    const ClientRun run = boot();
+    EXPECT_EQ(run.status, 0) << "the boot goes on past the failed preload\n" << run.output;
+    EXPECT_EQ(count(run.output, "Error: DownloadError " + md5), 1) << run.output;
+    EXPECT_EQ(count(run.output, "Main runs at frame"), 1);
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ Steps GameManager::InitializeAssetBundleManager() {
     EngineLog::Log("_____________ GameManager:InitializeAssetBundleManager() End!!!");
 }
 
-Steps GameManager::RetryDialog(const std::string& title, const std::string& text, bool& retry) {
+Steps GameManager::RetryDialog(std::string title, std::string text, bool& retry) {
     MsgBox box;
     bool* outcome = &retry;
     box.Setup(

@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,7 +113,7 @@ private:
     Steps LoadResources();
     Steps CheckVersion(CodeCallback fFunc);
     // One dialog with two buttons; resumes once clicked and discarded. OK leaves `retry` true.
-    Steps RetryDialog(const std::string& title, const std::string& text, bool& retry);
+    Steps RetryDialog(std::string title, std::string text, bool& retry);
     void processLoadState();
     void stopBoot(const std::string& reason);
     void stopSampler();
