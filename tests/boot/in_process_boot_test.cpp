@@ -153,6 +153,19 @@ TEST_F(InProcessBoot, MalformedVersionAnswerAsksToRetryTheSameQueryThenQuits) {
     EXPECT_FALSE(shell::GameManager::initialize);
 }
 
+TEST_F(InProcessBoot, PreRollFadesForFourSecondsBeforeTheVersionQuery) {
+    reports->SetAnswer(report_server::Service::Version, report_server::AnswerMode::Malformed);
+    boot();
+    frames(2);
+    ASSERT_NE(engine::GameObject::Find("PreventTips"), nullptr);
+    frames(int(3.8 / 0.02));
+    EXPECT_TRUE(reports->Requests(report_server::Service::Version).empty()) << "still in the pre-roll";
+    EXPECT_NE(engine::GameObject::Find("PreventTips"), nullptr);
+    frames(int(0.4 / 0.02));
+    EXPECT_EQ(engine::GameObject::Find("PreventTips"), nullptr) << "destroyed once faded out";
+    EXPECT_TRUE(framesUntil([this] { return !reports->Requests(report_server::Service::Version).empty(); }));
+}
+
 TEST_F(InProcessBoot, SdkBuildOpensTheGateOnlyOnItsInitMessageAndReportsAStuckStart) {
     writeFile(root / "app" / "Resources" / "SDK.txt", "1");
     shell::FirstScene::Build();  // no boot manager: the gate alone

@@ -76,6 +76,41 @@ bool webVariant() {
            PersistentPrefs::GetInt("TestWebGlPlat", 0) == 1;
 }
 
+// The pre-roll: "PreventTips" over "TopCanvas", its image "Tips" faded in and out; `ended` is set
+// once it is over (at once without the template or its image).
+void startPreRoll(const std::shared_ptr<bool>& preRollEnded) {
+    if (core::Ref<engine::ObjectTemplate> preRoll =
+            engine::Resources::Load<engine::ObjectTemplate>("PreventTips")) {
+        core::Ref<engine::GameObject> tips = preRoll->Create();
+        engine::EngineObject::DontDestroyOnLoad(tips.get());
+        engine::GameObject* topCanvas = engine::GameObject::Find("TopCanvas");
+        if (topCanvas) engine::EngineObject::DontDestroyOnLoad(topCanvas);
+        stretchOver(*tips, topCanvas ? topCanvas->GetTransform() : nullptr);
+        engine::Transform* child = tips->GetTransform()->Find("Tips");
+        uikit::Image* image = child ? child->GetGameObject()->GetComponent<uikit::Image>() : nullptr;
+        if (image) {
+            image->SetColor({1, 1, 1, 0});
+            core::Ref<uikit::TweenSequence> fade = uikit::TweenSequence::Create(*tips);
+            core::WeakRef<uikit::TweenSequence> weakFade(fade.get());
+            core::WeakRef<engine::GameObject> weakTips(tips.get());  // the sequence lives on it
+            fade->AppendFade(*image, 1, kPreRollFadeSeconds)
+                .AppendFade(*image, 0, kPreRollFadeSeconds)
+                .OnComplete([weakFade, weakTips, preRollEnded] {
+                    if (core::Ref<uikit::TweenSequence> done = weakFade.Lock()) done->Kill();
+                    if (core::Ref<engine::GameObject> object = weakTips.Lock())
+                        engine::EngineObject::Destroy(object.get());
+                    *preRollEnded = true;
+                });
+        } else {
+            engine::EngineObject::Destroy(tips.get());
+            *preRollEnded = true;
+        }
+    } else {
+        EngineLog::LogWarning("InitializeAssetBundleManager: no pre-roll template \"PreventTips\"");
+        *preRollEnded = true;
+    }
+}
+
 }  // namespace
 
 GameManager::GameManager() = default;
@@ -146,34 +181,7 @@ Steps GameManager::InitializeAssetBundleManager() {
 
     // Pre-roll: the tips fade in and out once.
     auto preRollEnded = std::make_shared<bool>(false);
-    if (core::Ref<engine::ObjectTemplate> preRoll =
-            engine::Resources::Load<engine::ObjectTemplate>("PreventTips")) {
-        core::Ref<engine::GameObject> tips = preRoll->Create();
-        engine::EngineObject::DontDestroyOnLoad(tips.get());
-        engine::GameObject* topCanvas = engine::GameObject::Find("TopCanvas");
-        if (topCanvas) engine::EngineObject::DontDestroyOnLoad(topCanvas);
-        stretchOver(*tips, topCanvas ? topCanvas->GetTransform() : nullptr);
-        engine::Transform* child = tips->GetTransform()->Find("Tips");
-        uikit::Image* image = child ? child->GetGameObject()->GetComponent<uikit::Image>() : nullptr;
-        if (image) {
-            image->SetColor({1, 1, 1, 0});
-            core::Ref<uikit::TweenSequence> fade = uikit::TweenSequence::Create(*tips);
-            core::WeakRef<uikit::TweenSequence> weakFade(fade.get());
-            fade->AppendFade(*image, 1, kPreRollFadeSeconds)
-                .AppendFade(*image, 0, kPreRollFadeSeconds)
-                .OnComplete([weakFade, tips, preRollEnded] {
-                    if (core::Ref<uikit::TweenSequence> done = weakFade.Lock()) done->Kill();
-                    engine::EngineObject::Destroy(tips.get());
-                    *preRollEnded = true;
-                });
-        } else {
-            engine::EngineObject::Destroy(tips.get());
-            *preRollEnded = true;
-        }
-    } else {
-        EngineLog::LogWarning("InitializeAssetBundleManager: no pre-roll template \"PreventTips\"");
-        *preRollEnded = true;
-    }
+    startPreRoll(preRollEnded);
     while (!*preRollEnded) co_yield core::Var();
 
     res.SetSimulateAssetBundle(std::filesystem::is_directory("Assets/EResources") &&
