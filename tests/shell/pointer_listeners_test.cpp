@@ -1,5 +1,7 @@
 // Pointer listeners on the UI event system: the factory, delivery with the event codes, removal,
 // forwarded clicks, selection, the click sound, and script handlers through the real VM.
+#include <gmock/gmock.h>
+
 #include <string>
 #include <vector>
 
@@ -342,6 +344,53 @@ TEST_F(ScriptListenerTest, AScriptClickReachesTheScriptFunctionWithTheDataAndThe
     ASSERT_TRUE(script("result = table.concat(seen, ', ')"));
     EXPECT_EQ(global("result"), "assigned 4, single 4");
     EXPECT_EQ(global("ignore"), "kept");
+}
+
+// Every member of the boot UI's script classes, called with hostile arguments: failures reach the
+// script as text and nothing crashes.
+TEST_F(ScriptListenerTest, TheScriptClassesSurviveHostileArguments) {
+    Widget("button");
+    ASSERT_TRUE(script(R"(
+        local registry = debug.getregistry()
+        local hostile = {nil, false, 0, -1, 2^40, 0/0, '', 'text', {}, {'+=', function() end},
+                         function() error('hostile') end, Engine.GameObject('other'), ListInt()}
+        local dead = Engine.GameObject('dead') Engine.Object.DestroyImmediate(dead)
+        hostile[#hostile + 1] = dead
+        local calls, bad = 0, {}
+        local function try(where, f, ...)
+            calls = calls + 1
+            local ok, e = pcall(f, ...)
+            if not ok and type(e) ~= 'string' then bad[#bad + 1] = where end
+        end
+        local function sweep(where, t, self)
+            if type(t) ~= 'table' then return end
+            for k, v in pairs(t) do
+                if type(k) == 'string' and type(v) == 'function' and k:sub(1, 2) ~= '__' then
+                    try(where .. k, v)
+                    for i = 1, #hostile + 1 do
+                        local h = hostile[i]
+                        try(where .. k, v, h, h, h)
+                        if self ~= nil then try(where .. k, v, self, h) try(where .. k, v, self, h, h) end
+                    end
+                end
+            end
+        end
+        local holder = Engine.GameObject.Find('button')
+        for _, name in ipairs({'EventTriggerListener', 'PointerClickEventTriggerListener',
+                'PointerDownEventTriggerListener', 'PointerUpEventTriggerListener',
+                'BeginDragEventTriggerListener', 'DragEventTriggerListener', 'EndDragEventTriggerListener',
+                'PointerEnterEventTriggerListener', 'PointerExitEventTriggerListener',
+                'DeselectEventTriggerListener', 'PointUpAndDownAndClickTriggerListener', 'UIPassEvent',
+                'FPSCounter', 'ViewLoader'}) do
+            local class = _G[name]
+            local self = name == 'ViewLoader' and ViewLoader() or holder:AddComponent(class)
+            sweep(name .. ' static ', getmetatable(class), nil)
+            sweep(name .. ' ', registry[rawget(class, '__fullname')], self)
+        end
+        result = calls .. ' ' .. table.concat(bad, ',')
+    )"));
+    EXPECT_THAT(global("result"), ::testing::MatchesRegex("[0-9]+ ")) << "members failing with no text";
+    frames(2);
 }
 
 }  // namespace
