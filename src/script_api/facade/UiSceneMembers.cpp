@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Exception.hpp"
 #include "platform/uikit/RectTransformUtility.hpp"
@@ -22,18 +23,17 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Transform;
 
-GameObject* findInHierarchy(Transform& node, const std::string& name) {
-    GameObject* go = node.GetGameObject();
-    if (go->Name() == name) return go;
-    for (int32_t i = 0; i < node.ChildCount(); ++i)
-        if (GameObject* found = findInHierarchy(*node.GetChild(i), name)) return found;
-    return nullptr;
-}
-
-GameObject* deepFind(Transform& node, const std::string& name) {
-    if (Transform* found = node.Find(name)) return found->GetGameObject();
-    for (int32_t i = 0; i < node.ChildCount(); ++i)
-        if (GameObject* found = deepFind(*node.GetChild(i), name)) return found;
+// The first node, in depth-first order of `root`'s hierarchy (the root first, children in order),
+// for which `found` gives an object; walked without recursion, so depth costs no native stack.
+template <class Found>
+GameObject* firstDepthFirst(Transform& root, Found found) {
+    std::vector<Transform*> pending{&root};
+    while (!pending.empty()) {
+        Transform* node = pending.back();
+        pending.pop_back();
+        if (GameObject* go = found(*node)) return go;
+        for (int32_t i = node->ChildCount(); i-- > 0;) pending.push_back(node->GetChild(i));
+    }
     return nullptr;
 }
 
@@ -77,11 +77,16 @@ void UiSceneMembers::OnPointerClickRayTargetButton(float, float, float, GameObje
 }
 
 GameObject* UiSceneMembers::FindIncludeInactive(GameObject* parent, const std::string& name) {
-    return findInHierarchy(*shell::Util::TransformOf(parent, "FindIncludeInactive"), name);
+    return firstDepthFirst(*shell::Util::TransformOf(parent, "FindIncludeInactive"), [&](Transform& node) {
+        return node.GetGameObject()->Name() == name ? node.GetGameObject() : nullptr;
+    });
 }
 
 GameObject* UiSceneMembers::DeepFindChild(GameObject* go, const std::string& name) {
-    return deepFind(*shell::Util::TransformOf(go, "DeepFindChild"), name);
+    return firstDepthFirst(*shell::Util::TransformOf(go, "DeepFindChild"), [&](Transform& node) {
+        Transform* found = node.Find(name);
+        return found ? found->GetGameObject() : nullptr;
+    });
 }
 
 float UiSceneMembers::GetRectTransformWidth(GameObject* go) {
