@@ -6,6 +6,10 @@ if(TARVIX_SANITIZE)
   target_compile_options(tarvix_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(tarvix_options INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Coverage feedback from the libraries too, so the fuzz targets see past their own source.
+    target_compile_options(tarvix_options INTERFACE -fsanitize=fuzzer-no-link)
+  endif()
 endif()
 if(TARVIX_DEVELOPMENT_MODE)
   target_compile_definitions(tarvix_options INTERFACE TARVIX_DEVELOPMENT_MODE=1)

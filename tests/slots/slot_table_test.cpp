@@ -15,6 +15,7 @@
 #include "resources/scripts/ResourceScripting.hpp"
 #include "resources/tables/script/TableScripting.hpp"
 #include "script_api/ScriptApi.hpp"
+#include "shell/binders/BootUiBindings.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/device/DeviceBindings.hpp"
 
@@ -42,6 +43,13 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"server connection", &net::RegisterNet, {"NetworkManager"}},
         {"application shell", &shell::ShellBindings::Register,
          {"EventManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util", "UpdateComponent"}},
+        {"boot UI and pointer listeners", &shell::BootUiBindings::Register,
+         {"ViewLoader", "FPSCounter", "UIPassEvent", "EventTriggerListener",
+          "PointerClickEventTriggerListener", "PointerDownEventTriggerListener",
+          "PointerUpEventTriggerListener", "BeginDragEventTriggerListener", "DragEventTriggerListener",
+          "EndDragEventTriggerListener", "PointerEnterEventTriggerListener",
+          "PointerExitEventTriggerListener", "DeselectEventTriggerListener",
+          "PointUpAndDownAndClickTriggerListener"}},
     };
     return rows;
 }

@@ -130,7 +130,8 @@ void EventSystem::SetSelectedGameObject(engine::GameObject* selected, PointerEve
     core::Ref<engine::GameObject> previous = std::move(m_selected);
     m_selected = core::Ref<engine::GameObject>(selected);
     if (previous.get() == selected || !engine::EngineObject::IsAlive(previous.get())) return;
-    core::Ref<PointerEventData> fresh = data ? core::Ref<PointerEventData>(data) : core::MakeRef<PointerEventData>();
+    core::Ref<PointerEventData> fresh =
+        data ? core::Ref<PointerEventData>(data) : core::MakeRef<PointerEventData>();
     Execute(previous.get(), PointerEventKind::Deselect, *fresh);
 }
 

@@ -15,7 +15,8 @@ core::Ref<TweenSequence> TweenSequence::Create(engine::GameObject& host) {
 }
 
 TweenSequence& TweenSequence::AppendFade(Graphic& graphic, float alpha, float seconds) {
-    m_fades.push_back({.graphic = core::Ref<Graphic>(&graphic), .to = alpha, .seconds = std::max(seconds, 0.0f)});
+    m_fades.push_back(
+        {.graphic = core::Ref<Graphic>(&graphic), .to = alpha, .seconds = std::max(seconds, 0.0f)});
     return *this;
 }
 
@@ -46,7 +47,8 @@ double TweenSequence::Advance(Fade& fade, double seconds) {
     }
     m_inCurrent += seconds;
     const bool ended = m_inCurrent >= fade.seconds - kEndTolerance;
-    color.a = ended ? fade.to : fade.from + (fade.to - fade.from) * static_cast<float>(m_inCurrent / fade.seconds);
+    color.a =
+        ended ? fade.to : fade.from + (fade.to - fade.from) * static_cast<float>(m_inCurrent / fade.seconds);
     graphic->SetColor(color);
     return ended ? std::max(m_inCurrent - fade.seconds, 0.0) : -1.0;
 }

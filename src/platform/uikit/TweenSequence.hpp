@@ -47,11 +47,11 @@ private:
     // Plays `seconds` into the current fade; answers the time left over once it ended, else -1.
     double Advance(Fade& fade, double seconds);
 
-    std::vector<Fade> m_fades;        // in play order
-    size_t m_current = 0;             // index of the fade playing
-    double m_inCurrent = 0;           // seconds played of the current fade
-    double m_elapsed = 0;             // seconds played in all
-    bool m_active = true;             // not complete nor killed
+    std::vector<Fade> m_fades;  // in play order
+    size_t m_current = 0;       // index of the fade playing
+    double m_inCurrent = 0;     // seconds played of the current fade
+    double m_elapsed = 0;       // seconds played in all
+    bool m_active = true;       // not complete nor killed
     std::function<void()> m_onComplete;
 };
 

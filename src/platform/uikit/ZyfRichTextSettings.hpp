@@ -35,7 +35,7 @@ public:
     static bool IsInited() { return s_inited; }
     static PoolSizes Pools() { return s_pools; }
 
-    static inline bool editorMode = true;      // the component runs in its editor (the boot clears it)
+    static inline bool editorMode = true;       // the component runs in its editor (the boot clears it)
     static inline AssetDelegate assetDelegate;  // inline asset lookup; none until the boot installs one
 
     // Back to the state at start (tests).

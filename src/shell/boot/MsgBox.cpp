@@ -38,20 +38,23 @@ MsgBox::MsgBox() : m_shared(std::make_shared<Shared>()) {}
 
 void MsgBox::Setup(const std::string& title, const std::string& context, const std::string& okText,
                    const std::string& cancelText, Action okAction, Action cancelAction) {
+    Discard();
     m_shared->okAction = std::move(okAction);
     m_shared->cancelAction = std::move(cancelAction);
-    go = uikit::BuiltInPanel::Create("MsgBox", LogicManager::Canvas(), "MsgBox", uikit::BuiltInPanel::Fit::Centred);
+    go = uikit::BuiltInPanel::Create("MsgBox", LogicManager::Canvas(), "MsgBox",
+                                     uikit::BuiltInPanel::Fit::Centred);
     if (!go) return;
     SetText(*go, "Panel/OK/Text", okText);
     SetText(*go, "Panel/Cancel/Text", cancelText);
     SetText(*go, "Panel/Context", context);
     SetText(*go, "Panel/Title", title);
     const auto attach = [this](std::string_view button, Action Shared::*action) {
-        EventTriggerListener* listener = EventTriggerListener::Get(Child(*go, button), PointerEventType::PointerClick, false);
+        EventTriggerListener* listener =
+            EventTriggerListener::Get(Child(*go, button), PointerEventType::PointerClick, false);
         if (!listener) return;
         std::weak_ptr<Shared> shared = m_shared;
         listener->AddEventListener(EventTriggerListener::Callback::FromFunction(
-            [shared, action](engine::BaseEventData*, PointerEventType type) {
+            [shared, action](core::Ref<engine::BaseEventData>, PointerEventType type) {
                 std::shared_ptr<Shared> box = shared.lock();
                 if (!box || type != PointerEventType::PointerClick) return;
                 Action run = std::move((*box).*action);

@@ -33,10 +33,11 @@ core::Ref<core::List<std::string>> DefaultTips() {
     });
 }
 
-template <class T>
-core::Ref<T> ComponentAt(engine::GameObject* root, std::string_view path) {
-    engine::Transform* found = root ? root->GetTransform()->Find(path) : nullptr;
-    return core::Ref<T>(found ? found->GetGameObject()->GetComponent<T>() : nullptr);
+// The object at `path` below the panel (inactive ones too), else the scene's active object there.
+engine::GameObject* Part(engine::GameObject* panel, std::string_view path) {
+    if (engine::Transform* found = panel ? panel->GetTransform()->Find(path) : nullptr)
+        return found->GetGameObject();
+    return engine::GameObject::Find(path);
 }
 
 template <class T>
@@ -60,13 +61,14 @@ ViewLoader::ViewLoader() : StartTipsList(DefaultTips()) {}
 void ViewLoader::Init() {
     loadingPanel = uikit::BuiltInPanel::Create("oLoadingPanel", LogicManager::Canvas(), "oLoadingPanel",
                                                uikit::BuiltInPanel::Fit::Stretch);
-    rawImage = ComponentAt<uikit::RawImage>(loadingPanel.get(), "oImageBg");
+    engine::GameObject* panel = loadingPanel.get();
+    rawImage = ComponentOf<uikit::RawImage>(Part(panel, "oImageBg"));
     bgTexture = engine::Resources::Load<engine::Texture>("Texture/loadingBg");
     if (rawImage) rawImage->SetTexture(bgTexture);
     state = State::eNone;
 
-    loadingProgress = core::Ref<engine::GameObject>(engine::GameObject::Find("oProgress"));
-    engine::GameObject* resProgress = engine::GameObject::Find("oResProgress");
+    loadingProgress = core::Ref<engine::GameObject>(Part(panel, "oProgress"));
+    engine::GameObject* resProgress = Part(panel, "oResProgress");
     progressSlider = ComponentOf<uikit::Slider>(loadingProgress.get());
     resProgressSlider = ComponentOf<uikit::Slider>(resProgress);
     for (uikit::Slider* bar : {progressSlider.get(), resProgressSlider.get()}) {
@@ -75,10 +77,10 @@ void ViewLoader::Init() {
         bar->SetMaxValue(100);
         bar->SetValue(0);
     }
-    resLoadingText = ComponentAt<uikit::Text>(resProgress, "oResLoadingText");
-    loadingTips = ComponentAt<uikit::Text>(loadingPanel.get(), "oLoadingTips");
-    loadingText = ComponentAt<uikit::Text>(loadingProgress.get(), "oLoadingText");
-    gameTips = ComponentOf<uikit::Text>(engine::GameObject::Find("ImageBg/GameTips"));
+    resLoadingText = ComponentOf<uikit::Text>(Part(panel, "oResProgress/oResLoadingText"));
+    loadingTips = ComponentOf<uikit::Text>(Part(panel, "oLoadingTips"));
+    loadingText = ComponentOf<uikit::Text>(Part(panel, "oProgress/oLoadingText"));
+    gameTips = ComponentOf<uikit::Text>(Part(panel, "ImageBg/GameTips"));
     RandomTips();
 
     const bool web = IsWebVariant();

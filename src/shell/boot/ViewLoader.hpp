@@ -56,20 +56,20 @@ public:
     std::string LoadingText() const;
 
     State state = State::eNone;
-    core::Ref<CompletedCallback> callback;       // run once when the view removes itself
-    core::Ref<engine::GameObject> loadingPanel;  // "oLoadingPanel"
-    core::Ref<engine::GameObject> loadingProgress;  // "oProgress"
-    core::Ref<uikit::Slider> progressSlider;        // main bar, 0 to 100
-    core::Ref<uikit::Slider> resProgressSlider;     // resource bar, 0 to 100
-    core::Ref<uikit::Text> loadingText;             // "oLoadingText"
-    core::Ref<uikit::Text> resLoadingText;          // "oResLoadingText"
-    core::Ref<uikit::Text> loadingTips;             // "oLoadingTips"
-    core::Ref<uikit::Text> gameTips;                // "ImageBg/GameTips"
-    core::Ref<engine::Texture> bgTexture;           // the default background while shown
-    core::Ref<uikit::RawImage> rawImage;            // "oImageBg"
-    bool autoRemove = false;                        // remove the view once its bar is full
-    float nPreProcessStep = 0;                      // pre-processing share of the progress
-    std::string resLoadedTip = "下载资源完成";      // resource bar text when nothing was downloaded
+    core::Ref<CompletedCallback> callback;             // run once when the view removes itself
+    core::Ref<engine::GameObject> loadingPanel;        // "oLoadingPanel"
+    core::Ref<engine::GameObject> loadingProgress;     // "oProgress"
+    core::Ref<uikit::Slider> progressSlider;           // main bar, 0 to 100
+    core::Ref<uikit::Slider> resProgressSlider;        // resource bar, 0 to 100
+    core::Ref<uikit::Text> loadingText;                // "oLoadingText"
+    core::Ref<uikit::Text> resLoadingText;             // "oResLoadingText"
+    core::Ref<uikit::Text> loadingTips;                // "oLoadingTips"
+    core::Ref<uikit::Text> gameTips;                   // "ImageBg/GameTips"
+    core::Ref<engine::Texture> bgTexture;              // the default background while shown
+    core::Ref<uikit::RawImage> rawImage;               // "oImageBg"
+    bool autoRemove = false;                           // remove the view once its bar is full
+    float nPreProcessStep = 0;                         // pre-processing share of the progress
+    std::string resLoadedTip = "下载资源完成";         // resource bar text when nothing was downloaded
     core::Ref<core::List<std::string>> StartTipsList;  // the tips RandomTips chooses from; five at start
 
 private:

@@ -29,8 +29,8 @@ public:
     void Update() override;
 
 private:
-    int32_t m_frames = 0;       // frames in the current period
-    double m_periodStart = 0;   // real time when it began, seconds
+    int32_t m_frames = 0;      // frames in the current period
+    double m_periodStart = 0;  // real time when it began, seconds
     std::string m_shown;
 };
 

@@ -70,7 +70,7 @@ void EventTriggerListener::RemoveEventListener(PointerEventType) { callback = nu
 void EventTriggerListener::Invoke(engine::BaseEventData* eventData, PointerEventType triggerType) {
     core::Ref<Callback> handlers = callback;  // a handler may replace the list
     core::Ref<EventTriggerListener> keepAlive(this);
-    if (handlers) handlers->Invoke(eventData, triggerType);
+    if (handlers) handlers->Invoke(core::Ref<engine::BaseEventData>(eventData), triggerType);
 }
 
 bool EventTriggerListener::HandlesPointer(uikit::PointerEventKind kind) const {

@@ -16,7 +16,8 @@ class EventTriggerListener : public engine::Behaviour, public uikit::PointerHand
     TARVIX_OBJECT(EventTriggerListener)
 
 public:
-    using Callback = core::Delegate<void(engine::BaseEventData*, PointerEventType)>;
+    // Takes the event data as a reference so that scripts get it as its own class.
+    using Callback = core::Delegate<void(core::Ref<engine::BaseEventData>, PointerEventType)>;
 
     EventTriggerListener() = default;
 

@@ -9,7 +9,16 @@
 
 namespace tarvix::shell {
 
-enum class SoundType : int32_t { Music = 0, Scene = 1, UI = 2, Fight = 3, NPC = 4, Plot = 5, Other = 6, Mon = 7 };
+enum class SoundType : int32_t {
+    Music = 0,
+    Scene = 1,
+    UI = 2,
+    Fight = 3,
+    NPC = 4,
+    Plot = 5,
+    Other = 6,
+    Mon = 7
+};
 TARVIX_DECLARE_TYPE(SoundType);
 
 // What an installed sound manager offers; handle 0 means "not registered". Name kept for

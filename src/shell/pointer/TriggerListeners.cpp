@@ -58,18 +58,24 @@ bool IsPathStop(const engine::GameObject& parent, std::string_view childName) {
 
 }  // namespace
 
-void PointerEnterEventTriggerListener::OnPointerEnter(PointerEventData* eventData) { Invoke(eventData, Code::PointerEnter); }
+void PointerEnterEventTriggerListener::OnPointerEnter(PointerEventData* eventData) {
+    Invoke(eventData, Code::PointerEnter);
+}
 bool PointerEnterEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Enter; }
 void PointerEnterEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnPointerEnter(&data); }
 
-void PointerExitEventTriggerListener::OnPointerExit(PointerEventData* eventData) { Invoke(eventData, Code::PointerExit); }
+void PointerExitEventTriggerListener::OnPointerExit(PointerEventData* eventData) {
+    Invoke(eventData, Code::PointerExit);
+}
 bool PointerExitEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Exit; }
 void PointerExitEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnPointerExit(&data); }
 
 void PointUpAndDownAndClickTriggerListener::OnPointerDown(PointerEventData* eventData) {
     Invoke(eventData, Code::PointerDown);
 }
-void PointUpAndDownAndClickTriggerListener::OnPointerUp(PointerEventData* eventData) { Invoke(eventData, Code::PointerUp); }
+void PointUpAndDownAndClickTriggerListener::OnPointerUp(PointerEventData* eventData) {
+    Invoke(eventData, Code::PointerUp);
+}
 void PointUpAndDownAndClickTriggerListener::OnPointerClick(PointerEventData* eventData) {
     Invoke(eventData, Code::PointerClick);
 }
@@ -82,11 +88,15 @@ void PointUpAndDownAndClickTriggerListener::Dispatch(Kind kind, PointerEventData
     OnPointerClick(&data);
 }
 
-void PointerDownEventTriggerListener::OnPointerDown(PointerEventData* eventData) { Invoke(eventData, Code::PointerDown); }
+void PointerDownEventTriggerListener::OnPointerDown(PointerEventData* eventData) {
+    Invoke(eventData, Code::PointerDown);
+}
 bool PointerDownEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Down; }
 void PointerDownEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnPointerDown(&data); }
 
-void PointerUpEventTriggerListener::OnPointerUp(PointerEventData* eventData) { Invoke(eventData, Code::PointerUp); }
+void PointerUpEventTriggerListener::OnPointerUp(PointerEventData* eventData) {
+    Invoke(eventData, Code::PointerUp);
+}
 bool PointerUpEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Up; }
 void PointerUpEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnPointerUp(&data); }
 
@@ -122,11 +132,15 @@ void DragEventTriggerListener::OnDrag(PointerEventData* eventData) { Invoke(even
 bool DragEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Drag; }
 void DragEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnDrag(&data); }
 
-void DeselectEventTriggerListener::OnDeselect(engine::BaseEventData* eventData) { Invoke(eventData, Code::Deselect); }
+void DeselectEventTriggerListener::OnDeselect(engine::BaseEventData* eventData) {
+    Invoke(eventData, Code::Deselect);
+}
 bool DeselectEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Deselect; }
 void DeselectEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnDeselect(&data); }
 
-void BeginDragEventTriggerListener::OnBeginDrag(PointerEventData* eventData) { Invoke(eventData, Code::BeginDrag); }
+void BeginDragEventTriggerListener::OnBeginDrag(PointerEventData* eventData) {
+    Invoke(eventData, Code::BeginDrag);
+}
 bool BeginDragEventTriggerListener::Takes(Kind kind) const { return kind == Kind::BeginDrag; }
 void BeginDragEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnBeginDrag(&data); }
 

@@ -24,7 +24,7 @@ UIEventTriggerListener* UIEventTriggerListener::Get(engine::GameObject* go) {
 
 void UIEventTriggerListener::OnPointerClick(uikit::PointerEventData& eventData) {
     core::Ref<VoidDelegate> handlers = OnClick;
-    if (handlers) handlers->Invoke(GetGameObject(), eventData.position);
+    if (handlers) handlers->Invoke(core::Ref<engine::GameObject>(GetGameObject()), eventData.position);
 }
 
 bool UIEventTriggerListener::HandlesPointer(uikit::PointerEventKind kind) const {

@@ -13,7 +13,7 @@ class UIEventTriggerListener final : public engine::Behaviour, public uikit::Poi
     TARVIX_OBJECT(UIEventTriggerListener)
 
 public:
-    using VoidDelegate = core::Delegate<void(engine::GameObject* go, core::Vector2 delta)>;
+    using VoidDelegate = core::Delegate<void(core::Ref<engine::GameObject> go, core::Vector2 delta)>;
 
     UIEventTriggerListener() = default;
 

@@ -27,10 +27,11 @@ void UISound::Awake() {
     }
     handle = SoundSourceMgr::AddExtSource(SoundType::UI, source.get());
     if (UIEventTriggerListener* listener = UIEventTriggerListener::Get(GetGameObject()))
-        listener->OnClick = UIEventTriggerListener::VoidDelegate::FromMethod(core::Ref<UISound>(this), &UISound::OnClick);
+        listener->OnClick =
+            UIEventTriggerListener::VoidDelegate::FromMethod(core::Ref<UISound>(this), &UISound::OnClick);
 }
 
-void UISound::OnClick(engine::GameObject*, core::Vector2) {
+void UISound::OnClick(core::Ref<engine::GameObject>, core::Vector2) {
     if (engine::EngineObject::IsAlive(source.get())) source->Play();
 }
 

@@ -22,9 +22,9 @@ public:
     UISound() = default;
 
     // Plays the source; the arguments are not read.
-    void OnClick(engine::GameObject* go, core::Vector2 delta);
+    void OnClick(core::Ref<engine::GameObject> go, core::Vector2 delta);
 
-    core::Ref<engine::AudioClip> Clip;     // the click sound, set by the scene data
+    core::Ref<engine::AudioClip> Clip;      // the click sound, set by the scene data
     core::Ref<engine::AudioSource> source;  // the audio source of this object
     uint32_t handle = 0;                    // registration handle; 0 when not registered
     std::string soundName;  // the scene data's "Name" (Name() is the object's); nothing reads it

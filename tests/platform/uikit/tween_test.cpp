@@ -51,8 +51,9 @@ TEST_F(TweenTest, ThePreRollFadesUpAndDownThenCompletesOnce) {
         float alpha;
         int completed;
     };
-    const Step steps[] = {{0, 0, 0}, {1, 0.5f, 0}, {1, 1, 0}, {0.5, 0.75f, 0}, {1.5 - kFrame, 1.0f / 128, 0},
-                          {kFrame, 0, 1}, {1, 0, 1}};
+    const Step steps[] = {
+        {0, 0, 0},      {1, 0.5f, 0}, {1, 1, 0}, {0.5, 0.75f, 0}, {1.5 - kFrame, 1.0f / 128, 0},
+        {kFrame, 0, 1}, {1, 0, 1}};
     double at = 0;
     for (const Step& step : steps) {
         Seconds(step.seconds);

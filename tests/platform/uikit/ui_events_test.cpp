@@ -283,8 +283,8 @@ TEST_F(UiTest, EveryHandlerOfTheTakingObjectGetsTheEvent) {
     image->GetGameObject()->AddComponent<PointerRecorder>()->SetEnabled(false);
     image->GetGameObject()->AddComponent<PointerRecorder>();
     Tap({400, 300});
-    EXPECT_THAT(TakeJournal(), ElementsAre("twice.Enter", "twice.Enter", "twice.Down", "twice.Down", "twice.Up",
-                                           "twice.Up", "twice.Click", "twice.Click"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("twice.Enter", "twice.Enter", "twice.Down", "twice.Down",
+                                           "twice.Up", "twice.Up", "twice.Click", "twice.Click"));
 }
 
 TEST_F(UiTest, ASelectionLosesItselfToANewOneOrToAPressElsewhere) {
@@ -299,12 +299,12 @@ TEST_F(UiTest, ASelectionLosesItselfToANewOneOrToAPressElsewhere) {
     events->SetSelectedGameObject(left->GetGameObject());
     EXPECT_EQ(events->CurrentSelectedGameObject(), left->GetGameObject());
     events->SetSelectedGameObject(left->GetGameObject());  // the same: no deselect
-    Tap({200, 300});                                        // on its child: kept
+    Tap({200, 300});                                       // on its child: kept
     EXPECT_EQ(events->CurrentSelectedGameObject(), left->GetGameObject());
     TakeJournal();
     Tap({600, 300});
-    EXPECT_THAT(TakeJournal(), ElementsAre("left.Exit", "right.Enter", "left.Deselect", "right.Down", "right.Up",
-                                           "right.Click"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("left.Exit", "right.Enter", "left.Deselect", "right.Down",
+                                           "right.Up", "right.Click"));
     EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr);
 
     events->SetSelectedGameObject(right->GetGameObject());
