@@ -261,7 +261,7 @@ def summary(results):
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Boot the client twice against local stand-ins.")
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", type=Path)
     parser.add_argument("--work", type=Path)
     parser.add_argument("--timeout", type=float, default=120.0)

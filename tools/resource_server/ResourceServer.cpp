@@ -100,6 +100,9 @@ struct ResourceServer::Impl {
 
 ResourceServer::ResourceServer(fs::path root) : m_impl(std::make_unique<Impl>()), m_root(std::move(root)) {
     m_impl->server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // Headers and body go out in separate writes: without this, each small answer waits on the
+    // client's delayed acknowledgement.
+    m_impl->server.set_tcp_nodelay(true);
     m_impl->server.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
         Impl::Serve(*this, request, response);
     });
