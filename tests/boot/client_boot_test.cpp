@@ -58,22 +58,32 @@ TEST_F(ClientBoot, FirstRunFillsTheCacheAndReportsTheBootSecondRunDownloadsNothi
     ASSERT_FALSE(downloaded.empty());
     EXPECT_EQ(cachedResources(), std::set<std::string>(downloaded.begin(), downloaded.end()).size());
 
-    // "active" first; then the first-run record and the six boot marks, each once. The marks' posts
-    // of one frame may arrive in either order, but those a network round trip apart do not.
+    // "active", then (on its answer) the first-run record, each once, and the six boot marks, each
+    // once. On a stepped clock the pre-roll takes no real time, so the marks' posts race the
+    // "active" one over separate connections: only the causal order is checked.
     const std::vector<std::string> records = telemetry();
-    ASSERT_FALSE(records.empty());
-    EXPECT_EQ(field(records.front(), "log_type"), "active");
-    int firstRun = 0;
-    std::vector<int> marks;
-    for (size_t i = 1; i < records.size(); ++i) {
-        EXPECT_EQ(field(records[i], "log_type"), "rbi");
+    int active = -1;
+    int firstRun = -1;
+    std::multiset<int> marks;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string type = field(records[i], "log_type");
+        if (type == "active") {
+            EXPECT_EQ(active, -1) << "one activation record";
+            active = static_cast<int>(i);
+            continue;
+        }
+        EXPECT_EQ(type, "rbi");
         EXPECT_EQ(field(records[i], "mark"), "1");
-        if (field(records[i], "mark_value") == "1" && field(records[i], "state") == "1") ++firstRun;
-        if (field(records[i], "mark_value") == "2") marks.push_back(std::stoi(field(records[i], "state")));
+        if (field(records[i], "mark_value") == "1" && field(records[i], "state") == "1") {
+            EXPECT_EQ(firstRun, -1) << "one first-run record";
+            firstRun = static_cast<int>(i);
+        }
+        if (field(records[i], "mark_value") == "2") marks.insert(std::stoi(field(records[i], "state")));
     }
-    EXPECT_EQ(firstRun, 1);
-    ASSERT_EQ(std::multiset<int>(marks.begin(), marks.end()), (std::multiset<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(std::vector<int>(marks.begin(), marks.begin() + 3), (std::vector<int>{1, 2, 3}));
+    ASSERT_NE(active, -1);
+    ASSERT_NE(firstRun, -1);
+    EXPECT_LT(active, firstRun);
+    EXPECT_EQ(marks, (std::multiset<int>{1, 2, 3, 4, 5, 6}));
 
     const std::string settings = readFile(root / "persistent" / "settings.tvs");
     EXPECT_NE(settings.find("FirstActive"), std::string::npos);
