@@ -18,8 +18,8 @@
 #include "shell/entry/Main.hpp"
 #include "shell/entry/RequestRoutine.hpp"
 #include "shell/events/KeyMgr.hpp"
-#include "shell/facade/Facade.hpp"
 #include "shell/facade/ScriptHost.hpp"
+#include "shell/facade/ShellStart.hpp"
 #include "shell/facade/UpdateComponent.hpp"
 #include "shell/reports/LogSaver.hpp"
 #include "shell/settings/AppConst.hpp"
@@ -122,17 +122,8 @@ void Main::OnWritePermissionSuc() {
     if (m_gateOpen) return;
     m_gateOpen = true;
     m_gateWaiting = false;
-    AppFacade::Instance().StartUp();
-    engine::GameObject* updateObject = engine::GameObject::Find("UpdateObject");
-    core::Ref<engine::GameObject> made;
-    if (!updateObject) {
-        made = core::MakeRef<engine::GameObject>("UpdateObject");
-        engine::EngineObject::DontDestroyOnLoad(made.get());
-        updateObject = made.get();
-    }
-    UpdateComponent* update = updateObject->GetComponent<UpdateComponent>();
-    if (!update) update = updateObject->AddComponent<UpdateComponent>().get();
-    update->OnUpdateHandle = UpdateComponent::UpdateHandle::FromFunction(&Main::OnUpdateHandle);
+    UpdateComponent& update = ShellStart::Run();
+    update.OnUpdateHandle = UpdateComponent::UpdateHandle::FromFunction(&Main::OnUpdateHandle);
 }
 
 void Main::OnGetNotchSreenSuc(int32_t nFullSreen) { SystemDefine::bLiuhaiPing = nFullSreen == 1; }
