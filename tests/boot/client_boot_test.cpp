@@ -130,7 +130,8 @@ TEST_F(ClientBoot, AFailedDownloadListPreloadEndsItsWaitAndShowsTheDownloadDialo
     tools::Fault missing;
     missing.status = 404;
     int faulted = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(work / "res" / "server" / "_Android" / "_Hash"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(work / "res" / "server" / "_Android" / "_Hash"))
         if (entry.path().filename().string().rfind(md5, 0) == 0) {
             resources->SetFault("_Android/_Hash/" + entry.path().filename().string(), missing);
             ++faulted;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "host_boot.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -22,7 +23,6 @@
 #include "platform/native/common/Easy.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "script_api/export/Export2Lua.hpp"
-#include "host_boot.hpp"
 #include "script_api/host/LuaManager.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/StartUpRegistry.hpp"
