@@ -9,9 +9,11 @@
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Input.hpp"
 #include "platform/engine/Time.hpp"
 #include "shell/boot/GameManager.hpp"
 #include "shell/boot/VersionQuery.hpp"
+#include "shell/device/AndroidTool.hpp"
 #include "shell/entry/Main.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/settings/SystemDefine.hpp"
@@ -67,6 +69,29 @@ TEST_F(SteppedEngine, LowMemoryIsHandledOncePerFiveSecondsAfterTheFirst300) {
         EXPECT_EQ(sweeps, c.sweepsAfter) << "at " << c.time << " s";
     }
     Util::RemoveClearMemoryAction(sweep);
+}
+
+TEST_F(SteppedEngine, OrientationIsPolledOncePerSecondAndOnlyItsStateThenReported) {
+    std::vector<engine::DeviceOrientation> reported;
+    AndroidTool::fAndroidOrientationChange.Add(
+        [&reported](engine::DeviceOrientation orientation) { reported.push_back(orientation); });
+    const auto hookAt = [this](double time) {
+        stepTo(time);
+        Main::OnUpdateHandle();
+    };
+    hookAt(0.5);  // the first call only starts the clock of the poll
+    engine::Input::SetDeviceOrientation(engine::DeviceOrientation::Portrait);
+    hookAt(0.7);
+    engine::Input::SetDeviceOrientation(engine::DeviceOrientation::LandscapeLeft);
+    hookAt(1.4);
+    EXPECT_TRUE(reported.empty()) << "no poll within a second of the last";
+    hookAt(1.6);
+    EXPECT_EQ(reported, std::vector<engine::DeviceOrientation>{engine::DeviceOrientation::LandscapeLeft});
+    EXPECT_EQ(SystemDefine::curDeviceOrientation, engine::DeviceOrientation::LandscapeLeft);
+    hookAt(2.8);  // polled again, unchanged: nothing more
+    EXPECT_EQ(reported.size(), 1u);
+    AndroidTool::fAndroidOrientationChange.Clear();
+    engine::Input::Reset();
 }
 
 TEST_F(SteppedEngine, VersionCheckReportsEachCode) {
