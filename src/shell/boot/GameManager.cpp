@@ -234,12 +234,15 @@ Steps GameManager::InitializeAssetBundleManager() {
 }
 
 Steps GameManager::RetryDialog(std::string title, std::string text, bool& retry) {
+    // The buttons' actions hold nothing of this frame or manager strongly: a dialog left behind at
+    // shutdown may outlive both.
+    auto ok = std::make_shared<bool>(false);
+    core::WeakRef<GameManager> self(this);
     MsgBox box;
-    bool* outcome = &retry;
     box.Setup(
-        title, text, AppConst::sTextReTry, AppConst::sTextQuit, [outcome] { *outcome = true; },
-        [this] {
-            m_quitting = true;
+        title, text, AppConst::sTextReTry, AppConst::sTextQuit, [ok] { *ok = true; },
+        [self] {
+            if (core::Ref<GameManager> manager = self.Lock()) manager->m_quitting = true;
             engine::Application::Quit();
         });
     if (!box.GameObject()) {
@@ -250,6 +253,7 @@ Steps GameManager::RetryDialog(std::string title, std::string text, bool& retry)
     }
     co_yield core::Var(box.Update());
     box.Discard();
+    retry = *ok;
 }
 
 Steps GameManager::LoadResources() {
