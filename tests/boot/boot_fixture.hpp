@@ -46,9 +46,12 @@ protected:
         ASSERT_EQ(run(std::string(TARVIX_MKRES) + " build '" + (sample / "resources").string() + "' '" +
                       (work / "res").string() + "'"),
                   0);
-        ASSERT_EQ(run(std::string(TARVIX_MKPKG) + " '" + (sample / "package").string() + "' '" + root.string() + "'"), 0);
+        ASSERT_EQ(run(std::string(TARVIX_MKPKG) + " '" + (sample / "package").string() + "' '" +
+                      root.string() + "'"),
+                  0);
         for (const auto& entry : std::filesystem::directory_iterator(work / "res" / "app"))
-            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), root / "app" / entry.path().filename());
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), root / "app" / entry.path().filename());
         std::filesystem::create_directories(root / "streaming");
         std::filesystem::copy(work / "res" / "app" / "Pkg", root / "streaming" / "Pkg");
         for (const auto& entry : std::filesystem::directory_iterator(sample / "streaming"))
@@ -105,7 +108,8 @@ protected:
     // The "data" fields of the telemetry posts, in arrival order.
     std::vector<std::string> telemetry() const {
         std::vector<std::string> records;
-        for (const report_server::RecordedRequest& request : reports->Requests(report_server::Service::Telemetry))
+        for (const report_server::RecordedRequest& request :
+             reports->Requests(report_server::Service::Telemetry))
             for (const auto& [name, value] : request.form)
                 if (name == "data") records.push_back(value);
         return records;
@@ -122,7 +126,8 @@ protected:
 // Occurrences of `needle` in `text`.
 inline int count(const std::string& text, const std::string& needle) {
     int found = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++found;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        ++found;
     return found;
 }
 

@@ -2,8 +2,10 @@
 // the asset keys, and the hand-over to the scripts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -52,10 +54,8 @@ TEST(VersionAnswer, CheckCodesCompareWithTheLoadersManifest) {
         int32_t code;
     };
     const Case cases[] = {
-        {false, "|5", VersionQuery::kSameManifest},
-        {false, "|6", VersionQuery::kOtherManifest},
-        {false, "5", VersionQuery::kMalformed},
-        {false, "|../5", VersionQuery::kMalformed},
+        {false, "|5", VersionQuery::kSameManifest}, {false, "|6", VersionQuery::kOtherManifest},
+        {false, "5", VersionQuery::kMalformed},     {false, "|../5", VersionQuery::kMalformed},
         {true, "|5", VersionQuery::kNetworkError},
     };
     for (const Case& c : cases)
@@ -64,7 +64,8 @@ TEST(VersionAnswer, CheckCodesCompareWithTheLoadersManifest) {
 }
 
 TEST(VersionAnswer, FallbackAddressIsBelowThePlatformFolder) {
-    EXPECT_EQ(VersionQuery::FallbackUrl("http://127.0.0.1:80", "Android"), "http://127.0.0.1:80/Android/ResVersion");
+    EXPECT_EQ(VersionQuery::FallbackUrl("http://127.0.0.1:80", "Android"),
+              "http://127.0.0.1:80/Android/ResVersion");
 }
 
 class VersionUrlTest : public ::testing::Test {
@@ -77,7 +78,8 @@ TEST_F(VersionUrlTest, SignatureIsGoldenAndValuesAreEncoded) {
     SystemDefine::key = "00112233445566778899aabbccddeeff";
     SystemDefine::sDefaultChanel = "a&b c";
     // md5(md5(key + "1700000000" + "123456")), computed apart.
-    EXPECT_EQ(ReportTexts::VersionSign(SystemDefine::key, 1700000000, 123456), "fce308e49835664e263e7b11cd09b56e");
+    EXPECT_EQ(ReportTexts::VersionSign(SystemDefine::key, 1700000000, 123456),
+              "fce308e49835664e263e7b11cd09b56e");
     EXPECT_EQ(ReportTexts::VersionUrl(1700000000, 123456),
               "https://127.0.0.1/res/version.php?spid=a%26b%20c&cpp=16843030&group_id=az&v=2"
               "&sign=fce308e49835664e263e7b11cd09b56e&time=1700000000&random=123456");
@@ -88,8 +90,7 @@ TEST(BootProgressText, UnitFollowsTheTotal) {
         int64_t total;
         const char* unit;
     };
-    const Case cases[] = {{0, ""},         {1, "B"},          {1024, "B"},
-                          {1025, "KB"},    {1048576, "KB"},   {1048577, "M"}};
+    const Case cases[] = {{0, ""}, {1, "B"}, {1024, "B"}, {1025, "KB"}, {1048576, "KB"}, {1048577, "M"}};
     for (const Case& c : cases) EXPECT_EQ(BootProgress::ChooseUnit(c.total).name, c.unit) << c.total;
 }
 
@@ -145,7 +146,7 @@ public:
 
 TARVIX_DEFINE_TYPE(CountingHost, "Tarvix.Tests.CountingHost", Manager)
 
-class HandOver : public ::testing::TestWithParam<bool> {
+class BootManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FrameLoop::Reset();
@@ -167,11 +168,19 @@ protected:
     core::Ref<GameManager> boot;
 };
 
+class HandOver : public BootManagerTest, public ::testing::WithParamInterface<bool> {};
+
 TEST_P(HandOver, ScriptsStartOnceWhicheverReportComesSecond) {
     const bool mainFirst = GetParam();
-    if (mainFirst) boot->OnMainFinish(); else boot->OnThreadFinish();
+    if (mainFirst)
+        boot->OnMainFinish();
+    else
+        boot->OnThreadFinish();
     EXPECT_EQ(host->mainStarts, 0);
-    if (mainFirst) boot->OnThreadFinish(); else boot->OnMainFinish();
+    if (mainFirst)
+        boot->OnThreadFinish();
+    else
+        boot->OnMainFinish();
     EXPECT_EQ(host->mainStarts, 1);
     boot->OnMainFinish();
     boot->OnThreadFinish();
@@ -187,6 +196,32 @@ TEST_P(HandOver, AFailedScriptLoadStartsNothingInEitherOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, HandOver, ::testing::Bool());
+
+TEST_F(BootManagerTest, PooledObjectsRespectTheLimitAndDestroyedOnesAreDropped) {
+    auto make = [](const char* name) { return core::MakeRef<engine::GameObject>(name); };
+    core::Ref<engine::GameObject> first = make("a"), second = make("b"), third = make("c");
+    boot->PutPrefabObject("ui", "icon", first, 2);
+    boot->PutPrefabObject("ui", "icon", second, 2);
+    boot->PutPrefabObject("ui", "icon", third, 2);  // the pool holds 2: this one is destroyed
+    engine::FrameLoop::Step();
+    EXPECT_FALSE(engine::EngineObject::IsAlive(third.get()));
+    EXPECT_EQ(boot->GetPrefabObject("ui", "icon"), first);  // oldest first, still active
+    engine::EngineObject::DestroyImmediate(second.get());
+    EXPECT_EQ(boot->GetPrefabObject("ui", "icon"), nullptr) << "a destroyed object is dropped";
+    for (int i = 0; i < 5; ++i) boot->PutPrefabObject("ui", "many", make("m"), 0);
+    EXPECT_EQ(boot->dictResPool["ui"].at("many").Count(), 5) << "limit 0 never destroys";
+    EXPECT_EQ(boot->GetSprite("ui", "icon"), nullptr);
+    EXPECT_EQ(boot->AssetDelegate("ui,icon,", nullptr), nullptr);
+}
+
+TEST_F(BootManagerTest, MemorySamplerRunsOnceAndStopsWithTheManager) {
+    EXPECT_GE(boot->GetMemSize(), 0);
+    for (int i = 0; i < 2000 && boot->GetMemSize() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(boot->GetMemSize(), 0) << "the first sample is in";
+    boot->GetMemSize();                                    // one thread: a second call starts none
+    engine::EngineObject::DestroyImmediate(object.get());  // wakes the sampler from its sleep and joins it
+}
 
 }  // namespace
 }  // namespace tarvix::shell

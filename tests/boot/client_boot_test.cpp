@@ -3,6 +3,7 @@
 #include <set>
 
 #include "boot_fixture.hpp"
+#include "platform/native/common/Easy.hpp"
 #include "shell/reports/ReportTexts.hpp"
 
 namespace tarvix::boot_testing {
@@ -17,8 +18,8 @@ class ClientBoot : public BootFixture {
 protected:
     ClientRun boot() {
         ClientRun result;
-        const std::string command = std::string(TARVIX_CLIENT) + " --data '" + root.string() +
-                                    "' --dt 0.02 --frames 100000000 2>&1";
+        const std::string command =
+            std::string(TARVIX_CLIENT) + " --data '" + root.string() + "' --dt 0.02 --frames 100000000 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
         char buffer[4096];
@@ -57,22 +58,32 @@ TEST_F(ClientBoot, FirstRunFillsTheCacheAndReportsTheBootSecondRunDownloadsNothi
     ASSERT_FALSE(downloaded.empty());
     EXPECT_EQ(cachedResources(), std::set<std::string>(downloaded.begin(), downloaded.end()).size());
 
-    // "active" first; then the first-run record and the six boot marks, each once. The marks' posts
-    // of one frame may arrive in either order, but those a network round trip apart do not.
+    // "active", then (on its answer) the first-run record, each once, and the six boot marks, each
+    // once. On a stepped clock the pre-roll takes no real time, so the marks' posts race the
+    // "active" one over separate connections: only the causal order is checked.
     const std::vector<std::string> records = telemetry();
-    ASSERT_FALSE(records.empty());
-    EXPECT_EQ(field(records.front(), "log_type"), "active");
-    int firstRun = 0;
-    std::vector<int> marks;
-    for (size_t i = 1; i < records.size(); ++i) {
-        EXPECT_EQ(field(records[i], "log_type"), "rbi");
+    int active = -1;
+    int firstRun = -1;
+    std::multiset<int> marks;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string type = field(records[i], "log_type");
+        if (type == "active") {
+            EXPECT_EQ(active, -1) << "one activation record";
+            active = static_cast<int>(i);
+            continue;
+        }
+        EXPECT_EQ(type, "rbi");
         EXPECT_EQ(field(records[i], "mark"), "1");
-        if (field(records[i], "mark_value") == "1" && field(records[i], "state") == "1") ++firstRun;
-        if (field(records[i], "mark_value") == "2") marks.push_back(std::stoi(field(records[i], "state")));
+        if (field(records[i], "mark_value") == "1" && field(records[i], "state") == "1") {
+            EXPECT_EQ(firstRun, -1) << "one first-run record";
+            firstRun = static_cast<int>(i);
+        }
+        if (field(records[i], "mark_value") == "2") marks.insert(std::stoi(field(records[i], "state")));
     }
-    EXPECT_EQ(firstRun, 1);
-    ASSERT_EQ(std::multiset<int>(marks.begin(), marks.end()), (std::multiset<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(std::vector<int>(marks.begin(), marks.begin() + 3), (std::vector<int>{1, 2, 3}));
+    ASSERT_NE(active, -1);
+    ASSERT_NE(firstRun, -1);
+    EXPECT_LT(active, firstRun);
+    EXPECT_EQ(marks, (std::multiset<int>{1, 2, 3, 4, 5, 6}));
 
     const std::string settings = readFile(root / "persistent" / "settings.tvs");
     EXPECT_NE(settings.find("FirstActive"), std::string::npos);
@@ -94,7 +105,8 @@ TEST_F(ClientBoot, RefusedVersionConnectionTakesTheFallback) {
     pointClientAt(report_server::ReportServer::UnusedPort());
     const ClientRun run = boot();
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("InitializeAssetBundleManager VersionInfoName VersionInfo_1.0.0"), std::string::npos);
+    EXPECT_NE(run.output.find("InitializeAssetBundleManager VersionInfoName VersionInfo_1.0.0"),
+              std::string::npos);
     EXPECT_EQ(resources->RequestCount("Android/ResVersion"), 1);
     EXPECT_EQ(count(run.output, "Main runs at frame"), 1);
 }
@@ -102,7 +114,8 @@ TEST_F(ClientBoot, RefusedVersionConnectionTakesTheFallback) {
 TEST_F(ClientBoot, StartUpFilesThatAre404ShowOneDownloadDialogAndStopTheBoot) {
     tools::Fault missing;
     missing.status = 404;
-    for (const auto& entry : std::filesystem::directory_iterator(work / "res" / "server" / "_Android" / "_Hash"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(work / "res" / "server" / "_Android" / "_Hash"))
         if (entry.path().filename().string().rfind("VersionInfo", 0) != 0)
             resources->SetFault("_Android/_Hash/" + entry.path().filename().string(), missing);
     const ClientRun run = boot();
@@ -110,6 +123,23 @@ TEST_F(ClientBoot, StartUpFilesThatAre404ShowOneDownloadDialogAndStopTheBoot) {
     EXPECT_EQ(count(run.output, "Error: DownloadError "), 1) << run.output;
     EXPECT_NE(run.output.find("Load base source error!"), std::string::npos);
     EXPECT_EQ(count(run.output, "Main runs at frame"), 0);
+}
+
+TEST_F(ClientBoot, AFailedDownloadListPreloadEndsItsWaitAndShowsTheDownloadDialog) {
+    const std::string md5 = native::Easy::MD5String("configs/oskim_ResourcesDownLoad");
+    tools::Fault missing;
+    missing.status = 404;
+    int faulted = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(work / "res" / "server" / "_Android" / "_Hash"))
+        if (entry.path().filename().string().rfind(md5, 0) == 0) {
+            resources->SetFault("_Android/_Hash/" + entry.path().filename().string(), missing);
+            ++faulted;
+        }
+    ASSERT_EQ(faulted, 1);
+    const ClientRun run = boot();
+    EXPECT_EQ(run.status, 0) << "the boot goes on past the failed preload\n" << run.output;
+    EXPECT_EQ(count(run.output, "Error: DownloadError " + md5), 1) << run.output;
+    EXPECT_EQ(count(run.output, "Main runs at frame"), 1);
 }
 
 }  // namespace

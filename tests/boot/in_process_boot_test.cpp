@@ -11,6 +11,7 @@
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Input.hpp"
 #include "platform/engine/Transform.hpp"
 #include "platform/uikit/Text.hpp"
 #include "resources/boot/ResourcesBootPort.hpp"
@@ -30,6 +31,7 @@
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/StartUpRegistry.hpp"
 #include "shell/pointer/EventTriggerListener.hpp"
+#include "shell/settings/AppConst.hpp"
 #include "shell/settings/BuildSettings.hpp"
 #include "shell/settings/Language.hpp"
 #include "shell/settings/ManagerName.hpp"
@@ -118,8 +120,8 @@ protected:
         ASSERT_NE(box, nullptr);
         engine::Transform* child = box->GetTransform()->Find(button);
         ASSERT_NE(child, nullptr);
-        shell::EventTriggerListener* listener =
-            shell::EventTriggerListener::Get(child->GetGameObject(), shell::PointerEventType::PointerClick, true);
+        shell::EventTriggerListener* listener = shell::EventTriggerListener::Get(
+            child->GetGameObject(), shell::PointerEventType::PointerClick, true);
         ASSERT_NE(listener, nullptr);
         listener->Invoke(nullptr, shell::PointerEventType::PointerClick);
     }
@@ -137,7 +139,8 @@ TEST_F(InProcessBoot, MalformedVersionAnswerAsksToRetryTheSameQueryThenQuits) {
     EXPECT_EQ(resources->RequestCount("Android/ResVersion"), 0) << "a malformed answer takes no fallback";
 
     click("Panel/OK");
-    ASSERT_TRUE(framesUntil([this] { return reports->Requests(report_server::Service::Version).size() == 2; }));
+    ASSERT_TRUE(
+        framesUntil([this] { return reports->Requests(report_server::Service::Version).size() == 2; }));
     const auto queries = reports->Requests(report_server::Service::Version);
     EXPECT_EQ(queries[1].query, queries[0].query) << "the retry resends the very same query";
 
@@ -148,6 +151,19 @@ TEST_F(InProcessBoot, MalformedVersionAnswerAsksToRetryTheSameQueryThenQuits) {
     EXPECT_TRUE(engine::FrameLoop::QuitRequested());
     EXPECT_EQ(engine::GameObject::Find("MsgBox"), nullptr);
     EXPECT_FALSE(shell::GameManager::initialize);
+}
+
+TEST_F(InProcessBoot, PreRollFadesForFourSecondsBeforeTheVersionQuery) {
+    reports->SetAnswer(report_server::Service::Version, report_server::AnswerMode::Malformed);
+    boot();
+    frames(2);
+    ASSERT_NE(engine::GameObject::Find("PreventTips"), nullptr);
+    frames(int(3.8 / 0.02));
+    EXPECT_TRUE(reports->Requests(report_server::Service::Version).empty()) << "still in the pre-roll";
+    EXPECT_NE(engine::GameObject::Find("PreventTips"), nullptr);
+    frames(int(0.4 / 0.02));
+    EXPECT_EQ(engine::GameObject::Find("PreventTips"), nullptr) << "destroyed once faded out";
+    EXPECT_TRUE(framesUntil([this] { return !reports->Requests(report_server::Service::Version).empty(); }));
 }
 
 TEST_F(InProcessBoot, SdkBuildOpensTheGateOnlyOnItsInitMessageAndReportsAStuckStart) {
@@ -168,11 +184,28 @@ TEST_F(InProcessBoot, SdkBuildOpensTheGateOnlyOnItsInitMessageAndReportsAStuckSt
     shell::RuvoSDKCallback::InitCallback()->ReceiveMessage("OnInitSuc", {});
     EXPECT_NE(engine::GameObject::Find("UpdateObject"), nullptr);
     EXPECT_NE(shell::AppFacade::Instance().GetManager(shell::ManagerName::Event), nullptr);
-    shell::RuvoSDKCallback::InitCallback()->ReceiveMessage("OnInitSuc", {});  // a repeated message starts nothing again
+    shell::RuvoSDKCallback::InitCallback()->ReceiveMessage("OnInitSuc",
+                                                           {});  // a repeated message starts nothing again
     frames(int(60 / 0.02));
     reported = 0;
     for (const std::string& text : errors) reported += text.find("SDK's initialisation") != std::string::npos;
     EXPECT_EQ(reported, 1);
+}
+
+TEST_F(InProcessBoot, BackKeyBeforeTheScriptsShowsOneQuitDialog) {
+    shell::Main::started = true;  // the entry's services only; the hook is what is tested
+    engine::Input::SetKey(27, true);
+    frames(1);
+    shell::Main::OnUpdateHandle();
+    shell::Main::OnUpdateHandle();
+    ASSERT_NE(shell::Main::msgQuit, nullptr);
+    EXPECT_EQ(dialogText("Panel/Title"), shell::AppConst::sTextQuitGameTitle);
+    click("Panel/Cancel");
+    EXPECT_EQ(shell::Main::msgQuit, nullptr);
+    frames(1);
+    EXPECT_EQ(engine::GameObject::Find("MsgBox"), nullptr) << "the second press made no second dialog";
+    EXPECT_FALSE(engine::FrameLoop::QuitRequested());
+    engine::Input::SetKey(27, false);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ public:
         NetworkManager::MaxPacketCount = maxPacketCount;
     }
     void Unload() override {
-        if (auto* manager = shell::AppFacade::Instance().GetManager<NetworkManager>(shell::ManagerName::Network))
+        if (auto* manager =
+                shell::AppFacade::Instance().GetManager<NetworkManager>(shell::ManagerName::Network))
             manager->Unload();
     }
 };

@@ -43,7 +43,9 @@ private:
 class Port final : public shell::IBootResources {
 public:
     void SetDevelopmentAssetBundleServer() override { RLM::SetDevelopmentAssetBundleServer(); }
-    void SetSourceAssetBundleURL(const std::string& address) override { RLM::SetSourceAssetBundleURL(address); }
+    void SetSourceAssetBundleURL(const std::string& address) override {
+        RLM::SetSourceAssetBundleURL(address);
+    }
     std::string VersionInfoName() const override { return RLM::VersionInfoName; }
     void SetVersionInfoName(const std::string& name) override { RLM::VersionInfoName = name; }
     void SetUseCacheVersion(bool on) override { RLM::bUseCacheVersion = on; }
@@ -81,7 +83,8 @@ public:
 
     core::Ref<core::Object> TakeResHelper() override { return ResHelper::Get(); }
     void PutResHelper(const core::Ref<core::Object>& helper) override {
-        if (auto* resHelper = dynamic_cast<ResHelper*>(helper.get())) ResHelper::Put(core::Ref<ResHelper>(resHelper));
+        if (auto* resHelper = dynamic_cast<ResHelper*>(helper.get()))
+            ResHelper::Put(core::Ref<ResHelper>(resHelper));
     }
 
     void InitStaticInfo() override { DataManager::InitStaticInfo(); }

@@ -12,10 +12,10 @@
 #include "platform/native/common/Easy.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/globals/LocalFiles.hpp"
+#include "shell/boot/GameManager.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/settings/ManagerName.hpp"
 #include "shell/settings/SystemDefine.hpp"
-#include "shell/boot/GameManager.hpp"
 #include "shell/tasks/TaskMgr.hpp"
 
 namespace tarvix::script_api {

@@ -30,7 +30,8 @@ BootProgress::Unit BootProgress::ChooseUnit(int64_t totalBytes) {
 }
 
 std::string BootProgress::DownloadText(int64_t received, int64_t total, const Unit& unit) {
-    const double percent = total > 0 ? static_cast<double>(received) * 100.0 / static_cast<double>(total) : 0.0;
+    const double percent =
+        total > 0 ? static_cast<double>(received) * 100.0 / static_cast<double>(total) : 0.0;
     return TextFormat::Format(Language::TipsDownload,
                               {core::Var(twoDecimals(static_cast<double>(received) / unit.divisor)),
                                core::Var(twoDecimals(static_cast<double>(total) / unit.divisor)),

@@ -48,7 +48,8 @@ GameManager* g_instance = nullptr;
 IBootResources& resources() {
     IBootResources* port = BootPorts::Resources();
     if (!port)
-        throw core::Exception(core::ExceptionKind::InvalidOperation, "the resources' boot port is not installed");
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              "the resources' boot port is not installed");
     return *port;
 }
 
@@ -75,6 +76,41 @@ bool webVariant() {
            PersistentPrefs::GetInt("TestWebGlPlat", 0) == 1;
 }
 
+// The pre-roll: "PreventTips" over "TopCanvas", its image "Tips" faded in and out; `ended` is set
+// once it is over (at once without the template or its image).
+void startPreRoll(const std::shared_ptr<bool>& preRollEnded) {
+    if (core::Ref<engine::ObjectTemplate> preRoll =
+            engine::Resources::Load<engine::ObjectTemplate>("PreventTips")) {
+        core::Ref<engine::GameObject> tips = preRoll->Create();
+        engine::EngineObject::DontDestroyOnLoad(tips.get());
+        engine::GameObject* topCanvas = engine::GameObject::Find("TopCanvas");
+        if (topCanvas) engine::EngineObject::DontDestroyOnLoad(topCanvas);
+        stretchOver(*tips, topCanvas ? topCanvas->GetTransform() : nullptr);
+        engine::Transform* child = tips->GetTransform()->Find("Tips");
+        uikit::Image* image = child ? child->GetGameObject()->GetComponent<uikit::Image>() : nullptr;
+        if (image) {
+            image->SetColor({1, 1, 1, 0});
+            core::Ref<uikit::TweenSequence> fade = uikit::TweenSequence::Create(*tips);
+            core::WeakRef<uikit::TweenSequence> weakFade(fade.get());
+            core::WeakRef<engine::GameObject> weakTips(tips.get());  // the sequence lives on it
+            fade->AppendFade(*image, 1, kPreRollFadeSeconds)
+                .AppendFade(*image, 0, kPreRollFadeSeconds)
+                .OnComplete([weakFade, weakTips, preRollEnded] {
+                    if (core::Ref<uikit::TweenSequence> done = weakFade.Lock()) done->Kill();
+                    if (core::Ref<engine::GameObject> object = weakTips.Lock())
+                        engine::EngineObject::Destroy(object.get());
+                    *preRollEnded = true;
+                });
+        } else {
+            engine::EngineObject::Destroy(tips.get());
+            *preRollEnded = true;
+        }
+    } else {
+        EngineLog::LogWarning("InitializeAssetBundleManager: no pre-roll template \"PreventTips\"");
+        *preRollEnded = true;
+    }
+}
+
 }  // namespace
 
 GameManager::GameManager() = default;
@@ -84,7 +120,9 @@ GameManager::~GameManager() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-GameManager* GameManager::Instance() { return engine::EngineObject::IsAlive(g_instance) ? g_instance : nullptr; }
+GameManager* GameManager::Instance() {
+    return engine::EngineObject::IsAlive(g_instance) ? g_instance : nullptr;
+}
 
 void GameManager::ResetForTests() {
     initialize = false;
@@ -124,7 +162,8 @@ void GameManager::Start() {
         }
     resources().InitStaticInfo();
     viewLoader->Init();
-    if (auto* tasks = AppFacade::Instance().GetManager<TaskMgr>(ManagerName::Task)) tasks->Setup(kBootWorkers);
+    if (auto* tasks = AppFacade::Instance().GetManager<TaskMgr>(ManagerName::Task))
+        tasks->Setup(kBootWorkers);
     StartCoroutine(StepRoutine::Make(InitializeAssetBundleManager()));
 }
 
@@ -142,33 +181,7 @@ Steps GameManager::InitializeAssetBundleManager() {
 
     // Pre-roll: the tips fade in and out once.
     auto preRollEnded = std::make_shared<bool>(false);
-    if (core::Ref<engine::ObjectTemplate> preRoll = engine::Resources::Load<engine::ObjectTemplate>("PreventTips")) {
-        core::Ref<engine::GameObject> tips = preRoll->Create();
-        engine::EngineObject::DontDestroyOnLoad(tips.get());
-        engine::GameObject* topCanvas = engine::GameObject::Find("TopCanvas");
-        if (topCanvas) engine::EngineObject::DontDestroyOnLoad(topCanvas);
-        stretchOver(*tips, topCanvas ? topCanvas->GetTransform() : nullptr);
-        engine::Transform* child = tips->GetTransform()->Find("Tips");
-        uikit::Image* image = child ? child->GetGameObject()->GetComponent<uikit::Image>() : nullptr;
-        if (image) {
-            image->SetColor({1, 1, 1, 0});
-            core::Ref<uikit::TweenSequence> fade = uikit::TweenSequence::Create(*tips);
-            core::WeakRef<uikit::TweenSequence> weakFade(fade.get());
-            fade->AppendFade(*image, 1, kPreRollFadeSeconds)
-                .AppendFade(*image, 0, kPreRollFadeSeconds)
-                .OnComplete([weakFade, tips, preRollEnded] {
-                    if (core::Ref<uikit::TweenSequence> done = weakFade.Lock()) done->Kill();
-                    engine::EngineObject::Destroy(tips.get());
-                    *preRollEnded = true;
-                });
-        } else {
-            engine::EngineObject::Destroy(tips.get());
-            *preRollEnded = true;
-        }
-    } else {
-        EngineLog::LogWarning("InitializeAssetBundleManager: no pre-roll template \"PreventTips\"");
-        *preRollEnded = true;
-    }
+    startPreRoll(preRollEnded);
     while (!*preRollEnded) co_yield core::Var();
 
     res.SetSimulateAssetBundle(std::filesystem::is_directory("Assets/EResources") &&
@@ -176,7 +189,8 @@ Steps GameManager::InitializeAssetBundleManager() {
     res.SetDevelopmentAssetBundleServer();
 
     std::string address;
-    if (core::Ref<engine::TextAsset> text = engine::Resources::Load<engine::TextAsset>("AssetBundleServerURL")) {
+    if (core::Ref<engine::TextAsset> text =
+            engine::Resources::Load<engine::TextAsset>("AssetBundleServerURL")) {
         address = trimmed(text->Text());
     }  // the text resource is released here
     if (SystemDefine::AssetBundleServerURL) {
@@ -219,14 +233,15 @@ Steps GameManager::InitializeAssetBundleManager() {
     EngineLog::Log("_____________ GameManager:InitializeAssetBundleManager() End!!!");
 }
 
-Steps GameManager::RetryDialog(const std::string& title, const std::string& text, bool& retry) {
+Steps GameManager::RetryDialog(std::string title, std::string text, bool& retry) {
     MsgBox box;
     bool* outcome = &retry;
-    box.Setup(title, text, AppConst::sTextReTry, AppConst::sTextQuit, [outcome] { *outcome = true; },
-              [this] {
-                  m_quitting = true;
-                  engine::Application::Quit();
-              });
+    box.Setup(
+        title, text, AppConst::sTextReTry, AppConst::sTextQuit, [outcome] { *outcome = true; },
+        [this] {
+            m_quitting = true;
+            engine::Application::Quit();
+        });
     if (!box.GameObject()) {
         // Nobody can answer a dialog that could not be shown: the boot ends instead of waiting.
         m_quitting = true;
@@ -255,7 +270,8 @@ Steps GameManager::LoadResources() {
     // The download-list tables; the wait also ends when their preload failed or was dropped.
     EngineLog::Log("Start load data ResourcesDownLoad");
     res.PreloadResource(kDownloadListBundle, counter);
-    while (counter.TotalBytes() > 0 && counter.BytesReceived() < counter.TotalBytes() && res.PreloadSetCount() > 0)
+    while (counter.TotalBytes() > 0 && counter.BytesReceived() < counter.TotalBytes() &&
+           res.PreloadSetCount() > 0)
         co_yield core::Var();
     const std::string table = std::string(kPreMinTable) + (Util::GetMicroPKG() ? "Micro.csv" : ".csv");
     if (auto paths = res.TableColumn(table, "Path"))
@@ -274,7 +290,8 @@ Steps GameManager::LoadResources() {
         viewLoader->nPreProcessStep = 0.25f;
         while (!startup->IsDone() || res.PreloadSetCount() > 0) {
             const int64_t received = counter.BytesReceived();
-            const float share = static_cast<float>(static_cast<double>(received) / static_cast<double>(total));
+            const float share =
+                static_cast<float>(static_cast<double>(received) / static_cast<double>(total));
             const std::string text = BootProgress::DownloadText(received, total, unit);
             if (web) {
                 viewLoader->SetResProgress(share);
@@ -305,7 +322,8 @@ Steps GameManager::LoadResources() {
     viewLoader->SetProcessStepText(0, Language::TipsStartScript);
     IScriptHost* host = IScriptHost::Find();
     if (!host || !host->InitStart()) {
-        stopBoot(host ? "the binding of the script classes failed" : "there is no script host \"LuaManager\"");
+        stopBoot(host ? "the binding of the script classes failed"
+                      : "there is no script host \"LuaManager\"");
         co_return;
     }
     m_scriptStarted = true;
@@ -329,7 +347,8 @@ void GameManager::OnResourceInited() {
     uikit::ZyfRichTextSettings::Init();
     uikit::ZyfRichTextSettings::editorMode = false;
     core::WeakRef<GameManager> self(this);
-    uikit::ZyfRichTextSettings::assetDelegate = [self](const std::string& assetPath, const core::Type* assetType) {
+    uikit::ZyfRichTextSettings::assetDelegate = [self](const std::string& assetPath,
+                                                       const core::Type* assetType) {
         core::Ref<GameManager> manager = self.Lock();
         return manager ? manager->AssetDelegate(assetPath, assetType) : core::Ref<engine::EngineObject>();
     };

@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,7 +76,8 @@ public:
     core::Ref<engine::GameObject> GetPrefabObject(const std::string& sAssetBundle, const std::string& name);
     void PutPrefabObject(const std::string& sAssetBundle, const std::string& name,
                          const core::Ref<engine::GameObject>& gameObject, int32_t limit);
-    core::Ref<engine::EngineObject> AssetDelegate(const std::string& assetPath, const core::Type* assetType) const;
+    core::Ref<engine::EngineObject> AssetDelegate(const std::string& assetPath,
+                                                  const core::Type* assetType) const;
     // Bundle and name of "bundle,name," (the trailing comma is required).
     static bool GetAssetInfo(const std::string& assetPath, std::string& assetBundle, std::string& name);
     int64_t GetMemSize();
@@ -88,12 +88,12 @@ public:
     bool ScriptLoadStarted() const { return m_scriptStarted; }
     void StartLoadViewLoaderBg(const std::string& loadBgPath, TextureCallback func);
 
-    core::Ref<ViewLoader> viewLoader;             // the loading view
-    core::Ref<core::Object> resHelper;            // bundle counter, taken at creation
-    std::vector<std::string> preMinLoadPaths;     // md5 names of the minimum start-up set
-    uint64_t startTime = 0;                       // native clock when the resource loading began
-    bool mainFinish = false;                      // the main-thread boot work is done
-    bool threadFinish = false;                    // the script load on the worker pool is done
+    core::Ref<ViewLoader> viewLoader;              // the loading view
+    core::Ref<core::Object> resHelper;             // bundle counter, taken at creation
+    std::vector<std::string> preMinLoadPaths;      // md5 names of the minimum start-up set
+    uint64_t startTime = 0;                        // native clock when the resource loading began
+    bool mainFinish = false;                       // the main-thread boot work is done
+    bool threadFinish = false;                     // the script load on the worker pool is done
     core::Ref<bridge::LuaFunction> getShaderFunc;  // script shader lookup
     core::Ref<bridge::LuaFunction> getPrefabFunc;  // script template lookup
     // Pooled objects by bundle and name; a pool is made on first put.
@@ -113,7 +113,7 @@ private:
     Steps LoadResources();
     Steps CheckVersion(CodeCallback fFunc);
     // One dialog with two buttons; resumes once clicked and discarded. OK leaves `retry` true.
-    Steps RetryDialog(const std::string& title, const std::string& text, bool& retry);
+    Steps RetryDialog(std::string title, std::string text, bool& retry);
     void processLoadState();
     void stopBoot(const std::string& reason);
     void stopSampler();
@@ -122,15 +122,15 @@ private:
 
     static inline std::string s_bootFailure;
     static inline std::unique_ptr<MsgBox> s_downloadErrorBox;  // the download-failure dialog
-    std::shared_ptr<IBootCounter> m_counter;                     // start-up downloads
-    bool m_handedOver = false;                                   // OnMainStart ran
-    bool m_scriptStarted = false;                                // the script host's InitStart ran
-    bool m_quitting = false;                                     // a boot dialog quit the application
-    std::atomic<int64_t> memSize{0};                             // last sample in KB
-    std::thread thread;                                          // the memory sampler
-    std::mutex m_samplerLock;                                    // guards m_samplerStop
-    std::condition_variable m_samplerWake;                       // ends the sampler's sleep early
-    bool m_samplerStop = false;                                  // the sampler is to end
+    std::shared_ptr<IBootCounter> m_counter;                   // start-up downloads
+    bool m_handedOver = false;                                 // OnMainStart ran
+    bool m_scriptStarted = false;                              // the script host's InitStart ran
+    bool m_quitting = false;                                   // a boot dialog quit the application
+    std::atomic<int64_t> memSize{0};                           // last sample in KB
+    std::thread thread;                                        // the memory sampler
+    std::mutex m_samplerLock;                                  // guards m_samplerStop
+    std::condition_variable m_samplerWake;                     // ends the sampler's sleep early
+    bool m_samplerStop = false;                                // the sampler is to end
 };
 
 }  // namespace tarvix::shell

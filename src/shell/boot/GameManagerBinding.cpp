@@ -26,8 +26,8 @@ void checkVersionInfo(GameManager& manager, ScriptFunction fFunc) {
 
 void startLoadViewLoaderBg(GameManager& manager, const std::string& loadBgPath, ScriptFunction func) {
     if (!func) return manager.StartLoadViewLoaderBg(loadBgPath, nullptr);
-    manager.StartLoadViewLoaderBg(loadBgPath,
-                                  [func](const core::Ref<engine::Texture>& texture) { callOnce(func, texture); });
+    manager.StartLoadViewLoaderBg(
+        loadBgPath, [func](const core::Ref<engine::Texture>& texture) { callOnce(func, texture); });
 }
 
 core::Ref<engine::EngineObject> assetDelegate(GameManager& manager, const std::string& assetPath,

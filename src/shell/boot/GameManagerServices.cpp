@@ -22,7 +22,8 @@ template <class T>
 core::Var checkedResult(core::Var result, const char* expected) {
     if (result.IsNull()) return result;
     if (!dynamic_cast<T*>(result.AsObject()))
-        throw core::Exception(core::ExceptionKind::InvalidCast, std::string("the lookup did not return a ") + expected);
+        throw core::Exception(core::ExceptionKind::InvalidCast,
+                              std::string("the lookup did not return a ") + expected);
     return result;
 }
 
@@ -50,7 +51,8 @@ core::Var GameManager::GetLuaPrefab(const std::string& sAssetBundle, const std::
     return checkedResult<engine::GameObject>(getPrefabFunc->call(args), "scene object template");
 }
 
-core::Ref<engine::Sprite> GameManager::GetSprite(const std::string& sAssetBundle, const std::string& name) const {
+core::Ref<engine::Sprite> GameManager::GetSprite(const std::string& sAssetBundle,
+                                                 const std::string& name) const {
     auto bundle = resSprite.find(sAssetBundle);
     if (bundle == resSprite.end()) return nullptr;
     auto sprite = bundle->second.find(name);
@@ -63,7 +65,8 @@ core::Ref<engine::Texture> GameManager::GetTexture(const std::string& sAssetBund
     return found->second;
 }
 
-core::Ref<engine::GameObject> GameManager::GetPrefabObject(const std::string& sAssetBundle, const std::string& name) {
+core::Ref<engine::GameObject> GameManager::GetPrefabObject(const std::string& sAssetBundle,
+                                                           const std::string& name) {
     if (auto bundle = dictResPool.find(sAssetBundle); bundle != dictResPool.end())
         if (auto pool = bundle->second.find(name); pool != bundle->second.end())
             if (core::Ref<engine::GameObject> pooled = pool->second.Get();
@@ -90,7 +93,8 @@ void GameManager::PutPrefabObject(const std::string& sAssetBundle, const std::st
     pool->second.Put(gameObject);
 }
 
-core::Ref<engine::EngineObject> GameManager::AssetDelegate(const std::string& assetPath, const core::Type*) const {
+core::Ref<engine::EngineObject> GameManager::AssetDelegate(const std::string& assetPath,
+                                                           const core::Type*) const {
     std::string bundle;
     std::string name;
     if (!GetAssetInfo(assetPath, bundle, name)) return nullptr;
@@ -148,12 +152,14 @@ void GameManager::SetViewLoaderAutoRemove() {
 }
 
 void GameManager::StartLoadViewLoaderBg(const std::string& loadBgPath, TextureCallback func) {
-    const std::string url = AppConst::GetStreamingProtocol() + AppConst::GetRealStreamingPath() + "/" + loadBgPath + ".jpg";
-    StartCoroutine(core::MakeRef<RequestRoutine>(web::WebRequest::Get(url), [func, url](web::WebRequest& request) {
-        if (!request.Succeeded() || !func) return;
-        auto texture = core::MakeRef<engine::Texture2D>(1, 1, url);
-        if (texture->LoadImage(request.Bytes())) func(texture);
-    }));
+    const std::string url =
+        AppConst::GetStreamingProtocol() + AppConst::GetRealStreamingPath() + "/" + loadBgPath + ".jpg";
+    StartCoroutine(
+        core::MakeRef<RequestRoutine>(web::WebRequest::Get(url), [func, url](web::WebRequest& request) {
+            if (!request.Succeeded() || !func) return;
+            auto texture = core::MakeRef<engine::Texture2D>(1, 1, url);
+            if (texture->LoadImage(request.Bytes())) func(texture);
+        }));
 }
 
 }  // namespace tarvix::shell

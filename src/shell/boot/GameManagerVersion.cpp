@@ -19,7 +19,9 @@ using engine::EngineLog;
 // One GET: the request, and a routine to yield that ends once it has finished.
 struct Fetch {
     explicit Fetch(const std::string& url) : request(web::WebRequest::Get(url)) {}
-    core::Ref<core::IEnumerator> Wait() { return core::MakeRef<RequestRoutine>(request, [](web::WebRequest&) {}); }
+    core::Ref<core::IEnumerator> Wait() {
+        return core::MakeRef<RequestRoutine>(request, [](web::WebRequest&) {});
+    }
     std::shared_ptr<web::WebRequest> request;
 };
 
@@ -40,9 +42,9 @@ Steps GameManager::QueryVersion(std::string serverAddress) {
         Fetch query(url);  // the retry sends the very same address
         co_yield core::Var(query.Wait());
         const bool failed = !query.request->Succeeded();
-        EngineLog::Log(TextFormat::Format("InitializeAssetBundleManager {0}: {1}",
-                                          {core::Var(url), core::Var(failed ? query.request->Error()
-                                                                            : query.request->Text())}));
+        EngineLog::Log(TextFormat::Format(
+            "InitializeAssetBundleManager {0}: {1}",
+            {core::Var(url), core::Var(failed ? query.request->Error() : query.request->Text())}));
         std::optional<std::string> name;
         std::string errorText = Language::TipsResError;
         if (!failed) {
@@ -62,7 +64,8 @@ Steps GameManager::QueryVersion(std::string serverAddress) {
             co_return;
         }
         bool retry = false;
-        co_yield core::Var(StepRoutine::Make(RetryDialog(AppConst::sTextCannotConnectTitle, errorText, retry)));
+        co_yield core::Var(
+            StepRoutine::Make(RetryDialog(AppConst::sTextCannotConnectTitle, errorText, retry)));
         if (!retry) co_return;
     }
 }

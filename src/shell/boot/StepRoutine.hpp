@@ -37,7 +37,9 @@ public:
     // Runs the body to its next co_yield; false once it has ended. What the body threw is
     // rethrown here, once.
     bool Resume();
-    core::Var Current() const { return m_handle && !m_handle.done() ? m_handle.promise().current : core::Var(); }
+    core::Var Current() const {
+        return m_handle && !m_handle.done() ? m_handle.promise().current : core::Var();
+    }
 
 private:
     explicit Steps(std::coroutine_handle<promise_type> handle) : m_handle(handle) {}

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "platform/engine/ScriptBehaviour.hpp"
-#include "shell/boot/MsgBox.hpp"
 #include "platform/engine/assets/Texture2D.hpp"
 #include "platform/web/WebForm.hpp"
 #include "platform/web/WebRequest.hpp"
+#include "shell/boot/MsgBox.hpp"
 
 namespace tarvix::shell {
 
@@ -26,11 +26,11 @@ public:
     // A texture, or null when the request failed.
     using TextureCallback = std::function<void(core::Ref<engine::Texture2D>)>;
 
-    static inline bool started = false;      // the first instance finished its start
-    static inline Main* main = nullptr;      // the instance that did the start
-    static inline std::string rigStr;        // the "rbi" template
-    static inline float nUpdateTime = 0.0f;  // engine time of the last orientation poll
-    static inline std::unique_ptr<MsgBox> msgQuit;  // the quit dialog while it is shown
+    static inline bool started = false;                 // the first instance finished its start
+    static inline Main* main = nullptr;                 // the instance that did the start
+    static inline std::string rigStr;                   // the "rbi" template
+    static inline float nUpdateTime = 0.0f;             // engine time of the last orientation poll
+    static inline std::unique_ptr<MsgBox> msgQuit;      // the quit dialog while it is shown
     static constexpr float kGateReportSeconds = 30.0f;  // a closed gate is reported after this
 
     std::map<std::string, uint8_t> md5Error;  // error-report posts this run, by digest of the text
@@ -86,11 +86,11 @@ private:
     static void logDevice();
     static void onBackKey();
 
-    bool m_servicesOnly = false;     // made by CreateEntry: no start sequence
-    bool m_gateOpen = false;         // the start command ran
-    bool m_gateWaiting = false;      // waiting for the SDK's init message
-    bool m_gateReported = false;     // the closed gate was reported
-    float m_gateSince = 0.0f;        // engine time the wait began
+    bool m_servicesOnly = false;  // made by CreateEntry: no start sequence
+    bool m_gateOpen = false;      // the start command ran
+    bool m_gateWaiting = false;   // waiting for the SDK's init message
+    bool m_gateReported = false;  // the closed gate was reported
+    float m_gateSince = 0.0f;     // engine time the wait began
 
     // Starts the request's routine on this component; a failure to start is swallowed.
     void StartRequest(std::shared_ptr<web::WebRequest> request, std::function<void(web::WebRequest&)> onDone,

@@ -18,8 +18,8 @@
 #include "shell/entry/Main.hpp"
 #include "shell/entry/RequestRoutine.hpp"
 #include "shell/events/KeyMgr.hpp"
-#include "shell/facade/Facade.hpp"
 #include "shell/facade/ScriptHost.hpp"
+#include "shell/facade/ShellStart.hpp"
 #include "shell/facade/UpdateComponent.hpp"
 #include "shell/reports/LogSaver.hpp"
 #include "shell/settings/AppConst.hpp"
@@ -52,9 +52,9 @@ void Main::logDevice() {
         "@@!!DeviceInfo| DeviceType: {0} OsName: {1} memorySize: {2} deviceName: {3} deviceModel: {4}",
         {core::Var(d.deviceType), core::Var(d.operatingSystem), core::Var(d.systemMemorySize),
          core::Var(d.deviceName), core::Var(d.deviceModel)}));
-    EngineLog::Log(TextFormat::Format("@@!!ProcessInfo| procCount: {0} processorFrequency: {1}  processorType {2}",
-                                      {core::Var(d.processorCount), core::Var(d.processorFrequency),
-                                       core::Var(d.processorType)}));
+    EngineLog::Log(TextFormat::Format(
+        "@@!!ProcessInfo| procCount: {0} processorFrequency: {1}  processorType {2}",
+        {core::Var(d.processorCount), core::Var(d.processorFrequency), core::Var(d.processorType)}));
     EngineLog::Log(TextFormat::Format("@@!!GfxInfo| gfxDeviceName: {0} gfxShaderLevel: {1} gfxMemorySize {2}",
                                       {core::Var(d.graphicsDeviceName), core::Var(d.graphicsShaderLevel),
                                        core::Var(d.graphicsMemorySize)}));
@@ -122,17 +122,8 @@ void Main::OnWritePermissionSuc() {
     if (m_gateOpen) return;
     m_gateOpen = true;
     m_gateWaiting = false;
-    AppFacade::Instance().StartUp();
-    engine::GameObject* updateObject = engine::GameObject::Find("UpdateObject");
-    core::Ref<engine::GameObject> made;
-    if (!updateObject) {
-        made = core::MakeRef<engine::GameObject>("UpdateObject");
-        engine::EngineObject::DontDestroyOnLoad(made.get());
-        updateObject = made.get();
-    }
-    UpdateComponent* update = updateObject->GetComponent<UpdateComponent>();
-    if (!update) update = updateObject->AddComponent<UpdateComponent>().get();
-    update->OnUpdateHandle = UpdateComponent::UpdateHandle::FromFunction(&Main::OnUpdateHandle);
+    UpdateComponent& update = ShellStart::Run();
+    update.OnUpdateHandle = UpdateComponent::UpdateHandle::FromFunction(&Main::OnUpdateHandle);
 }
 
 void Main::OnGetNotchSreenSuc(int32_t nFullSreen) { SystemDefine::bLiuhaiPing = nFullSreen == 1; }
@@ -175,12 +166,14 @@ void Main::onBackKey() {
         if (msgQuit) msgQuit->Discard();
         msgQuit.reset();
     };
-    msgQuit->Setup(AppConst::sTextQuitGameTitle, AppConst::sTextQuitGame, AppConst::sTextOK, AppConst::sTextCancel,
-                   [close] { close(true); }, [close] { close(false); });
+    msgQuit->Setup(
+        AppConst::sTextQuitGameTitle, AppConst::sTextQuitGame, AppConst::sTextOK, AppConst::sTextCancel,
+        [close] { close(true); }, [close] { close(false); });
 }
 
 void Main::initCheckData() {
-    const std::string url = AppConst::GetStreamingProtocol() + AppConst::GetRealStreamingPath() + "/version.txt";
+    const std::string url =
+        AppConst::GetStreamingProtocol() + AppConst::GetRealStreamingPath() + "/version.txt";
     StartRequest(web::WebRequest::Get(url), [url](web::WebRequest& request) {
         if (!request.Succeeded()) {
             if (!SystemDefine::usingSdk)
@@ -204,10 +197,10 @@ void Main::initCheckData() {
                 SystemDefine::sPingIOSResVersion = fields[1];
                 SystemDefine::sPingIOSProduct = fields[2];
                 SystemDefine::nPingIOSServerId = std::stoi(fields[3]);
-                EngineLog::Log(TextFormat::Format("sPingIOSResVersion={0} sPingIOSProduct={1} ServerId = {2}",
-                                                  {core::Var(SystemDefine::sPingIOSResVersion),
-                                                   core::Var(SystemDefine::sPingIOSProduct),
-                                                   core::Var(SystemDefine::nPingIOSServerId)}));
+                EngineLog::Log(TextFormat::Format(
+                    "sPingIOSResVersion={0} sPingIOSProduct={1} ServerId = {2}",
+                    {core::Var(SystemDefine::sPingIOSResVersion), core::Var(SystemDefine::sPingIOSProduct),
+                     core::Var(SystemDefine::nPingIOSServerId)}));
             }
         } catch (const std::exception& failure) {
             EngineLog::LogError(std::string("CheckUpdateVersion:") + failure.what());

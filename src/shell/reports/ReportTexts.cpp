@@ -151,8 +151,7 @@ std::string ReportTexts::VersionUrl(int64_t time, int32_t random) {
     return TextFormat::Format(
         SystemDefine::versionFormatStr,
         {core::Var(web::EscapeUrl(Util::GetChannel())), core::Var(SystemDefine::version),
-         core::Var(web::EscapeUrl(Util::GetGroup())),
-         core::Var(sign), core::Var(time), core::Var(random)});
+         core::Var(web::EscapeUrl(Util::GetGroup())), core::Var(sign), core::Var(time), core::Var(random)});
 }
 
 std::string ReportTexts::RigRecord(const std::string& rigTemplate, int32_t mark, std::string_view markValue,

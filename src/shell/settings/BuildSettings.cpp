@@ -47,9 +47,9 @@ std::string_view trim(std::string_view text) {
 
 bool isKnown(std::string_view name) {
     static constexpr std::array<std::string_view, 12> names{
-        BuildSettings::kAppId,           BuildSettings::kSigningKey,    BuildSettings::kIOSAppId,
-        BuildSettings::kIOSClientSecret, BuildSettings::kTelemetryHost, BuildSettings::kErrorReportHost,
-        BuildSettings::kVersionHost,     BuildSettings::kPhotoHost,     BuildSettings::kSpeechHost,
+        BuildSettings::kAppId,           BuildSettings::kSigningKey,       BuildSettings::kIOSAppId,
+        BuildSettings::kIOSClientSecret, BuildSettings::kTelemetryHost,    BuildSettings::kErrorReportHost,
+        BuildSettings::kVersionHost,     BuildSettings::kPhotoHost,        BuildSettings::kSpeechHost,
         BuildSettings::kServiceScheme,   BuildSettings::kCrashReportAppId, BuildSettings::kFullLog};
     for (std::string_view known : names)
         if (known == name) return true;

@@ -53,7 +53,14 @@ TEST(KillChild, DownloadsUntilKilled) {
     }
 }
 
-class KillTest : public LoaderTest {};
+class KillTest : public LoaderTest {
+protected:
+    int ArrivedCount(const std::map<std::string, uint32_t>& crcByName) const {
+        int arrived = 0;
+        for (const auto& [name, crc] : crcByName) arrived += fs::exists(cacheDir() / name);
+        return arrived;
+    }
+};
 
 TEST_F(KillTest, KilledDownloadsNeverLeaveABadFileOrARecordWithoutItsFile) {
     std::vector<TestResource> files;
@@ -85,6 +92,12 @@ TEST_F(KillTest, KilledDownloadsNeverLeaveABadFileOrARecordWithoutItsFile) {
         // Where it is killed varies from run to run: during start-up, downloads or index writes.
         std::this_thread::sleep_for(
             std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 400)(random)));
+        // On a loaded machine the children may all die before any file is whole; the last one
+        // lives until one is, so that the check below has something to check.
+        if (run == kRuns - 1)
+            for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+                 ArrivedCount(crcByName) == 0 && std::chrono::steady_clock::now() < giveUp;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -107,9 +120,7 @@ TEST_F(KillTest, KilledDownloadsNeverLeaveABadFileOrARecordWithoutItsFile) {
         }
     }
     // The runs did get somewhere: some files arrived whole between the kills.
-    int arrived = 0;
-    for (const auto& [name, crc] : crcByName) arrived += fs::exists(root / "persistent" / "Android" / name);
-    EXPECT_GT(arrived, 0);
+    EXPECT_GT(ArrivedCount(crcByName), 0);
 }
 
 }  // namespace
