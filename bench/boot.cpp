@@ -188,9 +188,10 @@ struct BootRun {
     int64_t files = 0, bytes = 0;
 };
 
-BootRun RunClient(BootSetup& setup) {
-    const std::string command =
-        std::string("'") + TARVIX_CLIENT + "' --data '" + setup.root.string() + "' --frames 1000000 2>&1";
+// `clientArguments` follow the data root on the client's command line.
+BootRun RunClient(BootSetup& setup, const std::string& clientArguments) {
+    const std::string command = std::string("'") + TARVIX_CLIENT + "' --data '" + setup.root.string() +
+                                "' --frames 1000000 " + clientArguments + " 2>&1";
     BootRun run;
     const auto start = Clock::now();
     FILE* output = ::popen(command.c_str(), "r");
@@ -232,11 +233,12 @@ void Add(Sums& sums, const BootRun& run) {
     if (run.marks[kPreRollEnd]) sums["past_preroll"] += run.exit - *run.marks[kPreRollEnd];
 }
 
-void RunBoots(benchmark::State& state, bool warm) {
+void RunBoots(benchmark::State& state, bool warm, const std::string& clientArguments = {}) {
     BootSetup& setup = Setup();
     if (warm) {
         setup.EmptyCache();
-        if (RunClient(setup).status != 0) state.SkipWithError("the boot that fills the cache failed");
+        if (RunClient(setup, clientArguments).status != 0)
+            state.SkipWithError("the boot that fills the cache failed");
     }
     setup.TakeServed();
     Sums sums;
@@ -244,7 +246,7 @@ void RunBoots(benchmark::State& state, bool warm) {
         state.PauseTiming();
         if (!warm) setup.EmptyCache();
         state.ResumeTiming();
-        const BootRun run = RunClient(setup);
+        const BootRun run = RunClient(setup, clientArguments);
         if (run.status != 0) {
             state.SkipWithError("the client ended with a failure");
             break;
@@ -257,6 +259,9 @@ void RunBoots(benchmark::State& state, bool warm) {
 
 void BM_Boot_ColdCache(benchmark::State& state) { RunBoots(state, false); }
 void BM_Boot_WarmCache(benchmark::State& state) { RunBoots(state, true); }
+// The cold boot on a stepped clock: frames follow each other without waiting for the 60 Hz pacing, so
+// the part of the download time that waits on frames shows (the pre-roll then takes 240 quick frames).
+void BM_Boot_ColdCache_UnpacedFrames(benchmark::State& state) { RunBoots(state, false, "--dt 0.0166667"); }
 
 // curl's parallel transfer of the same start-up files, ten at a time like the boot's preloads.
 void BM_Curl_Parallel(benchmark::State& state) {
@@ -284,6 +289,7 @@ void BM_Curl_Parallel(benchmark::State& state) {
 
 BENCHMARK(BM_Boot_ColdCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Boot_WarmCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Boot_ColdCache_UnpacedFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Curl_Parallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -300,12 +300,13 @@ def main():
         point_client_at(root, settings, ports["resource_server"], ports["report_server"])
         environment = dict(os.environ, GAME_PEER_HOST="127.0.0.1", GAME_PEER_PORT=str(ports["game_peer"]))
 
+        runs = [boot(number, build, root, environment, args.timeout, work, args.client_arguments)
+                for number in range(1, args.boots + 1)]
+        time.sleep(0.3)  # the servers' lines of the last requests
+        # A server line belongs to the boot that ran last before it arrived.
+        ends = [start for _, _, start, _ in runs[1:]] + [time.monotonic()]
         results = []
-        for number in range(1, args.boots + 1):
-            status, lines, start, elapsed = boot(number, build, root, environment, args.timeout, work,
-                                                 args.client_arguments)
-            time.sleep(0.2)  # the servers' lines of the last requests
-            end = start + elapsed + 0.2
+        for (status, lines, start, elapsed), end in zip(runs, ends):
             files, total, manifests, moments = served_files(resource.lines_with_times(start, end))
             reports = report.lines_between(start, end)
             results.append({
