@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Transform.hpp"
+#include "platform/uikit/Slider.hpp"
 #include "platform/uikit/Text.hpp"
 #include "resources/boot/ResourcesBootPort.hpp"
 #include "resources/loader/ResourceLoaderManager.hpp"
@@ -25,6 +26,7 @@
 #include "shell/boot/BootRegistration.hpp"
 #include "shell/boot/FirstScene.hpp"
 #include "shell/boot/GameManager.hpp"
+#include "shell/device/PersistentPrefs.hpp"
 #include "shell/device/RuvoSDKCallback.hpp"
 #include "shell/device/RuvoSDKInterface.hpp"
 #include "shell/entry/Main.hpp"
@@ -164,6 +166,24 @@ TEST_F(InProcessBoot, PreRollFadesForFourSecondsBeforeTheVersionQuery) {
     frames(int(0.4 / 0.02));
     EXPECT_EQ(engine::GameObject::Find("PreventTips"), nullptr) << "destroyed once faded out";
     EXPECT_TRUE(framesUntil([this] { return !reports->Requests(report_server::Service::Version).empty(); }));
+}
+
+TEST_F(InProcessBoot, WebVariantShowsTheDownloadOnTheResourceBarAndStartsTheScripts) {
+    shell::PersistentPrefs::SetInt("TestWebGlPlat", 1);
+    boot();
+    ASSERT_TRUE(framesUntil([] { return shell::GameManager::initialize; }));
+    shell::ViewLoader* view = shell::GameManager::Instance()->GetLoadView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->resProgressSlider, nullptr);
+    EXPECT_FLOAT_EQ(view->resProgressSlider->Value(), 100.0f);
+    ASSERT_NE(view->resLoadingText, nullptr);
+    EXPECT_EQ(view->resLoadingText->GetText().rfind("正在下载必要资源", 0), 0u)
+        << view->resLoadingText->GetText();
+    EXPECT_NE(view->resLoadingText->GetText().find("(100%)"), std::string::npos);
+    EXPECT_FALSE(takeServedResources().empty());
+    EXPECT_TRUE(framesUntil([] { return engine::FrameLoop::QuitRequested(); })) << "the sample's Main quits";
+    EXPECT_TRUE(shell::GameManager::BootFailure().empty()) << shell::GameManager::BootFailure();
+    shell::PersistentPrefs::DeleteKey("TestWebGlPlat");
 }
 
 TEST_F(InProcessBoot, SdkBuildOpensTheGateOnlyOnItsInitMessageAndReportsAStuckStart) {
