@@ -40,8 +40,12 @@ public:
     void Update() override {
         if (!shell::GameManager::BootFailure().empty()) engine::FrameLoop::RequestQuit();
         shell::GameManager* boot = shell::GameManager::Instance();
+        if (!steppedClock || !boot) return;
+        // Until the resource start-up is done the boot waits on downloads and workers: a stepped
+        // frame leaves them a moment instead of spinning.
+        if (!shell::GameManager::initialize) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         script_api::LuaManager* host = scriptHost();
-        if (!steppedClock || !boot || !host || !boot->ScriptLoadStarted() || boot->threadFinish) return;
+        if (!host || !boot->ScriptLoadStarted() || boot->threadFinish) return;
         for (int waited = 0; waited < kLoadWaitMs && !host->LoadRanOnWorker(); ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
