@@ -46,6 +46,11 @@ struct ResourceServer::Impl {
         }
     }
     static void Finish(ResourceServer& owner) { --owner.m_active; }
+    static void Served(ResourceServer& owner, const std::string& path, int64_t bytes) {
+        ++owner.m_servedFiles;
+        owner.m_servedBytes += bytes;
+        if (owner.m_onServed) owner.m_onServed(path, bytes);
+    }
 
     static void Serve(ResourceServer& owner, const httplib::Request& request, httplib::Response& response) {
         std::string path = request.matches[1];
@@ -93,12 +98,18 @@ struct ResourceServer::Impl {
                 if (offset + n >= body->size()) finishOnce();
                 return sink.write(body->data() + offset, n);
             },
-            [finishOnce](bool) { finishOnce(); });
+            [finishOnce, &owner, path, whole = limit == body->size() ? int64_t(limit) : -1](bool success) {
+                if (success && whole >= 0) Served(owner, path, whole);
+                finishOnce();
+            });
     }
 };
 
 ResourceServer::ResourceServer(fs::path root) : m_impl(std::make_unique<Impl>()), m_root(std::move(root)) {
     m_impl->server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // Headers and body go out in separate writes: without this, each small answer waits on the
+    // client's delayed acknowledgement.
+    m_impl->server.set_tcp_nodelay(true);
     m_impl->server.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
         Impl::Serve(*this, request, response);
     });
@@ -155,6 +166,12 @@ void ResourceServer::ResetCounters() {
     std::lock_guard lock(m_lock);
     m_counts.clear();
     m_peak = m_active.load();
+    m_servedFiles = 0;
+    m_servedBytes = 0;
+}
+
+void ResourceServer::OnServed(std::function<void(const std::string& path, int64_t bytes)> listener) {
+    m_onServed = std::move(listener);
 }
 
 }  // namespace tarvix::tools
