@@ -259,7 +259,7 @@ void RunBoots(benchmark::State& state, bool warm, const std::string& clientArgum
 
 void BM_Boot_ColdCache(benchmark::State& state) { RunBoots(state, false); }
 void BM_Boot_WarmCache(benchmark::State& state) { RunBoots(state, true); }
-// The cold boot on a stepped clock: frames follow each other without waiting for the 60 Hz pacing, so
+// The cold boot on a stepped clock: frames follow each other about 1 ms apart instead of at 60 Hz, so
 // the part of the download time that waits on frames shows (the pre-roll then takes 240 quick frames).
 void BM_Boot_ColdCache_UnpacedFrames(benchmark::State& state) { RunBoots(state, false, "--dt 0.0166667"); }
 
