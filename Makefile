@@ -1,6 +1,7 @@
-# The two entry points: `make demo` builds the sample package and boots the client on it, then runs
-# the bridge on its sample script; `make test` builds the presets and runs every test in each (the tsan preset
-# runs the tests of the threaded code, labelled "threads").
+# The two entry points: `make demo` builds the sample data, boots the client on it twice against
+# local stand-in services and prints a summary, then runs the bridge on its sample script; `make test`
+# builds the presets and runs every test in each (the tsan preset runs the tests of the threaded code,
+# labelled "threads").
 JOBS ?= $(shell nproc)
 # ccache speeds up rebuilds where it is installed; the build does not need it.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -25,10 +26,10 @@ build-asan: deps
 build-tsan: deps
 	$(call build_preset,tsan)
 
+# The boot twice against local stand-in services (scripts/demo.py: sample data, servers, summary),
+# then the bridge's demo script.
 demo: build-release
-	rm -rf build/release/sample-data
-	./build/release/tools/mkpkg/mkpkg sample/package build/release/sample-data
-	./build/release/app/tarvix --data build/release/sample-data
+	python3 scripts/demo.py build/release
 	./build/release/app/tarvix script sample/scripts/demo.lua --dt 0.02 --frames 600
 
 test: build-release build-asan build-tsan

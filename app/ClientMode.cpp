@@ -1,4 +1,5 @@
-// ClientMode: the boot driver on the frame loop, the failure that ends it, and the shutdown.
+// ClientMode: the client's first scene, the boot on the frame loop, the failure that ends it, and
+// the shutdown.
 #include "ClientMode.hpp"
 
 #include <chrono>
@@ -11,8 +12,10 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
-#include "platform/native/common/Easy.hpp"
-#include "script_api/host/BootDriver.hpp"
+#include "script_api/host/LuaManager.hpp"
+#include "shell/boot/BootRegistration.hpp"
+#include "shell/boot/FirstScene.hpp"
+#include "shell/boot/GameManager.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/settings/BuildSettings.hpp"
 #include "shell/settings/ManagerName.hpp"
@@ -24,39 +27,38 @@ namespace {
 // Per frame at most, on a stepped clock, while the script load runs on its worker.
 constexpr int kLoadWaitMs = 100;
 
-// Ends the run once the boot has stopped.
+script_api::LuaManager* scriptHost() {
+    return shell::AppFacade::Instance().GetManager<script_api::LuaManager>(shell::ManagerName::Lua);
+}
+
+// Ends the run once the boot has stopped; on a stepped clock a frame waits (bounded) for the script
+// load on its worker, so a stepped run is reproducible.
 class BootWatch final : public engine::ScriptBehaviour {
     TARVIX_OBJECT(BootWatch)
 
 public:
     void Update() override {
-        if (!boot) return;
-        if (boot->state() == script_api::BootDriver::State::Failed) engine::FrameLoop::RequestQuit();
-        for (int waited = 0; steppedClock && waited < kLoadWaitMs && !boot->scriptLoadRan() &&
-                             boot->state() == script_api::BootDriver::State::Loading;
-             ++waited)
+        if (!shell::GameManager::BootFailure().empty()) engine::FrameLoop::RequestQuit();
+        shell::GameManager* boot = shell::GameManager::Instance();
+        if (!steppedClock || !boot) return;
+        // Until the resource start-up is done the boot waits on downloads and workers: a stepped
+        // frame leaves them a moment instead of spinning.
+        if (!shell::GameManager::initialize) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        script_api::LuaManager* host = scriptHost();
+        if (!host || !boot->ScriptLoadStarted() || boot->threadFinish) return;
+        for (int waited = 0; waited < kLoadWaitMs && !host->LoadRanOnWorker(); ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    const script_api::BootDriver* boot = nullptr;  // the boot being watched
-    bool steppedClock = false;                     // frames do not wait for real time
+    bool steppedClock = false;  // frames do not wait for real time
 };
 
 TARVIX_DEFINE_TYPE(BootWatch, "Tarvix.BootWatch", engine::ScriptBehaviour)
 
-void openPackage() {
-    const std::string& folder = engine::Application::DataPath();
-    const int32_t code = native::Easy::SetAPKPath(folder);
-    if (code != 1)
-        engine::EngineLog::LogError("The package folder " + folder + " was refused (code " +
-                                    std::to_string(code) + ")");
-}
-
-// The persistent "GameManager" goes, so the script host calls the scripts' OnDestroy; then the
-// server that the scripts' objects keep alive is closed.
+// The persistent "GameManager" goes, so the boot's release steps run and the script host calls the
+// scripts' OnDestroy; then the server that the scripts' objects keep alive is closed.
 void shutDown() {
-    auto* lua = shell::AppFacade::Instance().GetManager<script_api::LuaManager>(shell::ManagerName::Lua);
-    core::Ref<script_api::LuaManager> host(lua);
+    core::Ref<script_api::LuaManager> host(scriptHost());
     if (engine::GameObject* gameManager = engine::GameObject::Find("GameManager"))
         engine::EngineObject::DestroyImmediate(gameManager);
     if (host) host->CloseServer();
@@ -66,25 +68,24 @@ void shutDown() {
 
 int RunClientMode(int64_t maxFrames, bool steppedClock) {
     RegisterLayers();
+    shell::RegisterBoot();
     shell::BuildSettings::Load();
-    openPackage();
-    script_api::BootDriver boot;
     int status = 0;
     try {
-        boot.Setup();
         core::Ref<BootWatch> watch =
             core::MakeRef<engine::GameObject>("BootWatch")->AddComponent<BootWatch>();
-        watch->boot = &boot;
+        engine::EngineObject::DontDestroyOnLoad(watch->GetGameObject());
         watch->steppedClock = steppedClock;
-        boot.InitStart();
-        boot.MainLoadingFinished();
+        shell::FirstScene::Build();
         engine::FrameLoop::Run(maxFrames);
-        if (boot.state() == script_api::BootDriver::State::Failed) status = kClientBootFailed;
     } catch (const std::exception& failure) {
         engine::EngineLog::LogError(std::string("Boot stopped: ") + failure.what());
         status = kClientBootFailed;
     }
-    boot.Abandon();
+    if (const std::string& failure = shell::GameManager::BootFailure(); !failure.empty()) {
+        engine::EngineLog::LogError("Boot stopped: " + failure);
+        status = kClientBootFailed;
+    }
     engine::Application::NotifyQuitting();
     shutDown();
     return status;

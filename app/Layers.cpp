@@ -1,7 +1,9 @@
 // Layers: each layer's start-up registration, lowest first.
 #include "Layers.hpp"
 
+#include "net/boot/NetBootPort.hpp"
 #include "net/script/NetScript.hpp"
+#include "resources/boot/ResourcesBootPort.hpp"
 #include "resources/scripts/ResourceScripting.hpp"
 #include "resources/tables/script/TableScripting.hpp"
 #include "script_api/ScriptApi.hpp"
@@ -14,7 +16,9 @@ void RegisterLayers() {
     script_api::RegisterScriptApi();
     resources::RegisterTableScripting();
     resources::RegisterResourceScripting();
+    resources::RegisterBootPort();
     net::RegisterNet();
+    net::RegisterBootPort();
 }
 
 }  // namespace tarvix::app

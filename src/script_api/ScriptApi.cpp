@@ -8,12 +8,15 @@
 #include "script_api/export/GlobalExport.hpp"
 #include "script_api/facade/AesText.hpp"
 #include "script_api/facade/ApplicationMembers.hpp"
+#include "script_api/facade/BootMembers.hpp"
 #include "script_api/facade/ConfigMembers.hpp"
+#include "script_api/facade/UiSceneMembers.hpp"
 #include "script_api/globals/Compression.hpp"
 #include "script_api/globals/JsonTables.hpp"
 #include "script_api/globals/LeftTopPos.hpp"
 #include "script_api/globals/LocalFiles.hpp"
 #include "script_api/globals/SmallFunctions.hpp"
+#include "script_api/helpers/HelperBindings.hpp"
 #include "script_api/host/LuaManager.hpp"
 #include "script_api/host/LuaManagerBinding.hpp"
 #include "shell/facade/StartUpRegistry.hpp"
@@ -50,10 +53,13 @@ void RegisterScriptApi() {
     Export2Lua::addMembers(&SdkMembers::addMembers);
     Export2Lua::addMembers(&ApplicationMembers::addMembers);
     Export2Lua::addMembers(&ConfigMembers::addMembers);
+    Export2Lua::addMembers(&BootMembers::addMembers);
     Export2Lua::addMembers(&AesText::addMembers);
     Export2Lua::addMembers(&LuaManagerBinding::addMembers);
+    Export2Lua::addMembers(&UiSceneMembers::addMembers);
     bridge::BindCustom::fill("Export2Lua", &Export2Lua::reg);
     bridge::BindCustom::fill("LuaManager", &LuaManagerBinding::reg);
+    HelperBindings::Register();
     shell::StartUpRegistry::RegisterManager<LuaManager>(shell::ManagerName::Lua);
 }
 

@@ -17,10 +17,10 @@ protected:
         boot.InitStart();
         boot.MainLoadingFinished();
         ASSERT_TRUE(framesUntilLoaded(boot));
-        ASSERT_EQ(boot.state(), BootDriver::State::Started) << boot.failure();
+        ASSERT_EQ(boot.state(), testing::HostBoot::State::Started) << boot.failure();
     }
 
-    BootDriver boot;
+    testing::HostBoot boot;
 };
 
 constexpr const char* kRecordingMain = R"(

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "host_boot.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -22,7 +23,6 @@
 #include "platform/native/common/Easy.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "script_api/export/Export2Lua.hpp"
-#include "script_api/host/BootDriver.hpp"
 #include "script_api/host/LuaManager.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/StartUpRegistry.hpp"
@@ -81,13 +81,13 @@ protected:
 
     // Steps frames until the boot leaves the loading state (the load runs on a pool worker);
     // false when it does not within a generous bound.
-    bool framesUntilLoaded(BootDriver& boot) {
-        for (int i = 0; i < 20000 && boot.state() == BootDriver::State::Loading; ++i) {
+    bool framesUntilLoaded(HostBoot& boot) {
+        for (int i = 0; i < 20000 && boot.state() == HostBoot::State::Loading; ++i) {
             frames(1);
-            if (boot.state() == BootDriver::State::Loading)
+            if (boot.state() == HostBoot::State::Loading)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return boot.state() != BootDriver::State::Loading;
+        return boot.state() != HostBoot::State::Loading;
     }
 
     LuaManager& lua() {

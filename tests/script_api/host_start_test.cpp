@@ -10,6 +10,7 @@ namespace tarvix::script_api {
 namespace {
 
 using HostStart = testing::HostFixture;
+using testing::HostBoot;
 
 constexpr const char* kCountingMain = R"(
     loadedOn = 'worker'
@@ -22,7 +23,7 @@ TEST_F(HostStart, MainRunsOnceWhicheverCompletionComesLast) {
     for (bool mainLoadingFirst : {true, false}) {
         SetUp();
         packageScript("Main.lua", kCountingMain);
-        BootDriver boot;
+        HostBoot boot;
         boot.Setup();
         boot.InitStart();
         if (mainLoadingFirst) boot.MainLoadingFinished();
@@ -32,11 +33,11 @@ TEST_F(HostStart, MainRunsOnceWhicheverCompletionComesLast) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             frames(3);
-            EXPECT_EQ(boot.state(), BootDriver::State::Loading);
+            EXPECT_EQ(boot.state(), HostBoot::State::Loading);
             boot.MainLoadingFinished();
         }
         ASSERT_TRUE(framesUntilLoaded(boot)) << mainLoadingFirst;
-        EXPECT_EQ(boot.state(), BootDriver::State::Started) << boot.failure();
+        EXPECT_EQ(boot.state(), HostBoot::State::Started) << boot.failure();
         EXPECT_EQ(global("mainCalls"), "1");
         frames(2);
         EXPECT_EQ(global("mainCalls"), "1");
@@ -48,7 +49,7 @@ TEST_F(HostStart, MainRunsOnceWhicheverCompletionComesLast) {
 
 TEST_F(HostStart, TheLoadIsQueuedOnceInTheFrameAfterTheBinding) {
     packageScript("Main.lua", kCountingMain);
-    BootDriver boot;
+    HostBoot boot;
     boot.Setup();
     boot.InitStart();
     boot.MainLoadingFinished();
@@ -75,12 +76,12 @@ TEST_F(HostStart, FailuresStopTheBootWithTheirReason) {
          }) {
         SetUp();
         if (c.main) packageScript("Main.lua", c.main);
-        BootDriver boot;
+        HostBoot boot;
         boot.Setup();
         boot.InitStart();
         boot.MainLoadingFinished();
         ASSERT_TRUE(framesUntilLoaded(boot)) << (c.main ? c.main : "(none)");
-        EXPECT_EQ(boot.state(), BootDriver::State::Failed) << (c.main ? c.main : "(none)");
+        EXPECT_EQ(boot.state(), HostBoot::State::Failed) << (c.main ? c.main : "(none)");
         EXPECT_THAT(boot.failure(), ::testing::HasSubstr(c.failure));
         // OnFinish ran: the main thread owns the state again.
         EXPECT_NO_THROW(state().L());
@@ -106,7 +107,7 @@ TEST_F(HostStart, TheMainThreadCannotTouchTheStateDuringTheLoad) {
     g_loadWaiting = false;
     g_mainTried = false;
     packageScript("Main.lua", "waitForMainThread() function Main() end");
-    BootDriver boot;
+    HostBoot boot;
     boot.Setup();
     boot.InitStart();
     lua_register(state().L(), "waitForMainThread", &waitForMainThread);
@@ -124,7 +125,7 @@ TEST_F(HostStart, TheMainThreadCannotTouchTheStateDuringTheLoad) {
     g_mainTried = true;
     boot.MainLoadingFinished();
     ASSERT_TRUE(framesUntilLoaded(boot));
-    EXPECT_EQ(boot.state(), BootDriver::State::Started);
+    EXPECT_EQ(boot.state(), HostBoot::State::Started);
     EXPECT_NO_THROW(lua().LuaGC());
 }
 

@@ -46,6 +46,8 @@ void ShellFixture::SetUp() {
     Util::ResetScriptState();
     TestLuaManager::loadComplete = false;
     TestLuaManager::collections = 0;
+    TestLuaManager::initStarts = 0;
+    TestLuaManager::mainStarts = 0;
     auto gameManager = core::MakeRef<engine::GameObject>("GameManager");
     engine::EngineObject::DontDestroyOnLoad(gameManager.get());
 }

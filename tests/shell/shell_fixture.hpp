@@ -32,9 +32,20 @@ public:
     core::Var CallFunction(const std::string& name, std::span<const core::Var> args) override;
     bool LuaLoadComplete() const override { return loadComplete; }
     void LuaGC() override;
+    bool InitStart() override {
+        ++initStarts;
+        return true;
+    }
+    bool OnMainStart() override {
+        ++mainStarts;
+        return true;
+    }
+    void Close() override {}
 
     static inline bool loadComplete = false;  // what LuaLoadComplete answers
     static inline int collections = 0;        // LuaGC calls
+    static inline int initStarts = 0;         // InitStart calls
+    static inline int mainStarts = 0;         // OnMainStart calls
 };
 
 class ShellFixture : public ::testing::Test {

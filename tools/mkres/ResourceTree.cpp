@@ -43,6 +43,14 @@ ResourceTree LoadResourceTree(const fs::path& source, const SideFile& side, cons
         if (plain == sideFileName) continue;
         byPath.emplace(plain, ReadWholeFile(entry.path()));
     }
+    std::map<std::string, std::vector<std::string>> deps = side.deps;
+    for (const auto& [name, members] : side.groups) {
+        std::string listing;
+        for (const std::string& member : members) listing += member + "\n";
+        if (!byPath.emplace(name, listing).second) Fail("the group " + name + " has the name of a file");
+        auto& groupDeps = deps[name];
+        groupDeps.insert(groupDeps.end(), members.begin(), members.end());
+    }
 
     ResourceTree tree;
     tree.version = side.version;
@@ -64,20 +72,22 @@ ResourceTree LoadResourceTree(const fs::path& source, const SideFile& side, cons
     std::set<std::string> packed(side.pack.begin(), side.pack.end());
     for (const std::string& p : packed)
         if (!position.count(p)) Fail("the side file packs " + p + ", which the source folder lacks");
-    for (const auto& [plain, deps] : side.deps) {
-        if (!position.count(plain)) Fail("the side file gives dependencies of " + plain + ", which the source folder lacks");
-        for (const std::string& d : deps)
+    for (const auto& [plain, needs] : deps) {
+        if (!position.count(plain))
+            Fail("the side file gives dependencies of " + plain + ", which the source folder lacks");
+        for (const std::string& d : needs)
             if (!position.count(d)) Fail(plain + " depends on " + d + ", which the source folder lacks");
     }
 
     for (SourceFile& file : tree.files) {
         file.packed = packed.count(file.plainPath) > 0;
         resources::ManifestRecord record{file.md5, Crc32(file.bytes), std::uint32_t(file.bytes.size()), {}};
-        if (auto it = side.deps.find(file.plainPath); it != side.deps.end())
+        if (auto it = deps.find(file.plainPath); it != deps.end())
             for (const std::string& d : it->second) record.deps.push_back(position.at(d));
         tree.records.push_back(std::move(record));
     }
-    tree.manifest = resources::WriteVersionInfo(tree.records, tree.firstEnd, tree.bytesEnd, Crc32(tree.version));
+    tree.manifest =
+        resources::WriteVersionInfo(tree.records, tree.firstEnd, tree.bytesEnd, Crc32(tree.version));
     return tree;
 }
 

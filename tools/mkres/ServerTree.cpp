@@ -5,7 +5,8 @@
 
 namespace tarvix::mkres {
 
-void WriteServerTree(const ResourceTree& tree, const std::filesystem::path& out, const std::string& platform) {
+void WriteServerTree(const ResourceTree& tree, const std::filesystem::path& out,
+                     const std::string& platform) {
     const auto root = out / "server" / ("_" + platform);
     for (std::size_t i = 0; i < tree.files.size(); ++i) {
         const SourceFile& file = tree.files[i];
@@ -16,6 +17,8 @@ void WriteServerTree(const ResourceTree& tree, const std::filesystem::path& out,
     }
     WriteWholeFile(root / ("VersionInfo_" + tree.version), tree.manifest);
     WriteWholeFile(root / "_Hash" / ("VersionInfo_" + tree.version), tree.manifest);
+    // The version service's fallback answer: "|" and the version, first character dropped by the client.
+    WriteWholeFile(out / "server" / platform / "ResVersion", "|" + tree.version);
 }
 
 }  // namespace tarvix::mkres

@@ -18,8 +18,8 @@ SideFile ParseSideFile(const std::string& text) {
         for (std::string word; words >> word;) w.push_back(word);
         if (w.empty()) continue;
         auto bad = [&] {
-            return core::Exception(core::ExceptionKind::Format,
-                                   "side file line " + std::to_string(number) + ": cannot read '" + line + "'");
+            return core::Exception(core::ExceptionKind::Format, "side file line " + std::to_string(number) +
+                                                                    ": cannot read '" + line + "'");
         };
         if (w[0] == "version" && w.size() == 2)
             side.version = w[1];
@@ -31,6 +31,8 @@ SideFile ParseSideFile(const std::string& text) {
             side.pack.push_back(w[1]);
         else if (w[0] == "dep" && w.size() == 3)
             side.deps[w[1]].push_back(w[2]);
+        else if (w[0] == "group" && w.size() >= 3 && !side.groups.count(w[1]))
+            side.groups[w[1]].assign(w.begin() + 2, w.end());
         else
             throw bad();
     }

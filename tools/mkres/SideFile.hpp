@@ -7,6 +7,8 @@
 //   first <path>              in the first-load list (after the bytes-load list)
 //   pack <path>               packaged into the package's Pkg/ folder
 //   dep <path> <dependency>   <path> needs <dependency>
+//   group <name> <member>...  a resource <name> that no file holds: its bytes list the members, one
+//                             path a line, and it depends on each, so a preload of <name> fetches them
 #pragma once
 
 #include <map>
@@ -21,6 +23,7 @@ struct SideFile {
     std::vector<std::string> first;                          // first-load list, in order
     std::vector<std::string> pack;                           // packaged subset
     std::map<std::string, std::vector<std::string>> deps;    // path -> dependencies, in order
+    std::map<std::string, std::vector<std::string>> groups;  // group name -> members, in order
 };
 
 // Parses the text; throws core::Exception naming the line of a bad statement.

@@ -9,7 +9,8 @@ namespace tarvix::mkres {
 
 // <out>/app/Pkg/: "VersionInfo", "DiskInfo" (one record per packaged file) and "{md5}.bkg".
 void WritePackageFolder(const ResourceTree& tree, const std::filesystem::path& out);
-// <out>/server/_<platform>/: "{md5}", "_Hash/{md5}_{crc:x}" and the manifest "VersionInfo_<version>".
+// <out>/server/_<platform>/: "{md5}", "_Hash/{md5}_{crc:x}" and the manifest "VersionInfo_<version>";
+// <out>/server/<platform>/ResVersion: "|<version>", the version service's fallback answer.
 void WriteServerTree(const ResourceTree& tree, const std::filesystem::path& out, const std::string& platform);
 // <out>/app/{md5}: every ".csv" table at the package root under its MD5 name.
 void WriteTables(const ResourceTree& tree, const std::filesystem::path& out);

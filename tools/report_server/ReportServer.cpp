@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 
 #include "ReportSignatures.hpp"
 #include "platform/device/Json.hpp"
@@ -194,14 +195,15 @@ bool ReportServer::Start() {
     if (m_thread.joinable()) return true;
     m_port = m_impl->server.bind_to_any_port("127.0.0.1");
     if (m_port <= 0) return false;
-    std::atomic<bool> ended{false};
-    m_thread = std::thread([this, &ended] {
+    // Shared with the thread, which sets it when listening ends: long after Start returned.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    m_thread = std::thread([this, ended] {
         m_impl->server.listen_after_bind();
-        ended = true;
+        *ended = true;
     });
     // stop() only reaches a server that already listens: wait for it before handing out the port.
-    while (!m_impl->server.is_running() && !ended) std::this_thread::yield();
-    if (ended) {
+    while (!m_impl->server.is_running() && !*ended) std::this_thread::yield();
+    if (*ended) {
         m_thread.join();
         return false;
     }

@@ -1,23 +1,80 @@
 // report_server: serves the loopback report services until SIGINT or SIGTERM.
 //
-//   report_server --key <signing key>
-// Prints "listening on http://127.0.0.1:<port>" once ready.
+//   report_server --key <signing key> [--manifest-version V] [--port-file F] [--log-requests]
+// Prints "listening on http://127.0.0.1:<port>" once ready (and writes the port to F); the version
+// service answers "|V" (default "1"); with --log-requests one line per request it recorded.
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "ReportServer.hpp"
 
+namespace {
+
+const char* ServiceName(report_server::Service service) {
+    switch (service) {
+        case report_server::Service::Version:
+            return "version";
+        case report_server::Service::Telemetry:
+            return "telemetry";
+        case report_server::Service::ErrorReport:
+            return "error-report";
+        case report_server::Service::Text:
+            return "text";
+        case report_server::Service::Image:
+            return "image";
+        case report_server::Service::Slow:
+            return "slow";
+        case report_server::Service::Unknown:
+            break;
+    }
+    return "unknown";
+}
+
+// Prints every newly recorded request: service, method, path, the signature check and the form.
+void LogRequests(const report_server::ReportServer& server, const std::atomic<bool>& stopping) {
+    size_t shown = 0;
+    while (true) {
+        const bool last = stopping;  // one more pass after the stop, for what came in meanwhile
+        const auto requests = server.Requests();
+        for (; shown < requests.size(); ++shown) {
+            const auto& r = requests[shown];
+            std::cout << ServiceName(r.service) << ' ' << r.method << ' ' << r.path
+                      << (r.signatureValid ? " signed" : "");
+            for (const auto& [name, value] : r.form) std::cout << ' ' << name << '=' << value;
+            std::cout << std::endl;
+        }
+        if (last) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     report_server::ServerConfig config;
+    std::string portFile;
+    bool logRequests = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc) {
             config.key = argv[++i];
+        } else if (std::strcmp(argv[i], "--manifest-version") == 0 && i + 1 < argc) {
+            config.manifestVersion = argv[++i];
+        } else if (std::strcmp(argv[i], "--port-file") == 0 && i + 1 < argc) {
+            portFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--log-requests") == 0) {
+            logRequests = true;
         } else {
-            std::fprintf(stderr, "usage: report_server --key <signing key>\n");
+            std::fprintf(stderr,
+                         "usage: report_server --key <signing key> [--manifest-version V] [--port-file F] "
+                         "[--log-requests]\n");
             return 2;
         }
     }
@@ -32,8 +89,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "listening on " << server.BaseUrl() << std::endl;
+    if (!portFile.empty()) {
+        const std::string temporary = portFile + ".tmp";  // renamed, so a reader never sees half a port
+        std::ofstream(temporary) << server.Port() << "\n";
+        std::rename(temporary.c_str(), portFile.c_str());
+    }
+    std::atomic<bool> stopping{false};
+    std::thread logger;
+    if (logRequests) logger = std::thread([&] { LogRequests(server, stopping); });
     int received = 0;
     sigwait(&stopSignals, &received);
+    stopping = true;
+    if (logger.joinable()) logger.join();
     server.Stop();
     return 0;
 }

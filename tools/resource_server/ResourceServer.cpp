@@ -46,6 +46,11 @@ struct ResourceServer::Impl {
         }
     }
     static void Finish(ResourceServer& owner) { --owner.m_active; }
+    static void Served(ResourceServer& owner, const std::string& path, int64_t bytes) {
+        ++owner.m_servedFiles;
+        owner.m_servedBytes += bytes;
+        if (owner.m_onServed) owner.m_onServed(path, bytes);
+    }
 
     static void Serve(ResourceServer& owner, const httplib::Request& request, httplib::Response& response) {
         std::string path = request.matches[1];
@@ -74,24 +79,37 @@ struct ResourceServer::Impl {
         if (fault.flipBytes && !body->empty()) (*body)[body->size() / 2] ^= 0x5A;
         size_t limit = fault.shortBody ? body->size() / 2 : body->size();
         response.status = 200;
+        // The request stops counting as active before its last bytes go out: the client cannot
+        // have finished it yet, so the count never exceeds what the client has in flight.
+        auto active = std::make_shared<std::atomic<bool>>(true);
+        auto finishOnce = [&owner, active] {
+            if (active->exchange(false)) Finish(owner);
+        };
         response.set_content_provider(
             body->size(), "application/octet-stream",
-            [body, limit, rate = fault.bytesPerSecond](size_t offset, size_t length,
-                                                       httplib::DataSink& sink) {
+            [body, limit, rate = fault.bytesPerSecond, finishOnce](size_t offset, size_t length,
+                                                                   httplib::DataSink& sink) {
                 if (offset >= limit) return false;  // closes the connection short of the length
                 size_t n = std::min({length, kChunk, limit - offset});
                 if (rate > 0) {
                     n = std::min<size_t>(n, std::max<int64_t>(1, rate / 20));
                     std::this_thread::sleep_for(std::chrono::microseconds(int64_t(n) * 1000000 / rate));
                 }
+                if (offset + n >= body->size()) finishOnce();
                 return sink.write(body->data() + offset, n);
             },
-            [&owner](bool) { Finish(owner); });
+            [finishOnce, &owner, path, whole = limit == body->size() ? int64_t(limit) : -1](bool success) {
+                if (success && whole >= 0) Served(owner, path, whole);
+                finishOnce();
+            });
     }
 };
 
 ResourceServer::ResourceServer(fs::path root) : m_impl(std::make_unique<Impl>()), m_root(std::move(root)) {
     m_impl->server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // Headers and body go out in separate writes: without this, each small answer waits on the
+    // client's delayed acknowledgement.
+    m_impl->server.set_tcp_nodelay(true);
     m_impl->server.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
         Impl::Serve(*this, request, response);
     });
@@ -148,6 +166,12 @@ void ResourceServer::ResetCounters() {
     std::lock_guard lock(m_lock);
     m_counts.clear();
     m_peak = m_active.load();
+    m_servedFiles = 0;
+    m_servedBytes = 0;
+}
+
+void ResourceServer::OnServed(std::function<void(const std::string& path, int64_t bytes)> listener) {
+    m_onServed = std::move(listener);
 }
 
 }  // namespace tarvix::tools

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,7 @@ public:
     void Stop();
     // "http://127.0.0.1:<port>/".
     std::string BaseUrl() const;
+    int Port() const { return m_port; }
 
     // Faults by URL path without the leading "/".
     void SetFault(const std::string& path, const Fault& fault);
@@ -46,7 +48,12 @@ public:
     int64_t RequestCount(const std::string& path) const;
     int64_t TotalRequests() const;
     int PeakConnections() const { return m_peak.load(); }
+    // Files whose whole body went out with a 200 answer, and the bytes of those bodies.
+    int64_t ServedFiles() const { return m_servedFiles.load(); }
+    int64_t ServedBytes() const { return m_servedBytes.load(); }
     void ResetCounters();
+    // Called on a server thread after each whole 200 body, with the path and its size.
+    void OnServed(std::function<void(const std::string& path, int64_t bytes)> listener);
 
 private:
     struct Impl;
@@ -59,6 +66,9 @@ private:
     std::map<std::string, int64_t> m_counts;
     std::atomic<int> m_active{0};  // requests being answered now
     std::atomic<int> m_peak{0};    // most of them at once
+    std::atomic<int64_t> m_servedFiles{0};
+    std::atomic<int64_t> m_servedBytes{0};
+    std::function<void(const std::string&, int64_t)> m_onServed;  // set before Start
 
     friend struct Impl;
 };

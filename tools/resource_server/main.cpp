@@ -1,9 +1,13 @@
-// resource_server ROOT [--port N] [--fault PATH:SPEC]...: serves ROOT on 127.0.0.1 until stopped.
+// resource_server ROOT [--port N] [--port-file F] [--log-served] [--fault PATH:SPEC]...: serves ROOT on
+// 127.0.0.1 until stopped. Prints the base address once listening (and writes the port to F); with
+// --log-served also one line "served <path> <bytes>" for every whole file it answered.
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <string>
 
 #include "FaultSpec.hpp"
@@ -13,7 +17,8 @@ namespace {
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr,
-                 "resource_server: %s\nusage: resource_server ROOT [--port N] [--fault PATH:SPEC]...\n",
+                 "resource_server: %s\nusage: resource_server ROOT [--port N] [--port-file F] [--log-served] "
+                 "[--fault PATH:SPEC]...\n",
                  problem.c_str());
     return 2;
 }
@@ -24,8 +29,18 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage("missing ROOT");
     tarvix::tools::ResourceServer server(argv[1]);
     int port = 0;
+    std::string portFile;
+    std::mutex outputLock;  // served lines come from the server's threads
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--log-served") {
+            server.OnServed([&outputLock](const std::string& path, int64_t bytes) {
+                std::lock_guard lock(outputLock);
+                std::printf("served %s %lld\n", path.c_str(), static_cast<long long>(bytes));
+                std::fflush(stdout);
+            });
+            continue;
+        }
         if (i + 1 >= argc) return Usage("'" + arg + "' needs a value");
         std::string value = argv[++i];
         if (arg == "--port") {
@@ -33,6 +48,8 @@ int main(int argc, char** argv) {
             long n = std::strtol(value.c_str(), &end, 10);
             if (*end != '\0' || n < 0 || n > 65535) return Usage("bad port '" + value + "'");
             port = static_cast<int>(n);
+        } else if (arg == "--port-file") {
+            portFile = value;
         } else if (arg == "--fault" && value.find(':') != std::string::npos) {
             std::string error;
             auto fault = tarvix::tools::ParseFaultSpec(value.substr(value.find(':') + 1), error);
@@ -53,8 +70,16 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Usage(e.what());
     }
-    std::printf("%s\n", server.BaseUrl().c_str());
-    std::fflush(stdout);
+    {
+        std::lock_guard lock(outputLock);
+        std::printf("%s\n", server.BaseUrl().c_str());
+        std::fflush(stdout);
+    }
+    if (!portFile.empty()) {
+        const std::string temporary = portFile + ".tmp";  // renamed, so a reader never sees half a port
+        std::ofstream(temporary) << server.Port() << "\n";
+        std::rename(temporary.c_str(), portFile.c_str());
+    }
     int received = 0;
     sigwait(&signals, &received);
     server.Stop();

@@ -1,6 +1,9 @@
 -- The sample game's entry. The host runs this file on the boot worker, then calls Main on the main
--- thread and from then on Update and LateUpdate every frame, until the game quits by itself.
+-- thread and from then on Update and LateUpdate every frame, until the game quits by itself. When
+-- the environment names a game server (GAME_PEER_HOST, GAME_PEER_PORT), Main logs in to it through
+-- a remote call and quits once the answer came back; otherwise it quits after half a second.
 local steps = require "demo_steps"
+local login = require "login"
 
 local frames = 0
 
@@ -31,6 +34,7 @@ function Main()
     steps.say("compression: " .. length .. " bytes packed into " .. #packed .. ", round trip " ..
         tostring(GlobalExport.UnCompress(packed, length) == text))
 
+    if login.Start(steps.say, function() Export2Lua.ApplicationQuit() end) then return end
     LuaTimer.Add(500, function()
         steps.say("LuaTimer fired after 0.5 s at frame " .. Engine.Time.frameCount .. "; quitting")
         Export2Lua.ApplicationQuit()

@@ -319,7 +319,11 @@ void RLM::OnDownloadFinish(const std::shared_ptr<ReqInfo>& req) {
     m_PeloadSet.erase(name);
     auto entry = m_LoadedResources.find(name);
     if (req->isError) {
-        if (req->isPreload) return;
+        // A failed preload is reported too: the boot waits for its preloads and would never learn of it.
+        if (req->isPreload) {
+            if (ErrorCallBack) ErrorCallBack(name);
+            return;
+        }
         if (entry != m_LoadedResources.end()) {
             entry->second.m_ErrorString =
                 "Failed downloading bundle " + name + " crcValue: " + std::to_string(req->crcValue);

@@ -12,6 +12,7 @@
 #include "platform/native/common/Easy.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/globals/LocalFiles.hpp"
+#include "shell/boot/GameManager.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/settings/ManagerName.hpp"
 #include "shell/settings/SystemDefine.hpp"
@@ -150,7 +151,10 @@ void LuaManager::finishLoad() {
     bridge::MainState& state = mainState();
     state.UpdateMainThreadId();
     state.startTick();
-    if (loadFinished) loadFinished(loadFailure);
+    if (loadFinished)
+        loadFinished(loadFailure);
+    else if (shell::GameManager* boot = shell::GameManager::Instance())
+        boot->ScriptLoadFinished(loadFailure);
 }
 
 core::Ref<bridge::LuaFunction> LuaManager::bindOptional(const char* name) {

@@ -31,7 +31,7 @@ public:
     // Makes the remote-call codec over the main state; what it returns is kept as long as the host.
     using CodecFactory = std::function<std::shared_ptr<void>(lua_State* L)>;
     // Told on the main thread when the script load has ended; `failure` is empty when "Main.lua"
-    // loaded, else the reason.
+    // loaded, else the reason. Without a handler the boot manager is told (GameManager::ScriptLoadFinished).
     using LoadFinished = std::function<void(const std::string& failure)>;
 
     LuaManager();
@@ -44,11 +44,11 @@ public:
 
     // Starts the binding of every binder list; at its end StartMain queues the load. False (logged
     // by the bridge) when the binding failed: then no load follows.
-    bool InitStart();
+    bool InitStart() override;
     void StartMain();
     // Stops the task pool, calls the script global "Main" once and binds the optional functions.
     // False (logged) when "Main" is missing or a lookup fails; then nothing is bound.
-    bool OnMainStart();
+    bool OnMainStart() override;
     void SetLoadFinished(LoadFinished handler);
 
     bool IsLuaLoadComplete() const { return luaLoadComplete; }
@@ -73,7 +73,7 @@ public:
     void AddBundle(const std::string& name, core::Ref<engine::AssetBundle> bundle);
     void AddSearchBundle(const std::string& name, core::Ref<engine::AssetBundle> bundle);
     void SetProtoBundle(core::Ref<engine::AssetBundle> bundle) { protoBundle = std::move(bundle); }
-    void Close();
+    void Close() override;
 
     bridge::TarvixSvr& Svr() const { return *svr; }
     // Lets go of the bridge server, which closes the main state: for the end of the process, as

@@ -4,6 +4,8 @@
 #include "bridge/server/BindCustom.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "shell/binders/BootUiBindings.hpp"
+#include "shell/boot/GameManager.hpp"
+#include "shell/boot/GameManagerBinding.hpp"
 #include "shell/device/DeviceBindings.hpp"
 #include "shell/events/EventManager.hpp"
 #include "shell/facade/UpdateComponent.hpp"
@@ -16,6 +18,7 @@ namespace tarvix::shell {
 void ShellBindings::Register() {
     using bridge::BindCustom;
     BindCustom::fill("EventManager", &regEventManager);
+    BindCustom::fill("GameManager", &regGameManager);
     BindCustom::fill("Language", &regLanguage);
     BindCustom::fill("LogicManager", &regLogicManager);
     BindCustom::fill("ObjectPoolManager", &regObjectPoolManager);
@@ -30,6 +33,7 @@ void ShellBindings::Register() {
     engine::ComponentRegistry::Register<TaskMgr>();
     engine::ComponentRegistry::Register<ObjectPoolManager>();
     engine::ComponentRegistry::Register<UpdateComponent>();
+    engine::ComponentRegistry::Register<GameManager>();
 }
 
 }  // namespace tarvix::shell

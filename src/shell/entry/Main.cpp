@@ -39,6 +39,7 @@ Main& Main::CreateEntry() {
     auto object = core::MakeRef<engine::GameObject>("Main");
     engine::EngineObject::DontDestroyOnLoad(object.get());
     main = object->AddComponent<Main>().get();
+    main->m_servicesOnly = true;
     main->initRig();
     LogSaver::Start();
     return *main;
@@ -50,6 +51,7 @@ void Main::Reset() {
     started = false;
     rigStr.clear();
     nUpdateTime = 0.0f;
+    msgQuit.reset();
 }
 
 void Main::HandleDestroying() {

@@ -22,6 +22,14 @@ public:
     // One full script garbage collection.
     virtual void LuaGC() = 0;
 
+    // The boot's calls: start the binding (the script load follows on the task pool and reports to
+    // GameManager::OnThreadFinish); false when the binding failed.
+    virtual bool InitStart() = 0;
+    // Stops the task pool and calls the script global "Main" once; false (logged) when it failed.
+    virtual bool OnMainStart() = 0;
+    // Unloads the script bundles.
+    virtual void Close() = 0;
+
     // The registered "LuaManager" as a script host, or null.
     static IScriptHost* Find();
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Var.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/Screen.hpp"
+#include "platform/web/WebForm.hpp"
 #include "shell/anchors/LogicManager.hpp"
 #include "shell/settings/SystemDefine.hpp"
 #include "shell/settings/TextFormat.hpp"
@@ -146,10 +147,11 @@ std::string ReportTexts::RigKey(int32_t mark, int32_t state, int32_t markNum, st
 
 std::string ReportTexts::VersionUrl(int64_t time, int32_t random) {
     std::string sign = VersionSign(SystemDefine::key, time, random);
+    // The channel and group come from the SDK and the settings: encoded, they stay one value each.
     return TextFormat::Format(
         SystemDefine::versionFormatStr,
-        {core::Var(Util::GetChannel()), core::Var(SystemDefine::version), core::Var(Util::GetGroup()),
-         core::Var(sign), core::Var(time), core::Var(random)});
+        {core::Var(web::EscapeUrl(Util::GetChannel())), core::Var(SystemDefine::version),
+         core::Var(web::EscapeUrl(Util::GetGroup())), core::Var(sign), core::Var(time), core::Var(random)});
 }
 
 std::string ReportTexts::RigRecord(const std::string& rigTemplate, int32_t mark, std::string_view markValue,

@@ -46,10 +46,11 @@ std::string_view trim(std::string_view text) {
 }
 
 bool isKnown(std::string_view name) {
-    static constexpr std::array<std::string_view, 9> names{
-        BuildSettings::kAppId,           BuildSettings::kSigningKey,    BuildSettings::kIOSAppId,
-        BuildSettings::kIOSClientSecret, BuildSettings::kTelemetryHost, BuildSettings::kErrorReportHost,
-        BuildSettings::kVersionHost,     BuildSettings::kPhotoHost,     BuildSettings::kSpeechHost};
+    static constexpr std::array<std::string_view, 12> names{
+        BuildSettings::kAppId,           BuildSettings::kSigningKey,       BuildSettings::kIOSAppId,
+        BuildSettings::kIOSClientSecret, BuildSettings::kTelemetryHost,    BuildSettings::kErrorReportHost,
+        BuildSettings::kVersionHost,     BuildSettings::kPhotoHost,        BuildSettings::kSpeechHost,
+        BuildSettings::kServiceScheme,   BuildSettings::kCrashReportAppId, BuildSettings::kFullLog};
     for (std::string_view known : names)
         if (known == name) return true;
     return false;
@@ -97,6 +98,8 @@ bool validKey(std::string_view text) { return isHexDigits(text, 32, true); }
 bool validSecret(std::string_view text) { return isHexDigits(text, 32, false); }
 bool validText(std::string_view text) { return !text.empty(); }
 bool validHost(std::string_view text) { return isHost(text); }
+bool validScheme(std::string_view text) { return text == "https" || text == "http"; }
+bool validSwitch(std::string_view text) { return text == "1" || text == "0"; }
 
 }  // namespace
 
@@ -123,6 +126,9 @@ void BuildSettings::Load(const std::filesystem::path& file) {
     if (auto id = checked(kIOSAppId, &validText, "a text")) SystemDefine::IOSAppId = *id;
     if (auto secret = checked(kIOSClientSecret, &validSecret, "32 hexadecimal digits"))
         SystemDefine::IOSAppClientSecret = *secret;
+    if (auto id = checked(kCrashReportAppId, &validText, "a text")) SystemDefine::crashReportAppId = *id;
+    SystemDefine::fullLog = checked(kFullLog, &validSwitch, "1 or 0").value_or("0") == "1";
+    SystemDefine::serviceScheme = checked(kServiceScheme, &validScheme, "https or http").value_or("https");
     const auto host = [](std::string_view name) {
         return checked(name, &validHost, "a host name with an optional port").value_or("127.0.0.1");
     };

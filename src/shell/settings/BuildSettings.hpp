@@ -26,6 +26,9 @@ public:
     static constexpr std::string_view kVersionHost = "TARVIX_VERSION_HOST";
     static constexpr std::string_view kPhotoHost = "TARVIX_PHOTO_HOST";
     static constexpr std::string_view kSpeechHost = "TARVIX_SPEECH_HOST";
+    static constexpr std::string_view kServiceScheme = "TARVIX_SERVICE_SCHEME";          // "https" or "http"
+    static constexpr std::string_view kCrashReportAppId = "TARVIX_CRASH_REPORT_APP_ID";  // text
+    static constexpr std::string_view kFullLog = "TARVIX_FULL_LOG";                      // "1" or "0"
 
     static std::filesystem::path DefaultFile();
 

@@ -36,14 +36,15 @@ void logAddress(std::string_view format, const std::string& value) {
 void SystemDefine::SetServiceHosts(const std::string& telemetry, const std::string& errorReport,
                                    const std::string& versionHost, const std::string& photo,
                                    const std::string& speech) {
-    uploadPath = "https://" + telemetry + "/report";
-    errorUploadPath = "https://" + errorReport + "/api/bug_log.php";
-    versionFormatStr = "https://" + versionHost +
+    const std::string scheme = serviceScheme + "://";
+    uploadPath = scheme + telemetry + "/report";
+    errorUploadPath = scheme + errorReport + "/api/bug_log.php";
+    versionFormatStr = scheme + versionHost +
                        "/res/version.php?spid={0}&cpp={1}&group_id={2}&v=2&sign={3}&time={4}&random={5}";
-    downloadPicUrl = "https://" + photo + "/down.php";
-    uploadPicUrl = "https://" + photo + "/upload.php";
-    speechDom = "https://" + speech;
-    CommDom = "https://" + versionHost;
+    downloadPicUrl = scheme + photo + "/down.php";
+    uploadPicUrl = scheme + photo + "/upload.php";
+    speechDom = scheme + speech;
+    CommDom = scheme + versionHost;
 }
 
 void SystemDefine::InitDefine(const std::optional<std::string>& argument) {
@@ -88,6 +89,9 @@ void SystemDefine::Reset() {
     version = 16843030;
     key.clear();
     bugId = 21;
+    serviceScheme = "https";
+    crashReportAppId.clear();
+    fullLog = false;
     const std::string host(kDefaultHost);
     SetServiceHosts(host, host, host, host, host);
     bHaiWai = false;

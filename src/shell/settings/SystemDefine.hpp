@@ -49,6 +49,9 @@ public:
     static inline std::optional<std::string> AssetBundleServerURL;  // line 1 of "ServerURL"
     static inline std::string speechDom = "https://127.0.0.1";      // speech service base address
     static inline std::string CommDom = "https://127.0.0.1";        // common service (version host)
+    static inline std::string serviceScheme = "https";  // of the service addresses: "https" or "http"
+    static inline std::string crashReportAppId;         // crash-report application id (build setting)
+    static inline bool fullLog = false;  // the entry component keeps ordinary and warning messages
 
     // Builds the service addresses from the hosts (after BuildSettings::Load changes them).
     static void SetServiceHosts(const std::string& telemetry, const std::string& errorReport,

@@ -278,8 +278,9 @@ public:
     static void RemoveLuaEvent(engine::EngineEvent<float>& evt, const core::Ref<bridge::LuaFunction>& fun);
     static void AddClearMemoryAction(core::Ref<ClearMemoryAction> act);
     static void RemoveClearMemoryAction(core::Ref<ClearMemoryAction> act);
-    // Two script collections, every action from the last registered to the first; a failing action
-    // does not stop the sweep, and the first failure is rethrown once it has run.
+    // Two script collections, every action from the last registered to the first, then the engine
+    // assets that nothing holds are unloaded (in the next frame); a failing action does not stop the
+    // sweep, and the first failure is rethrown once it has run.
     static void ClearMemory();
     // Forgets the position names and actions (tests).
     static void ResetScriptState();

@@ -9,6 +9,8 @@
 #include "platform/core/Convert.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/EngineLog.hpp"
+#include "platform/engine/AsyncOperation.hpp"
+#include "platform/engine/Resources.hpp"
 #include "shell/facade/ScriptHost.hpp"
 #include "shell/settings/SystemDefine.hpp"
 #include "shell/settings/TextFormat.hpp"
@@ -130,6 +132,7 @@ void Util::ClearMemory() {
             if (!firstFailure) firstFailure = std::current_exception();
         }
     }
+    engine::Resources::UnloadUnusedAssets();
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
 

@@ -26,7 +26,8 @@ using resources::testing::TempDir;
 const fs::path kSample = fs::path(TARVIX_SOURCE_DIR) / "sample" / "resources";
 
 ResourceTree SampleTree() {
-    return LoadResourceTree(kSample, ParseSideFile(ReadWholeFile(kSample / "resources.txt")), "resources.txt");
+    return LoadResourceTree(kSample, ParseSideFile(ReadWholeFile(kSample / "resources.txt")),
+                            "resources.txt");
 }
 
 std::string Hex(std::uint32_t v) {
@@ -37,8 +38,9 @@ std::string Hex(std::uint32_t v) {
 
 // The dump text derived from the build's own records, independent of the parser.
 std::string ExpectedDump(const ResourceTree& tree) {
-    std::string out = "manifest records=" + std::to_string(tree.records.size()) + " first=" +
-                      std::to_string(tree.firstEnd) + " bytes=" + std::to_string(tree.bytesEnd) + "\n";
+    std::string out = "manifest records=" + std::to_string(tree.records.size()) +
+                      " first=" + std::to_string(tree.firstEnd) + " bytes=" + std::to_string(tree.bytesEnd) +
+                      "\n";
     for (std::size_t i = 0; i < tree.records.size(); ++i) {
         const auto& r = tree.records[i];
         const char* list = i < tree.bytesEnd ? "bytes" : i < tree.firstEnd ? "first" : "-";
@@ -62,8 +64,9 @@ TEST(MkresTest, SampleTreeReadsBackEqualToItsDump) {
     resources::VersionInfo info;
     info.Setup(Bytes(manifest));
     const std::string ui = Md5Name("bundles/ui.bundle"), common = Md5Name("bundles/common.bundle");
-    ASSERT_EQ(info.GetBytesDeps().size(), 1u);
+    ASSERT_EQ(info.GetBytesDeps().size(), 5u);
     EXPECT_EQ(info.GetBytesDeps()[0]->Name, common);
+    EXPECT_EQ(info.GetBytesDeps()[4]->Name, Md5Name("startup/idle_rewards.txt"));
     ASSERT_EQ(info.GetLoadDeps().size(), 1u);
     EXPECT_EQ(info.GetLoadDeps()[0]->Name, ui);
     EXPECT_EQ(*info.GetAllDependencies(ui), (std::vector<std::string_view>{common}));
@@ -76,13 +79,22 @@ TEST(MkresTest, SampleTreeReadsBackEqualToItsDump) {
     EXPECT_EQ(index.Infos().size(), 3u);
     EXPECT_TRUE(index.HasFile(common, info.GetResourceCRC(common)));
     EXPECT_FALSE(index.HasFile(ui, info.GetResourceCRC(ui))) << "not packaged";
-    EXPECT_EQ(ReadWholeFile(out.path() / "app/Pkg" / (common + ".bkg")), ReadWholeFile(kSample / "bundles/common.bundle"));
+    EXPECT_EQ(ReadWholeFile(out.path() / "app/Pkg" / (common + ".bkg")),
+              ReadWholeFile(kSample / "bundles/common.bundle"));
 
     char crc[9];
     std::snprintf(crc, sizeof crc, "%x", info.GetResourceCRC(ui));
     EXPECT_EQ(ReadWholeFile(out.path() / "server/_Linux" / ui), uiBytes);
     EXPECT_EQ(ReadWholeFile(out.path() / "server/_Linux/_Hash" / (ui + "_" + crc)), uiBytes);
     EXPECT_EQ(ReadWholeFile(out.path() / "server/_Linux/VersionInfo_1.0.0"), manifest);
+    EXPECT_EQ(ReadWholeFile(out.path() / "server/Linux/ResVersion"), "|1.0.0");
+
+    // The group names no file: its bytes list the members, and it depends on each of them.
+    const std::string group = Md5Name("configs/oskim_ResourcesDownLoad");
+    const std::string table = "configs/oskim_ResourcesDownLoad/PreMiniDownloadAndroid.csv";
+    EXPECT_EQ(ReadWholeFile(out.path() / "server/_Linux" / group), table + "\n");
+    EXPECT_EQ(*info.GetAllDependencies(group), (std::vector<std::string_view>{Md5Name(table)}));
+    EXPECT_EQ(ReadWholeFile(out.path() / "app" / Md5Name(table)), ReadWholeFile(kSample / table));
 }
 
 TEST(MkresTest, PackagedLevelGlobalTableFillsTheProvider) {
@@ -106,10 +118,18 @@ TEST(MkresTest, PackagedLevelGlobalTableFillsTheProvider) {
 TEST(MkresTest, BadSideFilesAreRefused) {
     TempDir src;
     resources::testing::WriteFileBytes(src.file("a.txt"), "a");
-    const std::vector<std::string> bad = {"bytes missing.txt", "bytes a.txt\nfirst a.txt", "dep a.txt b.txt",
-                                          "pack nothing", "frobnicate a.txt"};
+    const std::vector<std::string> bad = {"bytes missing.txt",
+                                          "bytes a.txt\nfirst a.txt",
+                                          "dep a.txt b.txt",
+                                          "pack nothing",
+                                          "frobnicate a.txt",
+                                          "group a.txt a.txt",
+                                          "group g missing.txt",
+                                          "group g",
+                                          "group g a.txt\ngroup g a.txt"};
     for (const std::string& text : bad)
-        EXPECT_THROW(LoadResourceTree(src.path(), ParseSideFile(text), "resources.txt"), core::Exception) << text;
+        EXPECT_THROW(LoadResourceTree(src.path(), ParseSideFile(text), "resources.txt"), core::Exception)
+            << text;
     const ResourceTree tree = LoadResourceTree(src.path(), SideFile{}, "resources.txt");
     EXPECT_EQ(tree.files.size(), 1u);
 }
@@ -117,7 +137,8 @@ TEST(MkresTest, BadSideFilesAreRefused) {
 TEST(MkresTest, EveryDamagedFormIsRefused) {
     TempDir src;
     for (const char* name : {"a", "b", "c"}) resources::testing::WriteFileBytes(src.file(name), name);
-    const ResourceTree tree = LoadResourceTree(src.path(), ParseSideFile("dep a b\nbytes a"), "resources.txt");
+    const ResourceTree tree =
+        LoadResourceTree(src.path(), ParseSideFile("dep a b\nbytes a"), "resources.txt");
     TempDir out;
     WritePackageFolder(tree, out.path());
     std::string index;

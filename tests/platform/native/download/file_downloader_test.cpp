@@ -103,6 +103,28 @@ TEST_F(FileDownloaderTest, GoodAnswerReplacesTheTargetAndReportsProgress) {
               "");
 }
 
+// The resource server counts a file as served only when its whole body went out with a 200.
+TEST_F(FileDownloaderTest, ServerCountsOnlyWholeBodiesAsServed) {
+    FileDownloader downloader(60);
+    std::vector<std::pair<std::string, int64_t>> served;
+    server->OnServed([&](const std::string& path, int64_t bytes) { served.emplace_back(path, bytes); });
+    const std::string target = (dir / "cache" / "target").string();
+    EXPECT_EQ(downloader.Download(server->BaseUrl() + "file", target, 0, 0, {}), "");
+    for (const tools::Fault& fault : {tools::Fault{.status = 404}, tools::Fault{.shortBody = true}}) {
+        server->SetFault("file", fault);
+        EXPECT_NE(downloader.Download(server->BaseUrl() + "file", target, 0, 0, {}), "");
+    }
+    EXPECT_NE(downloader.Download(server->BaseUrl() + "nothing", target, 0, 0, {}), "");
+    server->Stop();  // joins the server's threads, so the listener's calls are all done
+    EXPECT_EQ(server->ServedFiles(), 1);
+    EXPECT_EQ(server->ServedBytes(), static_cast<int64_t>(body.size()));
+    EXPECT_EQ(served,
+              (std::vector<std::pair<std::string, int64_t>>{{"file", static_cast<int64_t>(body.size())}}));
+    server->ResetCounters();
+    EXPECT_EQ(server->ServedFiles(), 0);
+    EXPECT_EQ(server->ServedBytes(), 0);
+}
+
 TEST_F(FileDownloaderTest, AbortedDownloaderFetchesNothing) {
     FileDownloader downloader(60);
     downloader.Abort();
