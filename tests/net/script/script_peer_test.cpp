@@ -190,6 +190,9 @@ TEST_F(ScriptPeer, DispatchPausedFromOnSocketKeepsTheRestQueued) {
                   "net:Connect('127.0.0.1', port)"),
               "");
     ASSERT_TRUE(until("#events == 1"));
+    // The client can see its connection before the peer has taken it; frames sent before then go
+    // nowhere.
+    ASSERT_TRUE(peer.WaitFor([&] { return peer.Connections() >= 1; }));
     peer.SendServerStatus();
     peer.SendServerStatus();  // a lone status byte waits for one more byte
     ASSERT_TRUE(peer.WaitFor([] { return NetworkManager::queuedCount() >= 2; }));
