@@ -12,6 +12,7 @@
 #include "shell/boot/MsgBox.hpp"
 #include "shell/boot/ViewLoader.hpp"
 #include "shell/device/PersistentPrefs.hpp"
+#include "shell/boot/GameManager.hpp"
 #include "shell/diagnostics/FPSCounter.hpp"
 #include "shell_fixture.hpp"
 
@@ -309,6 +310,15 @@ TEST_F(BootUiTest, TheFrameCounterShowsRateScreenAndMemoryEveryHalfSecond) {
     FPSCounter::memorySizeKB = nullptr;
     engine::Screen::SetFullScreen(true);
     EXPECT_EQ(text->GetText(), "800x600 False 64 mem:3M");
+}
+
+TEST_F(BootUiTest, TheFrameCounterReadsTheBootManagersMemoryFigureWhileItLives) {
+    auto holder = core::MakeRef<engine::GameObject>("GameManager");
+    holder->AddComponent<GameManager>();
+    ASSERT_TRUE(FPSCounter::memorySizeKB);
+    EXPECT_GE(FPSCounter::memorySizeKB(), 0);  // 0 until the sampler's first figure
+    engine::EngineObject::DestroyImmediate(holder.get());
+    EXPECT_FALSE(FPSCounter::memorySizeKB);
 }
 
 using ScriptBootUiTest = BootScene<ScriptFixture>;

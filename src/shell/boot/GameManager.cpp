@@ -17,6 +17,7 @@
 #include "platform/uikit/ZyfRichTextSettings.hpp"
 #include "shell/boot/BootProgress.hpp"
 #include "shell/device/PersistentPrefs.hpp"
+#include "shell/diagnostics/FPSCounter.hpp"
 #include "shell/entry/Main.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/ScriptHost.hpp"
@@ -147,6 +148,10 @@ void GameManager::stopBoot(const std::string& reason) {
 
 void GameManager::Awake() {
     g_instance = this;
+    FPSCounter::memorySizeKB = [] {
+        GameManager* manager = Instance();
+        return manager ? manager->GetMemSize() : int64_t{0};
+    };
     viewLoader = core::MakeRef<ViewLoader>();
     if (IBootResources* port = BootPorts::Resources()) resHelper = port->TakeResHelper();
     engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
@@ -397,6 +402,7 @@ void GameManager::DownloadError(const std::string& md5Name) {
 }
 
 void GameManager::OnDestroy() {
+    FPSCounter::memorySizeKB = nullptr;
     if (IBootNet* net = BootPorts::Net()) net->Unload();
     for (core::Ref<bridge::LuaFunction>* function : {&getShaderFunc, &getPrefabFunc}) {
         if (*function) (*function)->Dispose();
