@@ -26,7 +26,7 @@ TweenSequence& TweenSequence::OnComplete(std::function<void()> action) {
 }
 
 void TweenSequence::Kill() {
-    if (!m_active) return;
+    if (!engine::EngineObject::IsAlive(this)) return;
     m_active = false;
     m_onComplete = nullptr;
     engine::EngineObject::Destroy(this);

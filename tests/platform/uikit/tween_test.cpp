@@ -65,6 +65,15 @@ TEST_F(TweenTest, ThePreRollFadesUpAndDownThenCompletesOnce) {
     EXPECT_FALSE(engine::EngineObject::IsAlive(host.get()));
 }
 
+TEST_F(TweenTest, KillAfterCompletionStillRemovesTheSequence) {
+    core::Ref<TweenSequence> sequence = TweenSequence::Create(*host);
+    sequence->AppendFade(*tips, 1, 1).OnComplete([&] { sequence->Kill(); });
+    Seconds(1);
+    engine::FrameLoop::Step();
+    EXPECT_FALSE(engine::EngineObject::IsAlive(sequence.get()));
+    EXPECT_TRUE(engine::EngineObject::IsAlive(host.get()));
+}
+
 TEST_F(TweenTest, UnevenFramesEndEachFadeOnItsTargetAndCarryTheRest) {
     int completed = 0;
     core::Ref<TweenSequence> sequence = TweenSequence::Create(*host);
