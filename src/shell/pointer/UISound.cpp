@@ -22,10 +22,10 @@ void UISound::Awake() {
     if (source) {
         source->SetPlayOnAwake(false);
         source->SetClip(Clip);
+        handle = SoundSourceMgr::AddExtSource(SoundType::UI, source.get());
     } else {
         engine::EngineLog::LogError("UISound on " + Name() + " needs an audio source on its object");
     }
-    handle = SoundSourceMgr::AddExtSource(SoundType::UI, source.get());
     if (UIEventTriggerListener* listener = UIEventTriggerListener::Get(GetGameObject()))
         listener->OnClick =
             UIEventTriggerListener::VoidDelegate::FromMethod(core::Ref<UISound>(this), &UISound::OnClick);
