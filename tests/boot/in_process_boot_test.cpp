@@ -1,6 +1,7 @@
 // The boot in this process, where a test can answer its dialogs: a malformed version answer, and
 // the start-up gate of an SDK build.
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "boot_fixture.hpp"
@@ -23,9 +24,11 @@
 #include "script_api/ScriptApi.hpp"
 #include "script_api/host/LuaManager.hpp"
 #include "shell/binders/ShellBindings.hpp"
+#include "shell/boot/BootPorts.hpp"
 #include "shell/boot/BootRegistration.hpp"
 #include "shell/boot/FirstScene.hpp"
 #include "shell/boot/GameManager.hpp"
+#include "shell/boot/StepRoutine.hpp"
 #include "shell/device/PersistentPrefs.hpp"
 #include "shell/device/RuvoSDKCallback.hpp"
 #include "shell/device/RuvoSDKInterface.hpp"
@@ -153,6 +156,29 @@ TEST_F(InProcessBoot, MalformedVersionAnswerAsksToRetryTheSameQueryThenQuits) {
     EXPECT_TRUE(engine::FrameLoop::QuitRequested());
     EXPECT_EQ(engine::GameObject::Find("MsgBox"), nullptr);
     EXPECT_FALSE(shell::GameManager::initialize);
+}
+
+TEST_F(InProcessBoot, AStepThatThrowsStopsTheBootWithItsReason) {
+    shell::BootPorts::InstallResources(nullptr);
+    boot();
+    frames(2);
+    EXPECT_NE(shell::GameManager::BootFailure().find("the resources' boot port is not installed"),
+              std::string::npos)
+        << shell::GameManager::BootFailure();
+    EXPECT_FALSE(shell::GameManager::initialize);
+}
+
+TEST(StepRoutineTest, TheFailureHookHearsWhatTheBodyThrowsAndTheRunnerStillDoes) {
+    std::string heard;
+    auto routine = shell::StepRoutine::Make(
+        []() -> shell::Steps {
+            co_yield core::Var();
+            throw std::runtime_error("step two broke");
+        }(),
+        [&heard](const std::string& what) { heard = what; });
+    EXPECT_TRUE(routine->MoveNext());
+    EXPECT_THROW(routine->MoveNext(), std::runtime_error);
+    EXPECT_EQ(heard, "step two broke");
 }
 
 TEST_F(InProcessBoot, PreRollFadesForFourSecondsBeforeTheVersionQuery) {

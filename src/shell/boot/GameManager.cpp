@@ -165,11 +165,19 @@ void GameManager::Start() {
                 static_cast<float>(engine::Screen::Height()) / static_cast<float>(engine::Screen::Width());
             scaler->SetMatchWidthOrHeight(ratio < kTallScreen ? 1.0f : 0.0f);
         }
-    resources().InitStaticInfo();
-    viewLoader->Init();
+    try {
+        resources().InitStaticInfo();
+        viewLoader->Init();
+    } catch (const std::exception& failure) {
+        return stopBoot(failure.what());
+    }
     if (auto* tasks = AppFacade::Instance().GetManager<TaskMgr>(ManagerName::Task))
         tasks->Setup(kBootWorkers);
-    StartCoroutine(StepRoutine::Make(InitializeAssetBundleManager()));
+    StartCoroutine(bootStep(InitializeAssetBundleManager()));
+}
+
+core::Ref<StepRoutine> GameManager::bootStep(Steps steps) {
+    return StepRoutine::Make(std::move(steps), [this](const std::string& why) { stopBoot(why); });
 }
 
 void GameManager::Update() {
@@ -214,7 +222,7 @@ Steps GameManager::InitializeAssetBundleManager() {
             EngineLog::Log("InitializeAssetBundleManager VersionInfoName " + res.VersionInfoName());
             res.SetUseCacheVersion(true);
         } else {
-            co_yield core::Var(StepRoutine::Make(QueryVersion(address)));
+            co_yield core::Var(bootStep(QueryVersion(address)));
             if (m_quitting) co_return;
         }
     }
@@ -225,11 +233,11 @@ Steps GameManager::InitializeAssetBundleManager() {
     res.SetCheckCRC(usingCrc);
     for (;;) {
         if (res.IsVersionLoaded()) {
-            co_yield core::Var(StepRoutine::Make(LoadResources()));
+            co_yield core::Var(bootStep(LoadResources()));
             break;
         }
         bool retry = false;
-        co_yield core::Var(StepRoutine::Make(
+        co_yield core::Var(bootStep(
             RetryDialog(AppConst::sTextCannotConnectTitle, AppConst::sTextCannotConnect, retry)));
         if (!retry) break;
         co_yield core::Var(res.LoadVersionInfo());

@@ -116,6 +116,8 @@ private:
     Steps RetryDialog(std::string title, std::string text, bool& retry);
     void processLoadState();
     void stopBoot(const std::string& reason);
+    // A boot routine whose failure stops the boot.
+    core::Ref<StepRoutine> bootStep(Steps steps);
     void stopSampler();
     static void rig(int32_t state);
     void logCost(const std::string& tag) const;

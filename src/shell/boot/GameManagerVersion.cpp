@@ -65,7 +65,7 @@ Steps GameManager::QueryVersion(std::string serverAddress) {
         }
         bool retry = false;
         co_yield core::Var(
-            StepRoutine::Make(RetryDialog(AppConst::sTextCannotConnectTitle, errorText, retry)));
+            bootStep(RetryDialog(AppConst::sTextCannotConnectTitle, errorText, retry)));
         if (!retry) co_return;
     }
 }

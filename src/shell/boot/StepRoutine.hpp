@@ -5,6 +5,8 @@
 
 #include <coroutine>
 #include <exception>
+#include <functional>
+#include <string>
 
 #include "platform/core/Enumerable.hpp"
 
@@ -51,14 +53,28 @@ class StepRoutine final : public core::IEnumerator {
     TARVIX_OBJECT(StepRoutine)
 
 public:
-    explicit StepRoutine(Steps steps) : m_steps(std::move(steps)) {}
-    static core::Ref<StepRoutine> Make(Steps steps) { return core::MakeRef<StepRoutine>(std::move(steps)); }
+    // Told what the body threw, before the failure goes on to the routine runner (which only logs it).
+    using FailureHook = std::function<void(const std::string& what)>;
 
-    bool MoveNext() override { return m_steps.Resume(); }
+    explicit StepRoutine(Steps steps, FailureHook onFailure = nullptr)
+        : m_steps(std::move(steps)), m_onFailure(std::move(onFailure)) {}
+    static core::Ref<StepRoutine> Make(Steps steps, FailureHook onFailure = nullptr) {
+        return core::MakeRef<StepRoutine>(std::move(steps), std::move(onFailure));
+    }
+
+    bool MoveNext() override {
+        try {
+            return m_steps.Resume();
+        } catch (const std::exception& failure) {
+            if (m_onFailure) m_onFailure(failure.what());
+            throw;
+        }
+    }
     core::Var Current() const override { return m_steps.Current(); }
 
 private:
     Steps m_steps;
+    FailureHook m_onFailure;
 };
 
 }  // namespace tarvix::shell
