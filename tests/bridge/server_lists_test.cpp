@@ -82,6 +82,19 @@ TEST_F(ServerListsTest, TextsAndTableHandles) {
         {"local l = ListString() return l:Find(function() return true end) == nil", "true"},
         {"local l = ListString() l:Add('x') return tostring(l:Contains('x')) .. tostring(l:Remove('y'))",
          "truefalse"},
+        // Null text is an element of its own, apart from the empty text, and sorts first.
+        {"local l = ListString() l:Add(nil) l:Add('') "
+         "return show(l) .. ' ' .. l.Count .. ' ' .. l:IndexOf(nil) .. l:IndexOf('')",
+         "nil, 2 01"},
+        {"local l = ListString() l:Add('b') l:Add(nil) l:Sort() return show(l)", "nil,b"},
+        {"local l = ListString() l:Add('a') l:setItem(0, nil) l:Insert(0, 'b') "
+         "return show(l) .. ' ' .. tostring(l:Remove(nil))",
+         "b,nil true"},
+        {"local l = ListString() l:Add(nil) return tostring(l:ToArray()[1]) .. ' ' .. show(ListString(l))",
+         "nil nil"},
+        {"local l = ListString() l:AddRange(Tarvix.MakeArray('System.String', {'x', 7})) return show(l)", "x,7"},
+        {"return ListString():AddRange(Tarvix.MakeArray('System.Int32', {1}))",
+         "error: arg 2 is no collection of String"},
         {"local t = {n = 1} local l = ListData() l:Add(t) l:Add({n = 2}) "
          "return tostring(l:getItem(0) == t) .. ' ' .. tostring(l:Contains(t)) .. ' ' .. l:IndexOf(t)",
          "true true 0"},

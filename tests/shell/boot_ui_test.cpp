@@ -281,10 +281,10 @@ TEST_F(BootUiTest, TipsAndTheResourceBarFollowTheListAndTheVariant) {
     EXPECT_FALSE(view->gameTips->GetText().empty());
     EXPECT_FALSE(view->resProgressSlider->GetGameObject()->ActiveSelf()) << "hidden outside the web variant";
     EXPECT_FLOAT_EQ(view->gameTips->GetTransform()->LocalPosition().y, -20);
-    view->StartTipsList = core::MakeRef<core::List<std::string>>(std::initializer_list<std::string>{"only"});
+    view->StartTipsList = core::MakeRef<core::List<core::NullableString>>(std::initializer_list<core::NullableString>{"only"});
     view->RandomTips();
     EXPECT_EQ(view->gameTips->GetText(), "only");
-    view->StartTipsList = core::MakeRef<core::List<std::string>>();
+    view->StartTipsList = core::MakeRef<core::List<core::NullableString>>();
     view->RandomTips();
     EXPECT_EQ(view->gameTips->GetText(), "");
 

@@ -4,6 +4,6 @@
 
 namespace tarvix::bridge {
 
-void regListString(lua_State* L) { detail::ListMembers<std::string>::reg(L, "ListString"); }
+void regListString(lua_State* L) { detail::ListMembers<core::NullableString>::reg(L, "ListString"); }
 
 }  // namespace tarvix::bridge

@@ -130,6 +130,22 @@ struct Marshal<std::string> : detail::OverloadMarshal<std::string> {
     }
 };
 
+// Text that may be null: nil (or nothing) is null, anything else reads as text.
+template <>
+struct Marshal<core::NullableString> {
+    static core::NullableString check(lua_State* L, int pos) {
+        if (lua_isnoneornil(L, pos)) return std::nullopt;
+        return Marshal<std::string>::check(L, pos);
+    }
+    static void push(lua_State* L, const core::NullableString& text) {
+        if (text)
+            Marshal<std::string>::push(L, *text);
+        else
+            lua_pushnil(L);
+    }
+    static bool match(lua_State* L, int pos) { return Marshal<std::string>::match(L, pos); }
+};
+
 template <> struct Marshal<core::Vector2> : detail::ValueTableMarshal<core::Vector2> {};
 template <> struct Marshal<core::Vector3> : detail::ValueTableMarshal<core::Vector3> {};
 template <> struct Marshal<core::Vector4> : detail::ValueTableMarshal<core::Vector4> {};

@@ -14,7 +14,7 @@ namespace detail {
 template <class T>
 constexpr bool kIsValueRecord =
     std::is_class_v<T> && !std::is_base_of_v<Object, T> && !std::is_same_v<T, std::string> &&
-    std::is_void_v<typename RefElement<T>::type>;
+    !std::is_same_v<T, NullableString> && std::is_void_v<typename RefElement<T>::type>;
 }  // namespace detail
 
 // Rules of ChangeType:

@@ -70,10 +70,13 @@ void SortItems(std::vector<T>& items, const Compare& compare) {
 }
 }  // namespace detail
 
-// T: a primitive, std::string, an enumeration, a value record or Ref<X>. Elements compare with ==,
-// Refs by identity or the object's Equals.
+// T: a primitive, NullableString, an enumeration, a value record or Ref<X>. Elements compare with
+// ==, Refs by identity or the object's Equals.
 template <class T>
 class List final : public ListBase {
+    // One class per list type: a list of text holds null texts too.
+    static_assert(!std::is_same_v<T, std::string>, "a list of text is a List<NullableString>");
+
 public:
     List() = default;
     List(std::initializer_list<T> items) : m_items(items), m_capacity(Count()) {}

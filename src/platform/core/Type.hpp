@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -153,6 +154,10 @@ const Type& TarvixTypeOf(TypeTag<uint64_t>);
 const Type& TarvixTypeOf(TypeTag<float>);
 const Type& TarvixTypeOf(TypeTag<double>);
 const Type& TarvixTypeOf(TypeTag<std::string>);
+
+// Text that may be null, as the elements of a list of text hold it; its type is the text type.
+using NullableString = std::optional<std::string>;
+inline const Type& TarvixTypeOf(TypeTag<NullableString>) { return TarvixTypeOf(TypeTag<std::string>{}); }
 
 namespace detail {
 template <class T>

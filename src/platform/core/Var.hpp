@@ -55,6 +55,9 @@ public:
     Var(std::string text) : m_value(std::make_shared<const std::string>(std::move(text))) {}
     Var(std::string_view text) : Var(std::string(text)) {}
     Var(const char* text) : Var(std::string(text)) {}
+    Var(const NullableString& text) {
+        if (text) m_value = std::make_shared<const std::string>(*text);
+    }
     Var(Object* object) noexcept {
         if (object) m_value = Ref<Object>(object);
     }
@@ -112,6 +115,8 @@ bool Var::Is() const {
         return IsNull() || dynamic_cast<Element*>(AsObject()) != nullptr;
     } else if constexpr (std::is_same_v<U, std::string>) {
         return Kind() == VarKind::String;
+    } else if constexpr (std::is_same_v<U, NullableString>) {
+        return IsNull() || Kind() == VarKind::String;
     } else if constexpr (std::is_enum_v<U>) {
         const EnumBox* box = std::get_if<EnumBox>(&m_value);
         return box && box->type == &TypeOf<U>();
@@ -128,6 +133,8 @@ T Var::Get() const {
         return U(static_cast<typename detail::RefElement<U>::type*>(AsObject()));
     } else if constexpr (std::is_same_v<U, std::string>) {
         return Text();
+    } else if constexpr (std::is_same_v<U, NullableString>) {
+        return IsNull() ? U() : U(Text());
     } else if constexpr (std::is_enum_v<U>) {
         return static_cast<U>(std::get<EnumBox>(m_value).value);
     } else {

@@ -54,9 +54,9 @@ void ApplicationMembers::CreateDir(const std::string& path) {
     if (error) throw fileSystemFailure("CreateDir '" + path + "' failed", error);
 }
 
-core::Ref<core::List<std::string>> ApplicationMembers::GetDirFile(const std::string& path) {
+core::Ref<core::List<core::NullableString>> ApplicationMembers::GetDirFile(const std::string& path) {
     const fs::path folder = LocalPath::resolve(path);
-    auto names = core::MakeRef<core::List<std::string>>();
+    auto names = core::MakeRef<core::List<core::NullableString>>();
     std::error_code error;
     if (!fs::is_directory(folder, error)) return names;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))

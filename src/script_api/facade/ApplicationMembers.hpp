@@ -22,7 +22,7 @@ public:
     // Folders at the persistent data folder, "//" and the path (LocalPath refuses paths that leave it).
     static void CreateDir(const std::string& path);
     // Names of the regular files directly inside; an empty list when the folder does not exist.
-    static core::Ref<core::List<std::string>> GetDirFile(const std::string& path);
+    static core::Ref<core::List<core::NullableString>> GetDirFile(const std::string& path);
 
     // The text under the key in the persistent key-value store.
     static void SetLocalData(const std::string& key, const std::string& value);

@@ -23,8 +23,8 @@ namespace {
 using engine::EngineObject;
 
 // The tips of the build, shown at random under the bar.
-core::Ref<core::List<std::string>> DefaultTips() {
-    return core::MakeRef<core::List<std::string>>(std::initializer_list<std::string>{
+core::Ref<core::List<core::NullableString>> DefaultTips() {
+    return core::MakeRef<core::List<core::NullableString>>(std::initializer_list<core::NullableString>{
         "小提示：英雄升星后可以解锁新的技能",
         "小提示：离线期间队伍也会继续战斗并获得收益",
         "小提示：合理搭配阵营可以获得额外加成",
@@ -166,7 +166,8 @@ void ViewLoader::SetLoadViewBg(engine::Texture* texture) {
 void ViewLoader::RandomTips() {
     if (!EngineObject::IsAlive(gameTips.get())) return;
     const int32_t count = StartTipsList ? StartTipsList->Count() : 0;
-    gameTips->SetText(count == 0 ? std::string() : StartTipsList->Items()[engine::Random::Range(0, count)]);
+    gameTips->SetText(count == 0 ? std::string()
+                                 : StartTipsList->Items()[engine::Random::Range(0, count)].value_or(""));
 }
 
 std::string ViewLoader::LoadingText() const {

@@ -70,7 +70,7 @@ public:
     bool autoRemove = false;                           // remove the view once its bar is full
     float nPreProcessStep = 0;                         // pre-processing share of the progress
     std::string resLoadedTip = "下载资源完成";         // resource bar text when nothing was downloaded
-    core::Ref<core::List<std::string>> StartTipsList;  // the tips RandomTips chooses from; five at start
+    core::Ref<core::List<core::NullableString>> StartTipsList;  // the tips RandomTips chooses from; five at start
 
 private:
     // Removes the view when asked to; false while it is not.

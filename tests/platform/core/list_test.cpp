@@ -44,16 +44,29 @@ TEST(List, UntypedAccessConverts) {
     EXPECT_EQ(&untyped.ElementType(), &TypeOf<double>());
     EXPECT_EQ(KindOf([&] { untyped.AddValue(Var(MakeRef<Object>())); }), ExceptionKind::InvalidCast);
     EXPECT_EQ(list->Count(), 2);
+
+    List<NullableString> texts;  // text elements keep null apart from the empty text
+    texts.AddValue(Var());
+    texts.AddValue(Var(5));
+    texts.AddValue(Var(""));
+    EXPECT_EQ(texts.Items(), (std::vector<NullableString>{std::nullopt, "5", ""}));
+    EXPECT_TRUE(texts.GetValue(0).IsNull());
+    EXPECT_EQ(texts.GetValue(2), Var(""));
+    EXPECT_EQ(texts.IndexOf(std::nullopt), 0);
+    EXPECT_EQ(&texts.ElementType(), &TypeOf<std::string>());
 }
 
 TEST(List, SortIsStableAndAcceptsAComparer) {
-    List<std::string> words{"pear", "fig", "apple", "kiwi", "date"};
-    words.Sort();
-    EXPECT_EQ(words.Items(), (std::vector<std::string>{"apple", "date", "fig", "kiwi", "pear"}));
-    auto byLength = Comparer<std::string>::Create(
-        [](const std::string& a, const std::string& b) { return static_cast<int32_t>(a.size() - b.size()); });
+    using Words = std::vector<NullableString>;
+    List<NullableString> words{"pear", "fig", std::nullopt, "apple", "kiwi", "date"};
+    words.Sort();  // null text sorts first
+    EXPECT_EQ(words.Items(), (Words{std::nullopt, "apple", "date", "fig", "kiwi", "pear"}));
+    words.RemoveAt(0);
+    auto byLength = Comparer<NullableString>::Create([](const NullableString& a, const NullableString& b) {
+        return static_cast<int32_t>(a->size() - b->size());
+    });
     words.Sort(*byLength);
-    EXPECT_EQ(words.Items(), (std::vector<std::string>{"fig", "date", "kiwi", "pear", "apple"}));
+    EXPECT_EQ(words.Items(), (Words{"fig", "date", "kiwi", "pear", "apple"}));
     List<double> numbers{2, std::nan(""), -1};
     numbers.Sort();
     EXPECT_TRUE(std::isnan(numbers[0]));
@@ -154,10 +167,10 @@ TEST(List, CapacityIsAFigureThatGrowsFromFourAndTrims) {
 }
 
 TEST(List, AComparerThatChangesTheListFailsTheSortWithoutFreeingElements) {
-    List<std::string> list{"b", "a", "c"};
-    auto clearing = Comparer<std::string>::Create([&](const std::string& a, const std::string& b) {
+    List<NullableString> list{"b", "a", "c"};
+    auto clearing = Comparer<NullableString>::Create([&](const NullableString& a, const NullableString& b) {
         list.Clear();
-        return a.compare(b);
+        return a->compare(*b);
     });
     EXPECT_EQ(KindOf([&] { list.Sort(*clearing); }), ExceptionKind::InvalidOperation);
     EXPECT_EQ(list.Count(), 0);

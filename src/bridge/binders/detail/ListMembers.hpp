@@ -13,6 +13,7 @@
 #include "bridge/handles/LuaTable.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Comparer.hpp"
+#include "platform/core/Convert.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/core/List.hpp"
@@ -29,20 +30,32 @@ struct ListCollection {
 
 }  // namespace detail
 
-// A userdata carrying a list or an array of E; nothing else fits.
+// A userdata carrying a list of E or an array whose elements are of E's type; nothing else fits.
 template <class E>
 struct Marshal<detail::ListCollection<E>> {
     static detail::ListCollection<E> check(lua_State* L, int pos) {
         core::Object* object = TarvixObject::checkObj(L, pos);
         if (auto* list = dynamic_cast<core::List<E>*>(object)) return {list->Items()};
-        if (auto* array = dynamic_cast<core::Array<E>*>(object)) return {{array->begin(), array->end()}};
+        if (auto* array = elementArray(object)) {
+            detail::ListCollection<E> collection;
+            for (int32_t i = 0; i < array->Length(); ++i)
+                collection.items.push_back(core::Convert::FromVar<E>(array->GetValue(i)));
+            return collection;
+        }
         throw core::Exception(
             core::ExceptionKind::InvalidCast,
             "arg " + std::to_string(pos) + " is no collection of " + core::TypeOf<E>().Name());
     }
     static bool match(lua_State* L, int pos) {
         core::Object* object = lua_type(L, pos) == LUA_TUSERDATA ? TarvixObject::checkObj(L, pos) : nullptr;
-        return dynamic_cast<core::List<E>*>(object) || dynamic_cast<core::Array<E>*>(object);
+        return dynamic_cast<core::List<E>*>(object) || elementArray(object);
+    }
+
+private:
+    // Arrays of one element type can differ in storage (text arrays made by scripts hold no null).
+    static core::ArrayBase* elementArray(core::Object* object) {
+        auto* array = dynamic_cast<core::ArrayBase*>(object);
+        return array && &array->ElementType() == &core::TypeOf<E>() ? array : nullptr;
     }
 };
 
@@ -56,12 +69,10 @@ struct ListMembers {
     using Action = core::Delegate<void(E)>;
     using Comparison = core::Delegate<int32_t(E, E)>;
     using Comparer = core::Comparer<E>;
-    // What Find answers: the element, or the element kind's default; texts default to nil.
-    using Found = std::conditional_t<std::is_same_v<E, std::string>, core::Var, E>;
 
     // Numbers and texts have a default order; objects and handles have none.
     static constexpr bool kOrdered = std::is_arithmetic_v<E> || std::is_enum_v<E> ||
-                                     std::is_same_v<E, std::string> || std::is_same_v<E, char16_t>;
+                                     std::is_same_v<E, core::NullableString> || std::is_same_v<E, char16_t>;
 
     // Bounds arrive as 32-bit integers and are combined in 64 bits, so no sum overflows.
     static void checkRange(const List& list, int64_t index, int64_t count) {
@@ -172,14 +183,12 @@ struct ListMembers {
     static int64_t backwardStart(int64_t start, int64_t count) { return start - count + 1; }
 
     static bool exists(const List& list, core::Ref<Predicate> match) { return findIndex(list, match) >= 0; }
-    static Found elementOrDefault(const List& list, int32_t index) {
-        if (index < 0) return Found{};
-        return Found(list[index]);
-    }
-    static Found find(const List& list, core::Ref<Predicate> match) {
+    // The element, or the element kind's default (0, null text, null).
+    static E elementOrDefault(const List& list, int32_t index) { return index < 0 ? E{} : list[index]; }
+    static E find(const List& list, core::Ref<Predicate> match) {
         return elementOrDefault(list, findIndex(list, match));
     }
-    static Found findLast(const List& list, core::Ref<Predicate> match) {
+    static E findLast(const List& list, core::Ref<Predicate> match) {
         return elementOrDefault(list, findLastIndex(list, match));
     }
     static core::Ref<List> findAll(const List& list, core::Ref<Predicate> match) {
