@@ -38,6 +38,15 @@ TEST_F(LibraryClassTest, InstancesWrapABaseObjectMadeByTheBaseConstructor) {
     });
 }
 
+// Unlink on an instance cuts the link of the base object's userdata.
+TEST_F(LibraryClassTest, UnlinkOnAnInstanceCutsItsBaseObjectsLink) {
+    expectCases({
+        {"local a = Doubling(1) local base = a.__base a:Unlink() return base:Kind()",
+         "error: arg 1 expect self, but get null"},
+        {"local a = Doubling(1) a:Unlink() return a:Add(1)", "error: arg 1 expect self, but get null"},
+    });
+}
+
 TEST_F(LibraryClassTest, ClassTablesKeepTheirOwnAndTheBaseStatics) {
     expectCases({
         {"return Doubling.label", "doubling"},

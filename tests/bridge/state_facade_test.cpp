@@ -144,7 +144,9 @@ TEST_F(NativeEntriesTest, ObjectUserdataCarryIdsAndTheirObjectAndAreCachedWhenAs
     lua_setfield(L, -2, "__base");
     EXPECT_EQ(luaS_rawnetobj(L, -1), 7);
     EXPECT_EQ(luaS_rawobject(L, -1), other.get());
-    EXPECT_EQ(luaS_unlinkobject(L, -1, &slot), nullptr) << "only the userdata itself is unlinked";
+    EXPECT_EQ(luaS_unlinkobject(L, -1, &slot), other.get()) << "an instance cuts its base's link";
+    other->Release();  // the reference the base userdata held
+    EXPECT_EQ(luaS_rawobject(L, 1), nullptr);
     lua_pushnumber(L, 3);
     EXPECT_EQ(luaS_rawnetobj(L, -1), -1);
     lua_settop(L, 0);

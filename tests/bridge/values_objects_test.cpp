@@ -63,6 +63,21 @@ TEST_F(ObjectsTest, CollectedUserdataReleasesItsObjectAndIdsAreNeverReused) {
     lua_settop(L, 0);
 }
 
+// A class with no metatable of its own, in a state with no fallback metatable either, still gets a
+// userdata whose collection gives back its cache entry.
+TEST_F(ObjectsTest, AUserdataWithoutARegisteredMetatableGivesBackItsEntry) {
+    lua_getfield(L, LUA_REGISTRYINDEX, "TarvixVarObject");
+    ASSERT_TRUE(lua_isnil(L, -1)) << "the fixture registers no fallback";
+    lua_pop(L, 1);
+    core::Ref<core::Object> object = core::MakeRef<core::Object>();
+    TarvixObject::pushObject(L, object.get());
+    EXPECT_EQ(cache().size(), 1u);
+    lua_settop(L, 0);
+    collect();
+    EXPECT_EQ(cache().size(), 0u);
+    EXPECT_EQ(object->RefCount(), 1);
+}
+
 // The collector clears the weak entry of an unreachable userdata before its finalizer runs; a push
 // in between makes a new userdata, which the late finalizer of the old one leaves alone.
 TEST_F(ObjectsTest, AUserdataFinalizedLateKeepsTheNewerOne) {

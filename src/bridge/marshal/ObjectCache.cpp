@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/state/BridgeCheck.hpp"
 #include "bridge/state/TarvixState.hpp"
 #include "platform/core/Array.hpp"
@@ -22,6 +23,7 @@ ObjectCache::ObjectCache(lua_State* L) {
     lua_setfield(L, -2, "__mode");
     lua_setmetatable(L, -2);
     m_udCacheRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    luaS_setlinkfinalizer(L, &TarvixObject::luaGC);
 }
 
 // The VM is closed by now, and its finalizers have cut every userdata's link.

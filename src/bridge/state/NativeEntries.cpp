@@ -74,6 +74,16 @@ bool pushScriptClassBase(lua_State* L, int index) {
     return false;
 }
 
+// The object userdata at `index`, or the base userdata of the script class instance there. The
+// instance keeps its base alive while it stays on the stack.
+ObjectUserdata* objectUserdataOrBase(lua_State* L, int index) {
+    if (ObjectUserdata* ud = toObjectUserdata(L, index)) return ud;
+    if (!pushScriptClassBase(L, index)) return nullptr;
+    ObjectUserdata* base = toObjectUserdata(L, -1);
+    lua_pop(L, 1);
+    return base;
+}
+
 // True when the metatable chain of the value (following raw "__parent") has a raw "__typename"
 // equal to `typeName`.
 bool metatableChainNames(lua_State* L, int index, const char* typeName) {
@@ -189,6 +199,13 @@ void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char
     lua_pop(L, 1);
 }
 
+void luaS_setlinkfinalizer(lua_State* L, lua_CFunction gc) {
+    luaL_newmetatable(L, link_only_metatable);
+    lua_pushcfunction(L, gc);
+    lua_setfield(L, -2, "__gc");
+    lua_pop(L, 1);
+}
+
 int luaS_getcacheud(lua_State* L, const core::Object* object, int32_t slot, int cacheRef) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, cacheRef);
     lua_rawgeti(L, -1, slot);
@@ -203,21 +220,13 @@ int luaS_getcacheud(lua_State* L, const core::Object* object, int32_t slot, int 
 }
 
 ObjectId luaS_rawnetobj(lua_State* L, int index) {
-    if (const ObjectUserdata* ud = toObjectUserdata(L, index)) return ud->id;
-    if (!pushScriptClassBase(L, index)) return -1;
-    const ObjectUserdata* base = toObjectUserdata(L, -1);
-    ObjectId id = base ? base->id : -1;
-    lua_pop(L, 1);
-    return id;
+    const ObjectUserdata* ud = objectUserdataOrBase(L, index);
+    return ud ? ud->id : -1;
 }
 
 core::Object* luaS_rawobject(lua_State* L, int index) {
-    if (const ObjectUserdata* ud = toObjectUserdata(L, index)) return ud->object;
-    if (!pushScriptClassBase(L, index)) return nullptr;
-    const ObjectUserdata* base = toObjectUserdata(L, -1);
-    core::Object* object = base ? base->object : nullptr;
-    lua_pop(L, 1);
-    return object;
+    const ObjectUserdata* ud = objectUserdataOrBase(L, index);
+    return ud ? ud->object : nullptr;
 }
 
 bool luaS_relinkobject(lua_State* L, int index, core::Object* object) {
@@ -229,7 +238,7 @@ bool luaS_relinkobject(lua_State* L, int index, core::Object* object) {
 }
 
 core::Object* luaS_unlinkobject(lua_State* L, int index, int32_t* slot) {
-    ObjectUserdata* ud = toObjectUserdata(L, index);
+    ObjectUserdata* ud = objectUserdataOrBase(L, index);
     *slot = ud ? ud->slot : 0;
     return ud ? std::exchange(ud->object, nullptr) : nullptr;
 }

@@ -24,6 +24,9 @@ using ObjectId = int64_t;
 // `cacheRef`.
 void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, int32_t slot,
                      int cacheRef);
+// Makes `gc` the "__gc" of the metatable that only releases the reference (a cache that records
+// slots gives its own finalizer, which also gives the slot back).
+void luaS_setlinkfinalizer(lua_State* L, lua_CFunction gc);
 // 1 with the userdata recorded at `slot` pushed when it is still linked to `object`; 0 with the
 // stack unchanged.
 int luaS_getcacheud(lua_State* L, const core::Object* object, int32_t slot, int cacheRef);
@@ -36,9 +39,9 @@ core::Object* luaS_rawobject(lua_State* L, int index);
 // Replaces the object linked to the object userdata at `index`; false (nothing done) when the value
 // is no object userdata or its link is cut.
 bool luaS_relinkobject(lua_State* L, int index, core::Object* object);
-// Cuts the link of the object userdata at `index` (not of a script class instance): the object it
-// was linked to, whose counted reference passes to the caller, and the slot it was recorded at (0
-// for none); null when there was nothing to cut.
+// Cuts the link of the object userdata at `index` (or of the base object of a script class
+// instance): the object it was linked to, whose counted reference passes to the caller, and the slot
+// it was recorded at (0 for none); null when there was nothing to cut.
 core::Object* luaS_unlinkobject(lua_State* L, int index, int32_t* slot);
 // 1 when the value is a script class instance whose base object's class chain names
 // `typeName` (null: any script class instance); else 0.
