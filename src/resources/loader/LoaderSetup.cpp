@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Trim.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -30,13 +31,6 @@ constexpr int kCacheFolderFallbacks = 10;
 constexpr int kDownloaders = 10;
 constexpr int kRetries = 10;
 constexpr int kConcurrentPreloads = 2;
-
-std::string Trim(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return {};
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
 
 #ifdef TARVIX_DEVELOPMENT_MODE
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
@@ -82,7 +76,7 @@ void RLM::SetDevelopmentAssetBundleServer() {
             Log(LogType::Error, "AssetBundleServer URL could not be found.");
             return;
         }
-        address = Trim(text->Text());
+        address = std::string(core::Trim(text->Text()));
     }
     if (address->empty()) {
         Log(LogType::Error, "AssetBundleServer URL could not be found.");

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Trim.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
@@ -64,12 +65,6 @@ void stretchOver(engine::GameObject& object, engine::Transform* parent) {
         rect->SetOffsetMax({0, 0});
     }
     object.GetTransform()->SetLocalScale({1, 1, 1});
-}
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 bool webVariant() {
@@ -204,7 +199,7 @@ Steps GameManager::InitializeAssetBundleManager() {
     std::string address;
     if (core::Ref<engine::TextAsset> text =
             engine::Resources::Load<engine::TextAsset>("AssetBundleServerURL")) {
-        address = trimmed(text->Text());
+        address = std::string(core::Trim(text->Text()));
     }  // the text resource is released here
     if (SystemDefine::AssetBundleServerURL) {
         address = *SystemDefine::AssetBundleServerURL;

@@ -1,16 +1,11 @@
 // VersionQuery: the answer forms.
 #include "shell/boot/VersionQuery.hpp"
 
+#include "platform/core/Trim.hpp"
+
 namespace tarvix::shell {
 
 namespace {
-
-std::string_view trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 bool isNameCharacter(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
@@ -20,9 +15,9 @@ bool isNameCharacter(char c) {
 }  // namespace
 
 std::optional<std::string> VersionQuery::ManifestName(std::string_view answer, Source source) {
-    answer = trim(answer);
+    answer = core::Trim(answer);
     if (answer.empty() || (source == Source::Service && answer.front() != '|')) return std::nullopt;
-    const std::string_view version = trim(answer.substr(1));
+    const std::string_view version = core::Trim(answer.substr(1));
     if (version.empty()) return std::nullopt;
     for (char c : version)
         if (!isNameCharacter(c)) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/core/Trim.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "shell/settings/SystemDefine.hpp"
@@ -38,13 +39,6 @@ bool isHost(std::string_view text) {
     return true;
 }
 
-std::string_view trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
 bool isKnown(std::string_view name) {
     static constexpr std::array<std::string_view, 12> names{
         BuildSettings::kAppId,           BuildSettings::kSigningKey,       BuildSettings::kIOSAppId,
@@ -62,7 +56,7 @@ void readFile(const std::filesystem::path& file) {
     if (!in) return;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        const std::string_view text = trim(line);
+        const std::string_view text = core::Trim(line);
         if (text.empty() || text.front() == '#') continue;
         const size_t equals = text.find('=');
         const std::string where = file.filename().string() + ":" + std::to_string(number) + ": ";
@@ -70,12 +64,12 @@ void readFile(const std::filesystem::path& file) {
             engine::EngineLog::LogError(where + "expected NAME=value");
             continue;
         }
-        const std::string_view name = trim(text.substr(0, equals));
+        const std::string_view name = core::Trim(text.substr(0, equals));
         if (!isKnown(name)) {
             engine::EngineLog::LogWarning(where + "unknown setting " + std::string(name));
             continue;
         }
-        fileValues()[std::string(name)] = std::string(trim(text.substr(equals + 1)));
+        fileValues()[std::string(name)] = std::string(core::Trim(text.substr(equals + 1)));
     }
 }
 
