@@ -37,14 +37,12 @@ ObjectCache* ObjectCache::get(lua_State* L) {
 
 void ObjectCache::push(lua_State* L, core::Object* o) {
     if (allocID(L, o) < 0) return;
-    const core::Type& type = o->GetType();
-    pushNew(L, o, type.UniqueName(), !type.IsValueKind());
+    pushNewOfType(L, o);
 }
 
 void ObjectCache::pushHeld(lua_State* L, core::Object* o) {
     if (!o || o->RefCount() != 1) return push(L, o);
-    const core::Type& type = o->GetType();
-    pushNew(L, o, type.UniqueName(), !type.IsValueKind());
+    pushNewOfType(L, o);
 }
 
 void ObjectCache::push(lua_State* L, core::ArrayBase* a) {
@@ -55,6 +53,11 @@ void ObjectCache::push(lua_State* L, core::ArrayBase* a) {
 void ObjectCache::pushInterface(lua_State* L, core::Object* o, const core::Type& type) {
     if (allocID(L, o) < 0) return;
     pushNew(L, o, getAQName(type), true);
+}
+
+void ObjectCache::pushNewOfType(lua_State* L, core::Object* o) {
+    const core::Type& type = o->GetType();
+    pushNew(L, o, type.UniqueName(), !type.IsValueKind());
 }
 
 void ObjectCache::pushNew(lua_State* L, core::Object* o, const std::string& metatableName, bool gco) {

@@ -79,6 +79,8 @@ public:
     static const core::Type* getTypeInGlobal(std::string_view name);
 
 private:
+    // A new userdata for `o` under its own type's metatable.
+    void pushNewOfType(lua_State* L, core::Object* o);
     void pushNew(lua_State* L, core::Object* o, const std::string& metatableName, bool gco);
     // Frees the slot of an unlinked userdata and forgets its object's mapping when it is this slot.
     void forget(const core::Object* o, int32_t slot);

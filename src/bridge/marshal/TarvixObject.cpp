@@ -89,11 +89,9 @@ int TarvixObject::typeToString(lua_State* L) {
 int TarvixObject::luaGC(lua_State* L) {
     if (ObjectCache* cache = ObjectCache::get(L)) {
         cache->destoryObject(L, 1);
-    } else {
-        int32_t slot = 0;
-        if (core::Object* object = luaS_unlinkobject(L, 1, &slot)) object->Release();
+        return 0;
     }
-    return 0;
+    return luaS_releaselink(L);
 }
 
 void TarvixObject::checkLuaObject(lua_State* L, int pos) {

@@ -34,12 +34,6 @@ ObjectUserdata* toObjectUserdata(lua_State* L, int index) {
     return ud->magic == object_userdata_magic ? ud : nullptr;
 }
 
-int releaseLink(lua_State* L) {
-    int32_t slot = 0;
-    if (core::Object* object = luaS_unlinkobject(L, 1, &slot)) object->Release();
-    return 0;
-}
-
 // Pushes the metatable for a new object userdata: the one registered under `name`, else the
 // reflection fallback's, else the link-only one (made on first need).
 void pushObjectMetatable(lua_State* L, const char* name) {
@@ -50,7 +44,7 @@ void pushObjectMetatable(lua_State* L, const char* name) {
     if (lua_type(L, -1) == LUA_TTABLE) return;
     lua_pop(L, 1);
     if (luaL_newmetatable(L, link_only_metatable)) {
-        lua_pushcfunction(L, &releaseLink);
+        lua_pushcfunction(L, &luaS_releaselink);
         lua_setfield(L, -2, "__gc");
     }
 }
@@ -121,6 +115,7 @@ bool pushValueTypeName(lua_State* L, int index) {
 
 // The engine value kinds read from value tables, in the order of TarvixState's metatable references.
 enum class ValueKind : size_t { Vector2, Vector3, Vector4, Quaternion, Color };
+static_assert(static_cast<size_t>(ValueKind::Color) + 1 == TarvixState::kValueTableKinds);
 
 // Whether the value at the absolute `index` is a value table of the named type (as
 // luaS_checkluatype). The metatable it was last seen with is compared first, by identity; a name
@@ -197,6 +192,12 @@ void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char
     lua_pushvalue(L, -2);
     lua_rawseti(L, -2, slot);
     lua_pop(L, 1);
+}
+
+int luaS_releaselink(lua_State* L) {
+    int32_t slot = 0;
+    if (core::Object* object = luaS_unlinkobject(L, 1, &slot)) object->Release();
+    return 0;
 }
 
 void luaS_setlinkfinalizer(lua_State* L, lua_CFunction gc) {

@@ -24,6 +24,9 @@ using ObjectId = int64_t;
 // `cacheRef`.
 void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, int32_t slot,
                      int cacheRef);
+// The "__gc" of the metatable that only releases the reference: cuts the link of the userdata at
+// position 1 and releases its object; answers no values.
+int luaS_releaselink(lua_State* L);
 // Makes `gc` the "__gc" of the metatable that only releases the reference (a cache that records
 // slots gives its own finalizer, which also gives the slot back).
 void luaS_setlinkfinalizer(lua_State* L, lua_CFunction gc);
