@@ -156,6 +156,25 @@ TEST_F(BootUiTest, TheDialogShowsItsTextsAndRunsEachActionOnce) {
     EXPECT_EQ(engine::GameObject::Find("MsgBox"), nullptr);
 }
 
+TEST_F(BootUiTest, ASecondDownloadFailureReplacesTheDialogAndItsButtonsStillQuit) {
+    GameManager::DownloadError("first");
+    GameManager::DownloadError("second");
+    frames(1);
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    std::vector<engine::GameObject*> dialogs;
+    for (int32_t i = 0; i < canvas->GetTransform()->ChildCount(); ++i)
+        if (engine::GameObject* child = canvas->GetTransform()->GetChild(i)->GetGameObject();
+            child->Name() == "MsgBox")
+            dialogs.push_back(child);
+    ASSERT_EQ(dialogs.size(), 1u) << "the first dialog is not left behind";
+    engine::GameObject* context = dialogs[0]->GetTransform()->Find("Panel/Context")->GetGameObject();
+    const std::string text = context->GetComponent<uikit::Text>()->GetText();
+    EXPECT_NE(text.find("second"), std::string::npos) << text;
+    Tap(kOk);
+    EXPECT_TRUE(engine::FrameLoop::QuitRequested());
+    GameManager::ResetForTests();
+}
+
 // Waits for the dialog inside a routine, as the boot does, and notes the frame it resumes in.
 class DialogWaiter final : public engine::ScriptBehaviour {
     TARVIX_OBJECT(DialogWaiter)

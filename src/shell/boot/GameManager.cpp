@@ -398,7 +398,8 @@ void GameManager::DownloadError(const std::string& md5Name) {
     if (IBootResources* res = BootPorts::Resources()) res->SetErrorCallBack(nullptr);
     EngineLog::LogError("DownloadError " + md5Name);
     const auto quit = [] { engine::Application::Quit(); };
-    s_downloadErrorBox = std::make_unique<MsgBox>();
+    // One box: Setup discards a dialog that an earlier failure left.
+    if (!s_downloadErrorBox) s_downloadErrorBox = std::make_unique<MsgBox>();
     s_downloadErrorBox->Setup(Language::TipsCanNotDownloadTitle,
                               TextFormat::Format(Language::TipsCanNotDownload, {core::Var(md5Name)}),
                               AppConst::sTextOK, AppConst::sTextQuit, quit, quit);
