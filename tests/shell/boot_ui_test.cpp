@@ -376,5 +376,39 @@ TEST_F(ScriptBootUiTest, ScriptsDriveTheLoadingViewUnderItsOwnNames) {
     EXPECT_EQ(global("fps"), "True");
 }
 
+TEST_F(ScriptBootUiTest, ScriptLookupsAnswerTheirKindOrFailWithAClearError) {
+    engine::GameObject::Find("GameManager")->AddComponent<GameManager>();
+    ASSERT_TRUE(script(R"(
+        local gm = Engine.GameObject.Find('GameManager'):GetComponent('GameManager')
+        noShader = tostring(gm:GetLuaShader('s'))
+        gm:SetShaderCallBack(function(path) return 5 end)
+        shaderOk, shaderError = pcall(function() return gm:GetLuaShader('s') end)
+        shaderError = tostring(shaderError)
+        gm:SetPrefabCallBack(function(bundle, name) return Engine.GameObject(bundle .. name) end)
+        made = gm:GetLuaPrefab('ui', 'icon').name
+        gm:SetPrefabCallBack(function() return nil end)
+        none = tostring(gm:GetLuaPrefab('ui', 'icon'))
+        -- a lookup that replaces itself while it runs
+        gm:SetPrefabCallBack(function(bundle, name)
+            gm:SetPrefabCallBack(function() return nil end)
+            collectgarbage()
+            return Engine.GameObject(name)
+        end)
+        first = gm:GetLuaPrefab('ui', 'once').name
+        second = tostring(gm:GetLuaPrefab('ui', 'once'))
+        gm:SetShaderCallBack(function() return Engine.GameObject('not a shader') end)
+        wrongOk = pcall(function() return gm:GetLuaShader('s') end)
+    )"));
+    EXPECT_EQ(global("noShader"), "nil");
+    EXPECT_EQ(global("shaderOk"), "False");
+    EXPECT_NE(global("shaderError").find("the lookup did not return a shader"), std::string::npos)
+        << global("shaderError");
+    EXPECT_EQ(global("made"), "uiicon");
+    EXPECT_EQ(global("none"), "nil");
+    EXPECT_EQ(global("first"), "once");
+    EXPECT_EQ(global("second"), "nil");
+    EXPECT_EQ(global("wrongOk"), "False");
+}
+
 }  // namespace
 }  // namespace tarvix::shell::testing
