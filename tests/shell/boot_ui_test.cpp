@@ -156,6 +156,25 @@ TEST_F(BootUiTest, TheDialogShowsItsTextsAndRunsEachActionOnce) {
     EXPECT_EQ(engine::GameObject::Find("MsgBox"), nullptr);
 }
 
+TEST_F(BootUiTest, ASecondDownloadFailureReplacesTheDialogAndItsButtonsStillQuit) {
+    GameManager::DownloadError("first");
+    GameManager::DownloadError("second");
+    frames(1);
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    std::vector<engine::GameObject*> dialogs;
+    for (int32_t i = 0; i < canvas->GetTransform()->ChildCount(); ++i)
+        if (engine::GameObject* child = canvas->GetTransform()->GetChild(i)->GetGameObject();
+            child->Name() == "MsgBox")
+            dialogs.push_back(child);
+    ASSERT_EQ(dialogs.size(), 1u) << "the first dialog is not left behind";
+    engine::GameObject* context = dialogs[0]->GetTransform()->Find("Panel/Context")->GetGameObject();
+    const std::string text = context->GetComponent<uikit::Text>()->GetText();
+    EXPECT_NE(text.find("second"), std::string::npos) << text;
+    Tap(kOk);
+    EXPECT_TRUE(engine::FrameLoop::QuitRequested());
+    GameManager::ResetForTests();
+}
+
 // Waits for the dialog inside a routine, as the boot does, and notes the frame it resumes in.
 class DialogWaiter final : public engine::ScriptBehaviour {
     TARVIX_OBJECT(DialogWaiter)
@@ -355,6 +374,40 @@ TEST_F(ScriptBootUiTest, ScriptsDriveTheLoadingViewUnderItsOwnNames) {
     EXPECT_EQ(global("removed"), "True");
     EXPECT_EQ(global("misc"), "0false0.25done");
     EXPECT_EQ(global("fps"), "True");
+}
+
+TEST_F(ScriptBootUiTest, ScriptLookupsAnswerTheirKindOrFailWithAClearError) {
+    engine::GameObject::Find("GameManager")->AddComponent<GameManager>();
+    ASSERT_TRUE(script(R"(
+        local gm = Engine.GameObject.Find('GameManager'):GetComponent('GameManager')
+        noShader = tostring(gm:GetLuaShader('s'))
+        gm:SetShaderCallBack(function(path) return 5 end)
+        shaderOk, shaderError = pcall(function() return gm:GetLuaShader('s') end)
+        shaderError = tostring(shaderError)
+        gm:SetPrefabCallBack(function(bundle, name) return Engine.GameObject(bundle .. name) end)
+        made = gm:GetLuaPrefab('ui', 'icon').name
+        gm:SetPrefabCallBack(function() return nil end)
+        none = tostring(gm:GetLuaPrefab('ui', 'icon'))
+        -- a lookup that replaces itself while it runs
+        gm:SetPrefabCallBack(function(bundle, name)
+            gm:SetPrefabCallBack(function() return nil end)
+            collectgarbage()
+            return Engine.GameObject(name)
+        end)
+        first = gm:GetLuaPrefab('ui', 'once').name
+        second = tostring(gm:GetLuaPrefab('ui', 'once'))
+        gm:SetShaderCallBack(function() return Engine.GameObject('not a shader') end)
+        wrongOk = pcall(function() return gm:GetLuaShader('s') end)
+    )"));
+    EXPECT_EQ(global("noShader"), "nil");
+    EXPECT_EQ(global("shaderOk"), "False");
+    EXPECT_NE(global("shaderError").find("the lookup did not return a shader"), std::string::npos)
+        << global("shaderError");
+    EXPECT_EQ(global("made"), "uiicon");
+    EXPECT_EQ(global("none"), "nil");
+    EXPECT_EQ(global("first"), "once");
+    EXPECT_EQ(global("second"), "nil");
+    EXPECT_EQ(global("wrongOk"), "False");
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "platform/uikit/TweenSequence.hpp"
 #include "platform/uikit/ZyfRichTextSettings.hpp"
 #include "shell/boot/BootProgress.hpp"
-#include "shell/device/PersistentPrefs.hpp"
 #include "shell/diagnostics/FPSCounter.hpp"
 #include "shell/entry/Main.hpp"
 #include "shell/facade/Facade.hpp"
@@ -65,11 +64,6 @@ void stretchOver(engine::GameObject& object, engine::Transform* parent) {
         rect->SetOffsetMax({0, 0});
     }
     object.GetTransform()->SetLocalScale({1, 1, 1});
-}
-
-bool webVariant() {
-    return engine::Application::Platform() == engine::RuntimePlatform::WebGLPlayer ||
-           PersistentPrefs::GetInt("TestWebGlPlat", 0) == 1;
 }
 
 // The pre-roll: "PreventTips" over "TopCanvas", its image "Tips" faded in and out; `ended` is set
@@ -297,7 +291,7 @@ Steps GameManager::LoadResources() {
     res.SetWatiForPlayerSure(false);
     viewLoader->StartLoading(nullptr);
 
-    const bool web = webVariant();
+    const bool web = ViewLoader::IsWebVariant();
     if (total != 0) {
         viewLoader->nPreProcessStep = 0.25f;
         while (!startup->IsDone() || res.PreloadSetCount() > 0) {
@@ -398,7 +392,8 @@ void GameManager::DownloadError(const std::string& md5Name) {
     if (IBootResources* res = BootPorts::Resources()) res->SetErrorCallBack(nullptr);
     EngineLog::LogError("DownloadError " + md5Name);
     const auto quit = [] { engine::Application::Quit(); };
-    s_downloadErrorBox = std::make_unique<MsgBox>();
+    // One box: Setup discards a dialog that an earlier failure left.
+    if (!s_downloadErrorBox) s_downloadErrorBox = std::make_unique<MsgBox>();
     s_downloadErrorBox->Setup(Language::TipsCanNotDownloadTitle,
                               TextFormat::Format(Language::TipsCanNotDownload, {core::Var(md5Name)}),
                               AppConst::sTextOK, AppConst::sTextQuit, quit, quit);

@@ -49,12 +49,12 @@ void SetBar(uikit::Slider* bar, float progress) {
     if (EngineObject::IsAlive(bar)) bar->SetValue(std::clamp(progress, 0.0f, 1.0f) * 100);
 }
 
-bool IsWebVariant() {
+}  // namespace
+
+bool ViewLoader::IsWebVariant() {
     return engine::Application::Platform() == engine::RuntimePlatform::WebGLPlayer ||
            PersistentPrefs::GetInt("TestWebGlPlat") == 1;
 }
-
-}  // namespace
 
 ViewLoader::ViewLoader() : StartTipsList(DefaultTips()) {}
 

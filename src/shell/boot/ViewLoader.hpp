@@ -52,6 +52,9 @@ public:
     uint32_t GetChangeViewIndex() const { return 0; }
     bool UpdateChangeViewIndex() { return false; }
 
+    // The web variant (the web player, or the switch "TestWebGlPlat" set to 1) shows the resource bar.
+    static bool IsWebVariant();
+
     // The main text, empty once removed (for the boot's summary and tests).
     std::string LoadingText() const;
 

@@ -62,7 +62,6 @@ public:
     void initProto() {}
     void initWebGL() {}
     void OnTickFpsHandle(int32_t) {}
-    bool GateOpen() const { return m_gateOpen; }
 
     // Telemetry.
     void initRig();
