@@ -4,9 +4,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "Layers.hpp"
 #include "boot_fixture.hpp"
-#include "net/boot/NetBootPort.hpp"
-#include "net/script/NetScript.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -16,14 +15,9 @@
 #include "platform/engine/Transform.hpp"
 #include "platform/uikit/Slider.hpp"
 #include "platform/uikit/Text.hpp"
-#include "resources/boot/ResourcesBootPort.hpp"
 #include "resources/loader/ResourceLoaderManager.hpp"
-#include "resources/scripts/ResourceScripting.hpp"
 #include "resources/tables/DataManager.hpp"
-#include "resources/tables/script/TableScripting.hpp"
-#include "script_api/ScriptApi.hpp"
 #include "script_api/host/LuaManager.hpp"
-#include "shell/binders/ShellBindings.hpp"
 #include "shell/boot/BootPorts.hpp"
 #include "shell/boot/BootRegistration.hpp"
 #include "shell/boot/FirstScene.hpp"
@@ -64,13 +58,7 @@ protected:
         shell::RuvoSDKCallback::Reset();
         shell::RuvoSDKInterface::ResetInstance();
         resources::ResourceLoaderManager::ResetForTests();
-        shell::ShellBindings::Register();
-        script_api::RegisterScriptApi();
-        resources::RegisterTableScripting();
-        resources::RegisterResourceScripting();
-        resources::RegisterBootPort();
-        net::RegisterNet();
-        net::RegisterBootPort();
+        app::RegisterLayers();
     }
 
     void TearDown() override {
