@@ -189,6 +189,35 @@ TEST_F(LuaBehaviourTest, AddClickWithoutAButtonLeavesNothingBehind) {
     EXPECT_EQ(behaviour->ClickCount(), 1u);
 }
 
+TEST_F(LuaBehaviourTest, AClickHandlerMayDestroyTheViewOrItsOwnButton) {
+    ASSERT_TRUE(script(R"(
+        clicks = {}
+        function closeView(go) clicks[#clicks + 1] = 'close ' .. go.name Engine.Object.DestroyImmediate(view) end
+        function dropSelf(go) clicks[#clicks + 1] = 'drop ' .. go.name Engine.Object.DestroyImmediate(go) end
+    )"));
+    auto view = core::MakeRef<engine::GameObject>("ViewA");
+    core::Ref<LuaBehaviour> behaviour = view->AddComponent<LuaBehaviour>();
+    global("view", core::Var(view.get()));
+    auto close = buttonObject("Close");
+    auto drop = buttonObject("Drop");
+    auto function = [&](const char* name) {
+        return core::Convert::FromVar<core::Ref<bridge::LuaFunction>>(state->getValue(name));
+    };
+    behaviour->AddClick(drop.get(), function("dropSelf"));
+    behaviour->AddClick(close.get(), function("closeView"));
+    // The button's own object goes while its handler runs; the kept function stays until released.
+    click(*drop);
+    EXPECT_EQ(behaviour->ClickCount(), 2u);
+    // The view goes while the handler it keeps runs: its destruction releases that very function.
+    click(*close);
+    EXPECT_EQ(behaviour->ClickCount(), 0u);
+    EXPECT_EQ(close->GetComponent<uikit::Button>()->OnClick().ListenerCount(), 0);
+    click(*close);
+    EXPECT_EQ(run("return table.concat(clicks, ', ')"), "drop Drop, close Close");
+    EXPECT_THAT(logged(engine::LogType::Log), ::testing::Contains("~ViewA was destroy!"));
+    EXPECT_THAT(logged(engine::LogType::Error), IsEmpty());
+}
+
 TEST_F(LuaBehaviourTest, DestructionClearsTheClicksSweepsMemoryAndSaysSo) {
     ASSERT_TRUE(script("clicks = 0 function onOk() clicks = clicks + 1 end"));
     int sweeps = 0;
