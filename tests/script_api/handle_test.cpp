@@ -112,6 +112,7 @@ TEST_F(LuaHandleTest, AHandlerMayDestroyItsOwnListenerOrObject) {
     EXPECT_EQ(engine::GameObject::Find("target"), nullptr);
     EXPECT_EQ(run("return tap()"), "");
     EXPECT_THAT(logged(engine::LogType::Error), ::testing::IsEmpty());
+    EXPECT_THAT(logged(engine::LogType::Exception), ::testing::IsEmpty());
 }
 
 TEST_F(LuaHandleTest, MissingPartsAddNothing) {

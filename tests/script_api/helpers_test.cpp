@@ -216,6 +216,7 @@ TEST_F(LuaBehaviourTest, AClickHandlerMayDestroyTheViewOrItsOwnButton) {
     EXPECT_EQ(run("return table.concat(clicks, ', ')"), "drop Drop, close Close");
     EXPECT_THAT(logged(engine::LogType::Log), ::testing::Contains("~ViewA was destroy!"));
     EXPECT_THAT(logged(engine::LogType::Error), IsEmpty());
+    EXPECT_THAT(logged(engine::LogType::Exception), IsEmpty());
 }
 
 TEST_F(LuaBehaviourTest, DestructionClearsTheClicksSweepsMemoryAndSaysSo) {
