@@ -219,6 +219,34 @@ TEST_F(LuaBehaviourTest, AClickHandlerMayDestroyTheViewOrItsOwnButton) {
     EXPECT_THAT(logged(engine::LogType::Exception), IsEmpty());
 }
 
+TEST_F(LuaBehaviourTest, AViewDestroyedByAnotherViewsHandlerOnTheSameClickIsNotCalled) {
+    ASSERT_TRUE(script(R"(
+        clicks = {}
+        function closeOther()
+            clicks[#clicks + 1] = 'first'
+            if other then Engine.Object.DestroyImmediate(other) other = nil end
+        end
+        function second() clicks[#clicks + 1] = 'second' end
+    )"));
+    auto first = core::MakeRef<engine::GameObject>("ViewA");
+    auto other = core::MakeRef<engine::GameObject>("ViewB");
+    core::Ref<LuaBehaviour> firstView = first->AddComponent<LuaBehaviour>();
+    core::Ref<LuaBehaviour> otherView = other->AddComponent<LuaBehaviour>();
+    global("other", core::Var(other.get()));
+    auto ok = buttonObject("Ok");
+    auto function = [&](const char* name) {
+        return core::Convert::FromVar<core::Ref<bridge::LuaFunction>>(state->getValue(name));
+    };
+    firstView->AddClick(ok.get(), function("closeOther"));
+    otherView->AddClick(ok.get(), function("second"));
+    click(*ok);
+    click(*ok);
+    EXPECT_EQ(run("return table.concat(clicks, ', ')"), "first, first");
+    EXPECT_EQ(otherView->ClickCount(), 0u);
+    EXPECT_THAT(logged(engine::LogType::Error), IsEmpty());
+    EXPECT_THAT(logged(engine::LogType::Exception), IsEmpty());
+}
+
 TEST_F(LuaBehaviourTest, DestructionClearsTheClicksSweepsMemoryAndSaysSo) {
     ASSERT_TRUE(script("clicks = 0 function onOk() clicks = clicks + 1 end"));
     int sweeps = 0;
