@@ -143,6 +143,28 @@ TEST_F(LuaBehaviourTest, AwakeAndStartReachTheTableNamedLikeTheObjectOnlyWhenDef
     EXPECT_THAT(logged(engine::LogType::Error), IsEmpty());
 }
 
+TEST_F(LuaBehaviourTest, AwakeOrStartMayDestroyTheirOwnObject) {
+    ASSERT_TRUE(script(R"(
+        calls = {}
+        local function gone(name)
+            return function(go) calls[#calls + 1] = name Engine.Object.DestroyImmediate(go or brief) end
+        end
+        Short = { Awake = gone('Short.Awake'), Start = function() calls[#calls + 1] = 'Short.Start' end,
+                  OnClick = function() calls[#calls + 1] = 'Short.OnClick' end }
+        Brief = { Awake = function(go) brief = go end, Start = gone('Brief.Start') }
+    )"));
+    auto shortLived = core::MakeRef<engine::GameObject>("Short");
+    core::Ref<LuaBehaviour> early = shortLived->AddComponent<LuaBehaviour>();
+    core::MakeRef<engine::GameObject>("Brief")->AddComponent<LuaBehaviour>();
+    frames(2);
+    early->OnClick();
+    EXPECT_EQ(run("return table.concat(calls, ', ')"), "Short.Awake, Brief.Start");
+    EXPECT_THAT(logged(engine::LogType::Log),
+                ::testing::IsSupersetOf({"~Short was destroy!", "~Brief was destroy!"}));
+    EXPECT_THAT(logged(engine::LogType::Error), IsEmpty());
+    EXPECT_THAT(logged(engine::LogType::Exception), IsEmpty());
+}
+
 TEST_F(LuaBehaviourTest, SceneDataAttachesItByName) {
     ASSERT_TRUE(script("woken = {} Panel = { Awake = function(go) woken[#woken + 1] = go.name end }"));
     engine::ObjectTemplate::Parse("object Panel\n  component LuaBehaviour\n", "ui/panel.tmpl")->Create();
