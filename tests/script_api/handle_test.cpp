@@ -94,6 +94,27 @@ TEST_F(LuaHandleTest, ClearingAndDestroyingEveryListenerOfAnObject) {
     EXPECT_EQ(listenerCount("target"), 0u);
 }
 
+TEST_F(LuaHandleTest, AHandlerMayDestroyItsOwnListenerOrObject) {
+    // The first handler takes every listener off at the press; the second, kept by the same
+    // listener, still runs for that press, and nothing runs after it.
+    ASSERT_TRUE(
+        script("handle:AddEventListener(target, 4, function(data, type) got[#got + 1] = 'drop:' .. type"
+               " handle:RemoveAllEventsByObject(target, true) end)"
+               " handle:AddEventListener(target, 4, recorder('next'))"));
+    EXPECT_EQ(run("return tap()"), "drop:2 next:2:PointerEventData");
+    EXPECT_EQ(listenerCount("target"), 0u);
+    EXPECT_EQ(run("return tap()"), "");
+    // A click handler that destroys the object it serves.
+    ASSERT_TRUE(
+        script("handle:AddEventListener(target, 4, function(data, type) got[#got + 1] = 'gone:' .. type"
+               " if type == 4 then Engine.Object.DestroyImmediate(target) end end)"));
+    EXPECT_EQ(run("return tap()"), "gone:2 gone:3 gone:4");
+    EXPECT_EQ(engine::GameObject::Find("target"), nullptr);
+    EXPECT_EQ(run("return tap()"), "");
+    EXPECT_THAT(logged(engine::LogType::Error), ::testing::IsEmpty());
+    EXPECT_THAT(logged(engine::LogType::Exception), ::testing::IsEmpty());
+}
+
 TEST_F(LuaHandleTest, MissingPartsAddNothing) {
     ASSERT_TRUE(script("bare = Engine.GameObject('bare')"));
     expectCases({

@@ -143,6 +143,28 @@ TEST_F(LuaBehaviourTest, AwakeAndStartReachTheTableNamedLikeTheObjectOnlyWhenDef
     EXPECT_THAT(logged(engine::LogType::Error), IsEmpty());
 }
 
+TEST_F(LuaBehaviourTest, AwakeOrStartMayDestroyTheirOwnObject) {
+    ASSERT_TRUE(script(R"(
+        calls = {}
+        local function gone(name)
+            return function(go) calls[#calls + 1] = name Engine.Object.DestroyImmediate(go or brief) end
+        end
+        Short = { Awake = gone('Short.Awake'), Start = function() calls[#calls + 1] = 'Short.Start' end,
+                  OnClick = function() calls[#calls + 1] = 'Short.OnClick' end }
+        Brief = { Awake = function(go) brief = go end, Start = gone('Brief.Start') }
+    )"));
+    auto shortLived = core::MakeRef<engine::GameObject>("Short");
+    core::Ref<LuaBehaviour> early = shortLived->AddComponent<LuaBehaviour>();
+    core::MakeRef<engine::GameObject>("Brief")->AddComponent<LuaBehaviour>();
+    frames(2);
+    early->OnClick();
+    EXPECT_EQ(run("return table.concat(calls, ', ')"), "Short.Awake, Brief.Start");
+    EXPECT_THAT(logged(engine::LogType::Log),
+                ::testing::IsSupersetOf({"~Short was destroy!", "~Brief was destroy!"}));
+    EXPECT_THAT(logged(engine::LogType::Error), IsEmpty());
+    EXPECT_THAT(logged(engine::LogType::Exception), IsEmpty());
+}
+
 TEST_F(LuaBehaviourTest, SceneDataAttachesItByName) {
     ASSERT_TRUE(script("woken = {} Panel = { Awake = function(go) woken[#woken + 1] = go.name end }"));
     engine::ObjectTemplate::Parse("object Panel\n  component LuaBehaviour\n", "ui/panel.tmpl")->Create();
@@ -187,6 +209,64 @@ TEST_F(LuaBehaviourTest, AddClickWithoutAButtonLeavesNothingBehind) {
     label->AddComponent<uikit::Button>();
     behaviour->AddClick(label.get(), onOk);
     EXPECT_EQ(behaviour->ClickCount(), 1u);
+}
+
+TEST_F(LuaBehaviourTest, AClickHandlerMayDestroyTheViewOrItsOwnButton) {
+    ASSERT_TRUE(script(R"(
+        clicks = {}
+        function closeView(go) clicks[#clicks + 1] = 'close ' .. go.name Engine.Object.DestroyImmediate(view) end
+        function dropSelf(go) clicks[#clicks + 1] = 'drop ' .. go.name Engine.Object.DestroyImmediate(go) end
+    )"));
+    auto view = core::MakeRef<engine::GameObject>("ViewA");
+    core::Ref<LuaBehaviour> behaviour = view->AddComponent<LuaBehaviour>();
+    global("view", core::Var(view.get()));
+    auto close = buttonObject("Close");
+    auto drop = buttonObject("Drop");
+    auto function = [&](const char* name) {
+        return core::Convert::FromVar<core::Ref<bridge::LuaFunction>>(state->getValue(name));
+    };
+    behaviour->AddClick(drop.get(), function("dropSelf"));
+    behaviour->AddClick(close.get(), function("closeView"));
+    // The button's own object goes while its handler runs; the kept function stays until released.
+    click(*drop);
+    EXPECT_EQ(behaviour->ClickCount(), 2u);
+    // The view goes while the handler it keeps runs: its destruction releases that very function.
+    click(*close);
+    EXPECT_EQ(behaviour->ClickCount(), 0u);
+    EXPECT_EQ(close->GetComponent<uikit::Button>()->OnClick().ListenerCount(), 0);
+    click(*close);
+    EXPECT_EQ(run("return table.concat(clicks, ', ')"), "drop Drop, close Close");
+    EXPECT_THAT(logged(engine::LogType::Log), ::testing::Contains("~ViewA was destroy!"));
+    EXPECT_THAT(logged(engine::LogType::Error), IsEmpty());
+    EXPECT_THAT(logged(engine::LogType::Exception), IsEmpty());
+}
+
+TEST_F(LuaBehaviourTest, AViewDestroyedByAnotherViewsHandlerOnTheSameClickIsNotCalled) {
+    ASSERT_TRUE(script(R"(
+        clicks = {}
+        function closeOther()
+            clicks[#clicks + 1] = 'first'
+            if other then Engine.Object.DestroyImmediate(other) other = nil end
+        end
+        function second() clicks[#clicks + 1] = 'second' end
+    )"));
+    auto first = core::MakeRef<engine::GameObject>("ViewA");
+    auto other = core::MakeRef<engine::GameObject>("ViewB");
+    core::Ref<LuaBehaviour> firstView = first->AddComponent<LuaBehaviour>();
+    core::Ref<LuaBehaviour> otherView = other->AddComponent<LuaBehaviour>();
+    global("other", core::Var(other.get()));
+    auto ok = buttonObject("Ok");
+    auto function = [&](const char* name) {
+        return core::Convert::FromVar<core::Ref<bridge::LuaFunction>>(state->getValue(name));
+    };
+    firstView->AddClick(ok.get(), function("closeOther"));
+    otherView->AddClick(ok.get(), function("second"));
+    click(*ok);
+    click(*ok);
+    EXPECT_EQ(run("return table.concat(clicks, ', ')"), "first, first");
+    EXPECT_EQ(otherView->ClickCount(), 0u);
+    EXPECT_THAT(logged(engine::LogType::Error), IsEmpty());
+    EXPECT_THAT(logged(engine::LogType::Exception), IsEmpty());
 }
 
 TEST_F(LuaBehaviourTest, DestructionClearsTheClicksSweepsMemoryAndSaysSo) {

@@ -41,6 +41,9 @@ void LuaBehaviour::AddClick(engine::GameObject* go, core::Ref<bridge::LuaFunctio
     // The handler holds the object weakly: the object owns the button that owns the handler.
     core::WeakRef<engine::GameObject> target(go);
     core::Ref<engine::EngineEvent<>::Action> handler = button->OnClick().AddListener([luafunc, target] {
+        // Released by an earlier handler of the same click (its view went): the click still calls
+        // every handler it started with.
+        if (luafunc->IsDisposed()) return;
         const core::Var args[1] = {core::Var(target.Lock())};
         luafunc->call(args);
     });

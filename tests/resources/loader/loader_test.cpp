@@ -108,6 +108,19 @@ TEST_F(LoaderTest, UnknownNamesAndFailedDownloadsReportWithoutCrashing) {
     EXPECT_EQ(RLM::FindRequest(Md5("ui/gone"))->m_ReferencedCount, 2);
 }
 
+TEST_F(LoaderTest, AFailedPreloadIsReportedAndTheOthersArrive) {
+    Build({{"ui/gone", BundleBytes("g")}, {"ui/here", BundleBytes("h")}});
+    Initialize();
+    server->SetFault("_Android/" + Md5("ui/gone"), {.status = 404});
+    auto notify = core::MakeRef<DownloadNotify>();
+    ASSERT_TRUE(RLM::PreloadResource("ui/gone", notify));
+    ASSERT_TRUE(RLM::PreloadResource("ui/here", notify));
+    RunUntil([&] { return RLM::PreloadSetCount() == 0; });
+    EXPECT_EQ(errors, std::vector<std::string>{Md5("ui/gone")});
+    EXPECT_EQ(CacheFile("ui/here"), BundleBytes("h"));
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/gone")), nullptr);
+}
+
 TEST_F(LoaderTest, StalePackagedCopyInTheCacheIsReplaced) {
     Build({{"cfg/a.bytes", "fresh", {}, false, true}}, 1, 1);
     WriteCacheIndex({{"cfg/a.bytes", 12345}});
