@@ -92,7 +92,10 @@ class Service:
                 raise RuntimeError(f"{self.name} stopped at start (status {self.process.returncode}); "
                                    f"see {self.log_path}")
             if self.port_path.exists():
-                return int(self.port_path.read_text().strip())
+                text = self.port_path.read_text().strip()
+                if not text.isdigit():
+                    raise RuntimeError(f"{self.name} wrote '{text}' to {self.port_path}, not a port")
+                return int(text)
             time.sleep(0.02)
         raise RuntimeError(f"{self.name} wrote no port within {PORT_WAIT_S} s")
 
