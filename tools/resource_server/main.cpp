@@ -27,10 +27,11 @@ int Usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage("missing ROOT");
+    // Served lines come from the server's threads: declared before the server, so it outlives them.
+    std::mutex outputLock;
     tarvix::tools::ResourceServer server(argv[1]);
     int port = 0;
     std::string portFile;
-    std::mutex outputLock;  // served lines come from the server's threads
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--log-served") {
