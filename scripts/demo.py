@@ -203,21 +203,26 @@ def boot(number, build, root, environment, timeout, work, client_arguments):
     (status, lines as (seconds, text), monotonic start, seconds until exit)."""
     print(f"\n=== boot {number} ===", flush=True)
     command = [str(build / "app/tarvix"), "--data", str(root), "--frames", "1000000"] + client_arguments
-    start = time.monotonic()
-    client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment,
-                              text=True, errors="replace", cwd=root)
-    timer = threading.Timer(timeout, client.kill)
-    timer.start()
     lines = []
     with open(work / f"boot{number}.log", "w") as log:
-        for text in client.stdout:
-            seconds = time.monotonic() - start
-            text = text.rstrip("\n")
-            lines.append((seconds, text))
-            log.write(f"[{seconds:7.3f}] {text}\n")
-            print(f"[{seconds:7.3f}] {text}", flush=True)
-    status = client.wait()
-    timer.cancel()
+        start = time.monotonic()
+        client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment,
+                                  text=True, errors="replace", cwd=root)
+        timer = threading.Timer(timeout, client.kill)
+        timer.start()
+        try:
+            for text in client.stdout:
+                seconds = time.monotonic() - start
+                text = text.rstrip("\n")
+                lines.append((seconds, text))
+                log.write(f"[{seconds:7.3f}] {text}\n")
+                print(f"[{seconds:7.3f}] {text}", flush=True)
+        except BaseException:
+            client.kill()  # the run cannot go on: leave no client behind
+            raise
+        finally:
+            status = client.wait()
+            timer.cancel()
     elapsed = time.monotonic() - start
     if elapsed >= timeout:
         print(f"demo: boot {number} did not end within {timeout} s and was stopped", file=sys.stderr)
