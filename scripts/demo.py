@@ -92,7 +92,10 @@ class Service:
                 raise RuntimeError(f"{self.name} stopped at start (status {self.process.returncode}); "
                                    f"see {self.log_path}")
             if self.port_path.exists():
-                return int(self.port_path.read_text().strip())
+                text = self.port_path.read_text().strip()
+                if not text.isdigit():
+                    raise RuntimeError(f"{self.name} wrote '{text}' to {self.port_path}, not a port")
+                return int(text)
             time.sleep(0.02)
         raise RuntimeError(f"{self.name} wrote no port within {PORT_WAIT_S} s")
 
@@ -197,24 +200,29 @@ def point_client_at(root, settings, resource_port, report_port):
 
 def boot(number, build, root, environment, timeout, work, client_arguments):
     """Runs the client once, printing its lines with the seconds since its start; returns
-    (status, lines as (seconds, text), seconds until exit)."""
+    (status, lines as (seconds, text), monotonic start, seconds until exit)."""
     print(f"\n=== boot {number} ===", flush=True)
     command = [str(build / "app/tarvix"), "--data", str(root), "--frames", "1000000"] + client_arguments
-    start = time.monotonic()
-    client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment,
-                              text=True, errors="replace", cwd=root)
-    timer = threading.Timer(timeout, client.kill)
-    timer.start()
     lines = []
     with open(work / f"boot{number}.log", "w") as log:
-        for text in client.stdout:
-            seconds = time.monotonic() - start
-            text = text.rstrip("\n")
-            lines.append((seconds, text))
-            log.write(f"[{seconds:7.3f}] {text}\n")
-            print(f"[{seconds:7.3f}] {text}", flush=True)
-    status = client.wait()
-    timer.cancel()
+        start = time.monotonic()
+        client = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment,
+                                  text=True, errors="replace", cwd=root)
+        timer = threading.Timer(timeout, client.kill)
+        timer.start()
+        try:
+            for text in client.stdout:
+                seconds = time.monotonic() - start
+                text = text.rstrip("\n")
+                lines.append((seconds, text))
+                log.write(f"[{seconds:7.3f}] {text}\n")
+                print(f"[{seconds:7.3f}] {text}", flush=True)
+        except BaseException:
+            client.kill()  # the run cannot go on: leave no client behind
+            raise
+        finally:
+            status = client.wait()
+            timer.cancel()
     elapsed = time.monotonic() - start
     if elapsed >= timeout:
         print(f"demo: boot {number} did not end within {timeout} s and was stopped", file=sys.stderr)
@@ -236,28 +244,31 @@ def step_times(lines, elapsed):
     return [(name, durations.get(name)) for name, _ in STEPS]
 
 
+def seconds(value):
+    return f"{value:.3f}" if value is not None else "-"
+
+
+# The summary's rows: a label and how a boot's result shows in it.
+SUMMARY_ROWS = [
+    ("exit status", lambda r: str(r["status"])),
+    ("files downloaded", lambda r: str(r["files"])),
+    ("bytes downloaded", lambda r: str(r["bytes"])),
+    ("manifest fetches", lambda r: str(r["manifests"])),
+    ("downloads from (s)", lambda r: seconds(r["downloads"] and r["downloads"][0])),
+    ("downloads until (s)", lambda r: seconds(r["downloads"] and r["downloads"][1])),
+    ("version queries", lambda r: str(r["version"])),
+    ("telemetry posts", lambda r: str(r["telemetry"])),
+    ("error reports", lambda r: str(r["errors"])),
+    ("game-server calls", lambda r: str(r["calls"])),
+    ("whole run (s)", lambda r: seconds(r["elapsed"])),
+] + [(name + " (s)", lambda r, index=index: seconds(r["steps"][index][1])) for index, (name, _) in enumerate(STEPS)]
+
+
 def summary(results):
     print("\n=== summary ===")
-    header = f"{'':24}" + "".join(f"{'boot ' + str(n):>12}" for n in range(1, len(results) + 1))
-    print(header)
-
-    def row(label, values):
-        print(f"{label:24}" + "".join(f"{value:>12}" for value in values))
-
-    row("exit status", [str(r["status"]) for r in results])
-    row("files downloaded", [str(r["files"]) for r in results])
-    row("bytes downloaded", [str(r["bytes"]) for r in results])
-    row("manifest fetches", [str(r["manifests"]) for r in results])
-    row("downloads from (s)", [f"{r['downloads'][0]:.3f}" if r["downloads"] else "-" for r in results])
-    row("downloads until (s)", [f"{r['downloads'][1]:.3f}" if r["downloads"] else "-" for r in results])
-    row("version queries", [str(r["version"]) for r in results])
-    row("telemetry posts", [str(r["telemetry"]) for r in results])
-    row("error reports", [str(r["errors"]) for r in results])
-    row("game-server calls", [str(r["calls"]) for r in results])
-    row("whole run (s)", [f"{r['elapsed']:.3f}" for r in results])
-    for index, (name, _) in enumerate(STEPS):
-        row(name + " (s)", [f"{r['steps'][index][1]:.3f}" if r["steps"][index][1] is not None else "-"
-                            for r in results])
+    print(f"{'':24}" + "".join(f"{'boot ' + str(n):>12}" for n in range(1, len(results) + 1)))
+    for label, shown in SUMMARY_ROWS:
+        print(f"{label:24}" + "".join(f"{shown(r):>12}" for r in results))
 
 
 def main():

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "GamePeer.hpp"
+#include "PortFile.hpp"
 
 using namespace tarvix::game_peer;
 
@@ -78,7 +79,10 @@ int main(int argc, char** argv) {
     GamePeer peer(options);
     if (!protocols.empty() && !readProtocols(protocols, peer))
         return usage("cannot read '" + protocols + "'");
-    if (!portFile.empty()) std::ofstream(portFile) << peer.port() << "\n";
+    if (!portFile.empty() && !tarvix::tools::WritePortFile(portFile, peer.port())) {
+        std::cerr << "game_peer: cannot write the port file " << portFile << "\n";
+        return 1;
+    }
     std::printf("port %u client-key %u server-key %u\n", peer.port(), peer.ClientKey(), peer.ServerKey());
     std::fflush(stdout);
     std::atomic<bool> inputOpen{true};

@@ -9,11 +9,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
 
+#include "PortFile.hpp"
 #include "ReportServer.hpp"
 
 namespace {
@@ -89,10 +89,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "listening on " << server.BaseUrl() << std::endl;
-    if (!portFile.empty()) {
-        const std::string temporary = portFile + ".tmp";  // renamed, so a reader never sees half a port
-        std::ofstream(temporary) << server.Port() << "\n";
-        std::rename(temporary.c_str(), portFile.c_str());
+    if (!portFile.empty() && !tarvix::tools::WritePortFile(portFile, server.Port())) {
+        std::fprintf(stderr, "report_server: cannot write the port file %s\n", portFile.c_str());
+        return 1;
     }
     std::atomic<bool> stopping{false};
     std::thread logger;

@@ -6,11 +6,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <string>
 
 #include "FaultSpec.hpp"
+#include "PortFile.hpp"
 #include "ResourceServer.hpp"
 
 namespace {
@@ -27,10 +27,11 @@ int Usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage("missing ROOT");
+    // Served lines come from the server's threads: declared before the server, so it outlives them.
+    std::mutex outputLock;
     tarvix::tools::ResourceServer server(argv[1]);
     int port = 0;
     std::string portFile;
-    std::mutex outputLock;  // served lines come from the server's threads
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--log-served") {
@@ -75,10 +76,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", server.BaseUrl().c_str());
         std::fflush(stdout);
     }
-    if (!portFile.empty()) {
-        const std::string temporary = portFile + ".tmp";  // renamed, so a reader never sees half a port
-        std::ofstream(temporary) << server.Port() << "\n";
-        std::rename(temporary.c_str(), portFile.c_str());
+    if (!portFile.empty() && !tarvix::tools::WritePortFile(portFile, server.Port())) {
+        std::fprintf(stderr, "resource_server: cannot write the port file %s\n", portFile.c_str());
+        return 1;
     }
     int received = 0;
     sigwait(&signals, &received);
