@@ -165,6 +165,37 @@ TEST_F(ListenerTest, ATapReachesTheHandlersWithTheDataAndEachCodeUntilTheListIsC
     listener->Invoke(nullptr, Code::PointerClick);  // no handlers: nothing happens
 }
 
+// A handler at pointer down that clears the list, destroys its listener or destroys its object: the
+// other handlers of that call still run, the later events of the tap find nothing, nothing dangles.
+TEST_F(ListenerTest, AHandlerMayRemoveOrDestroyItsListenerOrObjectDuringTheEvent) {
+    struct Case {
+        const char* what;
+        void (*act)(EventTriggerListener& listener);
+        std::vector<int> codes;  // what the second handler sees over the tap
+    };
+    const Case cases[] = {
+        {"clear", [](EventTriggerListener& l) { l.RemoveEventListener(Code::PointerDown); }, {2}},
+        {"listener", [](EventTriggerListener& l) { engine::EngineObject::DestroyImmediate(&l); }, {2}},
+        {"object",
+         [](EventTriggerListener& l) { engine::EngineObject::DestroyImmediate(l.GetGameObject()); },
+         {2}},
+    };
+    for (const Case& c : cases) {
+        core::Ref<engine::GameObject> button(Widget(c.what));
+        EventTriggerListener* listener = EventTriggerListener::Get(button.get(), Code::PointerClick, false);
+        listener->AddEventListener(EventTriggerListener::Callback::FromFunction(
+            [&c, listener](core::Ref<engine::BaseEventData>, Code code) {
+                if (code == Code::PointerDown) c.act(*listener);
+            }));
+        Journal journal;
+        listener->AddEventListener(journal.Handler());
+        Tap({400, 300});
+        EXPECT_EQ(journal.Take(), c.codes) << c.what;
+        if (engine::EngineObject::IsAlive(button.get())) engine::EngineObject::DestroyImmediate(button.get());
+    }
+    for (const std::string& error : logged(engine::LogType::Error)) ADD_FAILURE() << error;
+}
+
 TEST_F(ListenerTest, EnterExitDragAndDeselectListenersReportTheirCodes) {
     engine::GameObject* panel = Widget("panel", -200);
     engine::GameObject* other = Widget("other", 200);
@@ -344,6 +375,32 @@ TEST_F(ScriptListenerTest, AScriptClickReachesTheScriptFunctionWithTheDataAndThe
     ASSERT_TRUE(script("result = table.concat(seen, ', ')"));
     EXPECT_EQ(global("result"), "assigned 4, single 4");
     EXPECT_EQ(global("ignore"), "kept");
+}
+
+TEST_F(ScriptListenerTest, AScriptHandlerMayDestroyItsObjectOrClearItsListenerMidTap) {
+    Widget("gone", -200);
+    Widget("cleared", 200);
+    ASSERT_TRUE(script(R"(
+        seen = {}
+        local gone = EventTriggerListener.Get(Engine.GameObject.Find('gone'), 2, false)
+        gone:AddEventListener(function(data, type)
+            seen[#seen + 1] = 'gone ' .. type
+            Engine.Object.DestroyImmediate(gone.gameObject)
+        end)
+        local cleared = EventTriggerListener.Get(Engine.GameObject.Find('cleared'), 2, false)
+        cleared:AddEventListener(function(data, type)
+            seen[#seen + 1] = 'cleared ' .. type
+            cleared:RemoveEventListener(type)
+        end)
+    )"));
+    Tap({200, 300});
+    Tap({200, 300});
+    Tap({600, 300});
+    Tap({600, 300});
+    frames(1);
+    for (const std::string& error : logged(engine::LogType::Error)) ADD_FAILURE() << error;
+    ASSERT_TRUE(script("result = table.concat(seen, ', ')"));
+    EXPECT_EQ(global("result"), "gone 2, cleared 2");
 }
 
 // Every member of the boot UI's script classes, called with hostile arguments: failures reach the
