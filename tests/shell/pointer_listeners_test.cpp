@@ -217,6 +217,43 @@ TEST_F(ListenerTest, EnterExitDragAndDeselectListenersReportTheirCodes) {
     (void)other;
 }
 
+// Every single-kind class on one object, each with its own journal: a drag, a tap and a press
+// elsewhere reach each class with its own code only.
+TEST_F(ListenerTest, EachSingleKindListenerTakesItsOwnKindOnly) {
+    struct Case {
+        const core::Type& type;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {PointerEnterEventTriggerListener::StaticType(), {0}},
+        {PointerExitEventTriggerListener::StaticType(), {1}},
+        {PointerDownEventTriggerListener::StaticType(), {2, 2}},
+        {PointerUpEventTriggerListener::StaticType(), {3, 3}},
+        {PointerClickEventTriggerListener::StaticType(), {4}},
+        {BeginDragEventTriggerListener::StaticType(), {13}},
+        {DragEventTriggerListener::StaticType(), {5}},
+        {EndDragEventTriggerListener::StaticType(), {14}},
+        {DeselectEventTriggerListener::StaticType(), {10}},
+    };
+    engine::GameObject* widget = Widget("widget");
+    std::vector<Journal> journals(std::size(cases));
+    Journal all;  // every listener's calls in the order they came
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* listener = static_cast<EventTriggerListener*>(widget->AddComponent(cases[i].type).get());
+        listener->AddEventListener(journals[i].Handler());
+        listener->AddEventListener(all.Handler());
+    }
+
+    events->ProcessPointer({400, 300}, true);
+    events->ProcessPointer({440, 300}, true);
+    events->ProcessPointer({440, 300}, false);
+    Tap({400, 300});
+    Tap({700, 300});
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(journals[i].Take(), cases[i].codes) << cases[i].type.FullName();
+    EXPECT_EQ(all.Take(), (std::vector<int>{0, 2, 13, 5, 3, 14, 2, 3, 4, 1, 10}));
+}
+
 TEST_F(ListenerTest, AForwardedClickReachesOnlyAnExistingCombinedListener) {
     auto bare = core::MakeRef<engine::GameObject>("bare");
     UIPassEvent::OnPointerClickRayTargetButton({1, 2, 3}, bare.get());
