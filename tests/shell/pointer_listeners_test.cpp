@@ -254,6 +254,17 @@ TEST_F(ListenerTest, EachSingleKindListenerTakesItsOwnKindOnly) {
     EXPECT_EQ(all.Take(), (std::vector<int>{0, 2, 13, 5, 3, 14, 2, 3, 4, 1, 10}));
 }
 
+TEST_F(ListenerTest, ADragListenerAloneGetsTheDragSteps) {
+    engine::GameObject* widget = Widget("widget");
+    Journal journal;
+    EventTriggerListener::Get(widget, Code::Drag, false)->AddEventListener(journal.Handler());
+    events->ProcessPointer({400, 300}, true);
+    events->ProcessPointer({440, 300}, true);
+    events->ProcessPointer({450, 300}, true);
+    events->ProcessPointer({450, 300}, false);
+    EXPECT_EQ(journal.Take(), (std::vector<int>{5, 5}));
+}
+
 TEST_F(ListenerTest, AForwardedClickReachesOnlyAnExistingCombinedListener) {
     auto bare = core::MakeRef<engine::GameObject>("bare");
     UIPassEvent::OnPointerClickRayTargetButton({1, 2, 3}, bare.get());

@@ -169,7 +169,9 @@ void EventSystem::ProcessPointer(const Vector2& screen, bool pressed) {
         data.pointerPress = core::Ref<engine::GameObject>(down    ? HandlerObject(down)
                                                           : click ? HandlerObject(click)
                                                                   : nullptr);
+        // The drag goes to the nearest begin-drag handler, or without one to the nearest drag handler.
         PointerHandler* drag = FindHandler(over, PointerEventKind::BeginDrag);
+        if (!drag) drag = FindHandler(over, PointerEventKind::Drag);
         data.pointerDrag = core::Ref<engine::GameObject>(drag ? HandlerObject(drag) : nullptr);
         if (down) Execute(over, PointerEventKind::Down, data);
     }
