@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/AudioSource.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/Screen.hpp"
 #include "platform/uikit/Canvas.hpp"
 #include "platform/uikit/EventSystem.hpp"
@@ -366,6 +367,15 @@ TEST_F(ListenerTest, TheClickSoundPlaysThroughTheClickListenerAndTheLastSoundOwn
     engine::EngineObject::DestroyImmediate(first.get());
     EXPECT_EQ(listener->OnClick, nullptr) << "destroying either sound clears the click";
     EXPECT_EQ(UIEventTriggerListener::Get(nullptr), nullptr);
+}
+
+// The client refers to these only through the shell's registration; templates name them.
+TEST_F(ListenerTest, TheShellRegistersTheClickSoundComponentsByName) {
+    for (const char* name : {"UISound", "UIEventTriggerListener"}) {
+        const core::Type* type = engine::ComponentRegistry::FindType(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_NE(engine::ComponentRegistry::Create(*type), nullptr) << name;
+    }
 }
 
 TEST_F(ListenerTest, AnInstalledSoundManagerRegistersAndUnregistersOnce) {
