@@ -64,6 +64,9 @@ public:
     static bool Execute(engine::GameObject* target, PointerEventKind kind, PointerEventData& data);
 
 private:
+    // Gives the event to every handler of `kind` on `object`, in component order.
+    static void Deliver(const engine::GameObject& object, PointerEventKind kind, PointerEventData& data);
+
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
