@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/AudioSource.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/Screen.hpp"
 #include "platform/uikit/Canvas.hpp"
 #include "platform/uikit/EventSystem.hpp"
@@ -165,6 +166,37 @@ TEST_F(ListenerTest, ATapReachesTheHandlersWithTheDataAndEachCodeUntilTheListIsC
     listener->Invoke(nullptr, Code::PointerClick);  // no handlers: nothing happens
 }
 
+// A handler at pointer down that clears the list, destroys its listener or destroys its object: the
+// other handlers of that call still run, the later events of the tap find nothing, nothing dangles.
+TEST_F(ListenerTest, AHandlerMayRemoveOrDestroyItsListenerOrObjectDuringTheEvent) {
+    struct Case {
+        const char* what;
+        void (*act)(EventTriggerListener& listener);
+        std::vector<int> codes;  // what the second handler sees over the tap
+    };
+    const Case cases[] = {
+        {"clear", [](EventTriggerListener& l) { l.RemoveEventListener(Code::PointerDown); }, {2}},
+        {"listener", [](EventTriggerListener& l) { engine::EngineObject::DestroyImmediate(&l); }, {2}},
+        {"object",
+         [](EventTriggerListener& l) { engine::EngineObject::DestroyImmediate(l.GetGameObject()); },
+         {2}},
+    };
+    for (const Case& c : cases) {
+        core::Ref<engine::GameObject> button(Widget(c.what));
+        EventTriggerListener* listener = EventTriggerListener::Get(button.get(), Code::PointerClick, false);
+        listener->AddEventListener(EventTriggerListener::Callback::FromFunction(
+            [&c, listener](core::Ref<engine::BaseEventData>, Code code) {
+                if (code == Code::PointerDown) c.act(*listener);
+            }));
+        Journal journal;
+        listener->AddEventListener(journal.Handler());
+        Tap({400, 300});
+        EXPECT_EQ(journal.Take(), c.codes) << c.what;
+        if (engine::EngineObject::IsAlive(button.get())) engine::EngineObject::DestroyImmediate(button.get());
+    }
+    for (const std::string& error : logged(engine::LogType::Error)) ADD_FAILURE() << error;
+}
+
 TEST_F(ListenerTest, EnterExitDragAndDeselectListenersReportTheirCodes) {
     engine::GameObject* panel = Widget("panel", -200);
     engine::GameObject* other = Widget("other", 200);
@@ -184,6 +216,54 @@ TEST_F(ListenerTest, EnterExitDragAndDeselectListenersReportTheirCodes) {
     Tap({600, 300});
     EXPECT_EQ(journal.Take(), (std::vector<int>{1, 10}));
     (void)other;
+}
+
+// Every single-kind class on one object, each with its own journal: a drag, a tap and a press
+// elsewhere reach each class with its own code only.
+TEST_F(ListenerTest, EachSingleKindListenerTakesItsOwnKindOnly) {
+    struct Case {
+        const core::Type& type;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {PointerEnterEventTriggerListener::StaticType(), {0}},
+        {PointerExitEventTriggerListener::StaticType(), {1}},
+        {PointerDownEventTriggerListener::StaticType(), {2, 2}},
+        {PointerUpEventTriggerListener::StaticType(), {3, 3}},
+        {PointerClickEventTriggerListener::StaticType(), {4}},
+        {BeginDragEventTriggerListener::StaticType(), {13}},
+        {DragEventTriggerListener::StaticType(), {5}},
+        {EndDragEventTriggerListener::StaticType(), {14}},
+        {DeselectEventTriggerListener::StaticType(), {10}},
+    };
+    engine::GameObject* widget = Widget("widget");
+    std::vector<Journal> journals(std::size(cases));
+    Journal all;  // every listener's calls in the order they came
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* listener = static_cast<EventTriggerListener*>(widget->AddComponent(cases[i].type).get());
+        listener->AddEventListener(journals[i].Handler());
+        listener->AddEventListener(all.Handler());
+    }
+
+    events->ProcessPointer({400, 300}, true);
+    events->ProcessPointer({440, 300}, true);
+    events->ProcessPointer({440, 300}, false);
+    Tap({400, 300});
+    Tap({700, 300});
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(journals[i].Take(), cases[i].codes) << cases[i].type.FullName();
+    EXPECT_EQ(all.Take(), (std::vector<int>{0, 2, 13, 5, 3, 14, 2, 3, 4, 1, 10}));
+}
+
+TEST_F(ListenerTest, ADragListenerAloneGetsTheDragSteps) {
+    engine::GameObject* widget = Widget("widget");
+    Journal journal;
+    EventTriggerListener::Get(widget, Code::Drag, false)->AddEventListener(journal.Handler());
+    events->ProcessPointer({400, 300}, true);
+    events->ProcessPointer({440, 300}, true);
+    events->ProcessPointer({450, 300}, true);
+    events->ProcessPointer({450, 300}, false);
+    EXPECT_EQ(journal.Take(), (std::vector<int>{5, 5}));
 }
 
 TEST_F(ListenerTest, AForwardedClickReachesOnlyAnExistingCombinedListener) {
@@ -289,6 +369,15 @@ TEST_F(ListenerTest, TheClickSoundPlaysThroughTheClickListenerAndTheLastSoundOwn
     EXPECT_EQ(UIEventTriggerListener::Get(nullptr), nullptr);
 }
 
+// The client refers to these only through the shell's registration; templates name them.
+TEST_F(ListenerTest, TheShellRegistersTheClickSoundComponentsByName) {
+    for (const char* name : {"UISound", "UIEventTriggerListener"}) {
+        const core::Type* type = engine::ComponentRegistry::FindType(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_NE(engine::ComponentRegistry::Create(*type), nullptr) << name;
+    }
+}
+
 TEST_F(ListenerTest, AnInstalledSoundManagerRegistersAndUnregistersOnce) {
     RecordingSoundMgr manager;
     SoundSourceMgr::SetSoundMgr(&manager);
@@ -344,6 +433,32 @@ TEST_F(ScriptListenerTest, AScriptClickReachesTheScriptFunctionWithTheDataAndThe
     ASSERT_TRUE(script("result = table.concat(seen, ', ')"));
     EXPECT_EQ(global("result"), "assigned 4, single 4");
     EXPECT_EQ(global("ignore"), "kept");
+}
+
+TEST_F(ScriptListenerTest, AScriptHandlerMayDestroyItsObjectOrClearItsListenerMidTap) {
+    Widget("gone", -200);
+    Widget("cleared", 200);
+    ASSERT_TRUE(script(R"(
+        seen = {}
+        local gone = EventTriggerListener.Get(Engine.GameObject.Find('gone'), 2, false)
+        gone:AddEventListener(function(data, type)
+            seen[#seen + 1] = 'gone ' .. type
+            Engine.Object.DestroyImmediate(gone.gameObject)
+        end)
+        local cleared = EventTriggerListener.Get(Engine.GameObject.Find('cleared'), 2, false)
+        cleared:AddEventListener(function(data, type)
+            seen[#seen + 1] = 'cleared ' .. type
+            cleared:RemoveEventListener(type)
+        end)
+    )"));
+    Tap({200, 300});
+    Tap({200, 300});
+    Tap({600, 300});
+    Tap({600, 300});
+    frames(1);
+    for (const std::string& error : logged(engine::LogType::Error)) ADD_FAILURE() << error;
+    ASSERT_TRUE(script("result = table.concat(seen, ', ')"));
+    EXPECT_EQ(global("result"), "gone 2, cleared 2");
 }
 
 // Every member of the boot UI's script classes, called with hostile arguments: failures reach the

@@ -110,8 +110,13 @@ PointerHandler* EventSystem::FindHandler(engine::GameObject* target, PointerEven
 bool EventSystem::Execute(engine::GameObject* target, PointerEventKind kind, PointerEventData& data) {
     PointerHandler* found = FindHandler(target, kind);
     if (!found) return false;
+    Deliver(*HandlerObject(found), kind, data);
+    return true;
+}
+
+void EventSystem::Deliver(const engine::GameObject& object, PointerEventKind kind, PointerEventData& data) {
     // A copy: a handler may add or remove components of the object.
-    const std::vector<core::Ref<engine::Component>> components = HandlerObject(found)->Components();
+    const std::vector<core::Ref<engine::Component>> components = object.Components();
     for (const core::Ref<engine::Component>& component : components) {
         auto* handler = dynamic_cast<PointerHandler*>(component.get());
         if (!handler || !engine::EngineObject::IsAlive(component.get()) || !handler->HandlesPointer(kind))
@@ -119,7 +124,6 @@ bool EventSystem::Execute(engine::GameObject* target, PointerEventKind kind, Poi
         engine::detail::GuardedCall(component.get(), "OnPointerEvent",
                                     [&] { handler->OnPointerEvent(kind, data); });
     }
-    return true;
 }
 
 engine::GameObject* EventSystem::CurrentSelectedGameObject() const {
@@ -132,7 +136,7 @@ void EventSystem::SetSelectedGameObject(engine::GameObject* selected, PointerEve
     if (previous.get() == selected || !engine::EngineObject::IsAlive(previous.get())) return;
     core::Ref<PointerEventData> fresh =
         data ? core::Ref<PointerEventData>(data) : core::MakeRef<PointerEventData>();
-    Execute(previous.get(), PointerEventKind::Deselect, *fresh);
+    Deliver(*previous, PointerEventKind::Deselect, *fresh);  // its own, not an ancestor's
 }
 
 void EventSystem::ChangeHover(engine::GameObject* over) {
@@ -169,7 +173,9 @@ void EventSystem::ProcessPointer(const Vector2& screen, bool pressed) {
         data.pointerPress = core::Ref<engine::GameObject>(down    ? HandlerObject(down)
                                                           : click ? HandlerObject(click)
                                                                   : nullptr);
+        // The drag goes to the nearest begin-drag handler, or without one to the nearest drag handler.
         PointerHandler* drag = FindHandler(over, PointerEventKind::BeginDrag);
+        if (!drag) drag = FindHandler(over, PointerEventKind::Drag);
         data.pointerDrag = core::Ref<engine::GameObject>(drag ? HandlerObject(drag) : nullptr);
         if (down) Execute(over, PointerEventKind::Down, data);
     }

@@ -22,8 +22,10 @@ struct RaycastResult {
 // one of the highest canvas sorting order, overlay canvases above camera ones at equal order, then the
 // one drawn last. Events go to the nearest handler of their kind from the target up. A press and a
 // release over the same handler make a click; moving more than the drag threshold while pressed
-// begins a drag, which ends at the release. One object may be the current selection: a press on
-// another object, or a new selection, first gives the selected one a Deselect. Main thread only.
+// begins a drag, which ends at the release; the drag's object is that of the nearest begin-drag
+// handler, or of the nearest drag handler when there is none. One object may be the current
+// selection: a press on another object, or a new selection, first gives the selected one a Deselect.
+// Main thread only.
 class EventSystem final : public engine::ScriptBehaviour {
     TARVIX_OBJECT(EventSystem)
 
@@ -62,6 +64,9 @@ public:
     static bool Execute(engine::GameObject* target, PointerEventKind kind, PointerEventData& data);
 
 private:
+    // Gives the event to every handler of `kind` on `object`, in component order.
+    static void Deliver(const engine::GameObject& object, PointerEventKind kind, PointerEventData& data);
+
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -56,7 +56,6 @@ double TweenSequence::Advance(Fade& fade, double seconds) {
 void TweenSequence::Update() {
     if (!m_active) return;
     double step = engine::Time::DeltaTime();
-    m_elapsed += step;
     while (m_current < m_fades.size()) {
         const double left = Advance(m_fades[m_current], step);
         if (left < 0) return;

@@ -31,8 +31,6 @@ public:
 
     // Neither complete nor killed.
     bool IsActive() const { return m_active; }
-    // Scaled seconds played so far.
-    double Elapsed() const { return m_elapsed; }
 
 private:
     struct Fade {
@@ -50,7 +48,6 @@ private:
     std::vector<Fade> m_fades;  // in play order
     size_t m_current = 0;       // index of the fade playing
     double m_inCurrent = 0;     // seconds played of the current fade
-    double m_elapsed = 0;       // seconds played in all
     bool m_active = true;       // not complete nor killed
     std::function<void()> m_onComplete;
 };

@@ -9,6 +9,8 @@
 #include "shell/device/DeviceBindings.hpp"
 #include "shell/events/EventManager.hpp"
 #include "shell/facade/UpdateComponent.hpp"
+#include "shell/pointer/UIEventTriggerListener.hpp"
+#include "shell/pointer/UISound.hpp"
 #include "shell/pools/ObjectPoolManager.hpp"
 #include "shell/tasks/TaskMgr.hpp"
 #include "shell/timers/TimerManager.hpp"
@@ -34,6 +36,9 @@ void ShellBindings::Register() {
     engine::ComponentRegistry::Register<ObjectPoolManager>();
     engine::ComponentRegistry::Register<UpdateComponent>();
     engine::ComponentRegistry::Register<GameManager>();
+    // Here, not at start-up in their own files: nothing else in the client refers to them.
+    engine::ComponentRegistry::Register<UISound>();
+    engine::ComponentRegistry::Register<UIEventTriggerListener>();
 }
 
 }  // namespace tarvix::shell

@@ -73,12 +73,18 @@ void EventTriggerListener::Invoke(engine::BaseEventData* eventData, PointerEvent
     if (handlers) handlers->Invoke(core::Ref<engine::BaseEventData>(eventData), triggerType);
 }
 
+const EventTriggerListener::Route* EventTriggerListener::RouteOf(uikit::PointerEventKind kind) const {
+    for (const Route& route : m_routes)
+        if (route.kind == kind) return &route;
+    return nullptr;
+}
+
 bool EventTriggerListener::HandlesPointer(uikit::PointerEventKind kind) const {
-    return IsActiveAndEnabled() && Takes(kind);
+    return IsActiveAndEnabled() && RouteOf(kind);
 }
 
 void EventTriggerListener::OnPointerEvent(uikit::PointerEventKind kind, uikit::PointerEventData& data) {
-    Dispatch(kind, data);
+    if (const Route* route = RouteOf(kind)) Dispatch(route->code, data);
 }
 
 }  // namespace tarvix::shell

@@ -1,6 +1,8 @@
 // EventTriggerListener: the base of the pointer listeners and the factory that finds or adds one.
 #pragma once
 
+#include <span>
+
 #include "platform/core/Delegate.hpp"
 #include "platform/engine/BaseEventData.hpp"
 #include "platform/engine/Behaviour.hpp"
@@ -39,10 +41,22 @@ public:
 
     core::Ref<Callback> callback;  // the handlers; null while none is attached (scripts assign it)
 
+    // An event kind a listener class takes and the code its handlers get for it.
+    struct Route {
+        uikit::PointerEventKind kind;
+        PointerEventType code;
+    };
+
 protected:
-    // The event kinds this class takes, and the entry point each reaches.
-    virtual bool Takes(uikit::PointerEventKind) const { return false; }
-    virtual void Dispatch(uikit::PointerEventKind, uikit::PointerEventData&) {}
+    // `routes` (static storage) are the kinds this class takes.
+    explicit EventTriggerListener(std::span<const Route> routes) : m_routes(routes) {}
+    // Runs the handlers with `code`; a class that does more on an event overrides it.
+    virtual void Dispatch(PointerEventType code, uikit::PointerEventData& data) { Invoke(&data, code); }
+
+private:
+    const Route* RouteOf(uikit::PointerEventKind kind) const;
+
+    std::span<const Route> m_routes;  // none for the base class
 };
 
 }  // namespace tarvix::shell

@@ -24,7 +24,7 @@ TARVIX_DEFINE_TYPE(EndDragEventTriggerListener, "EndDragEventTriggerListener", E
 
 namespace {
 
-using Kind = PointerEventKind;
+using Kind = uikit::PointerEventKind;
 using Code = PointerEventType;
 
 // Get adds listeners by type, and templates and scripts name them.
@@ -56,20 +56,33 @@ bool IsPathStop(const engine::GameObject& parent, std::string_view childName) {
            name.ends_with("(FullScreenCommon)") || (name.ends_with("Mask") && name.starts_with(childName));
 }
 
+// The kinds each class takes, with their codes.
+constexpr EventTriggerListener::Route kEnter[] = {{Kind::Enter, Code::PointerEnter}};
+constexpr EventTriggerListener::Route kExit[] = {{Kind::Exit, Code::PointerExit}};
+constexpr EventTriggerListener::Route kDownUpClick[] = {
+    {Kind::Down, Code::PointerDown}, {Kind::Up, Code::PointerUp}, {Kind::Click, Code::PointerClick}};
+constexpr EventTriggerListener::Route kDown[] = {{Kind::Down, Code::PointerDown}};
+constexpr EventTriggerListener::Route kUp[] = {{Kind::Up, Code::PointerUp}};
+constexpr EventTriggerListener::Route kClick[] = {{Kind::Click, Code::PointerClick}};
+constexpr EventTriggerListener::Route kDrag[] = {{Kind::Drag, Code::Drag}};
+constexpr EventTriggerListener::Route kDeselect[] = {{Kind::Deselect, Code::Deselect}};
+constexpr EventTriggerListener::Route kBeginDrag[] = {{Kind::BeginDrag, Code::BeginDrag}};
+constexpr EventTriggerListener::Route kEndDrag[] = {{Kind::EndDrag, Code::EndDrag}};
+
 }  // namespace
 
+PointerEnterEventTriggerListener::PointerEnterEventTriggerListener() : EventTriggerListener(kEnter) {}
 void PointerEnterEventTriggerListener::OnPointerEnter(PointerEventData* eventData) {
     Invoke(eventData, Code::PointerEnter);
 }
-bool PointerEnterEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Enter; }
-void PointerEnterEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnPointerEnter(&data); }
 
+PointerExitEventTriggerListener::PointerExitEventTriggerListener() : EventTriggerListener(kExit) {}
 void PointerExitEventTriggerListener::OnPointerExit(PointerEventData* eventData) {
     Invoke(eventData, Code::PointerExit);
 }
-bool PointerExitEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Exit; }
-void PointerExitEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnPointerExit(&data); }
 
+PointUpAndDownAndClickTriggerListener::PointUpAndDownAndClickTriggerListener()
+    : EventTriggerListener(kDownUpClick) {}
 void PointUpAndDownAndClickTriggerListener::OnPointerDown(PointerEventData* eventData) {
     Invoke(eventData, Code::PointerDown);
 }
@@ -79,33 +92,23 @@ void PointUpAndDownAndClickTriggerListener::OnPointerUp(PointerEventData* eventD
 void PointUpAndDownAndClickTriggerListener::OnPointerClick(PointerEventData* eventData) {
     Invoke(eventData, Code::PointerClick);
 }
-bool PointUpAndDownAndClickTriggerListener::Takes(Kind kind) const {
-    return kind == Kind::Down || kind == Kind::Up || kind == Kind::Click;
-}
-void PointUpAndDownAndClickTriggerListener::Dispatch(Kind kind, PointerEventData& data) {
-    if (kind == Kind::Down) return OnPointerDown(&data);
-    if (kind == Kind::Up) return OnPointerUp(&data);
-    OnPointerClick(&data);
-}
 
+PointerDownEventTriggerListener::PointerDownEventTriggerListener() : EventTriggerListener(kDown) {}
 void PointerDownEventTriggerListener::OnPointerDown(PointerEventData* eventData) {
     Invoke(eventData, Code::PointerDown);
 }
-bool PointerDownEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Down; }
-void PointerDownEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnPointerDown(&data); }
 
+PointerUpEventTriggerListener::PointerUpEventTriggerListener() : EventTriggerListener(kUp) {}
 void PointerUpEventTriggerListener::OnPointerUp(PointerEventData* eventData) {
     Invoke(eventData, Code::PointerUp);
 }
-bool PointerUpEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Up; }
-void PointerUpEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnPointerUp(&data); }
 
+PointerClickEventTriggerListener::PointerClickEventTriggerListener() : EventTriggerListener(kClick) {}
 void PointerClickEventTriggerListener::OnPointerClick(PointerEventData* eventData) {
     Select(GetGameObject(), eventData);
     Invoke(eventData, Code::PointerClick);
 }
-bool PointerClickEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Click; }
-void PointerClickEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnPointerClick(&data); }
+void PointerClickEventTriggerListener::Dispatch(Code, PointerEventData& data) { OnPointerClick(&data); }
 
 void PointerClickEventTriggerListener::OnPointerClickAuto() {
     core::Ref<PointerClickEventTriggerListener> keepAlive(this);
@@ -128,24 +131,20 @@ std::string PointerClickEventTriggerListener::GetParent(engine::GameObject* oChi
     return path.empty() ? oChild->Name() : path + "/" + oChild->Name();
 }
 
+DragEventTriggerListener::DragEventTriggerListener() : EventTriggerListener(kDrag) {}
 void DragEventTriggerListener::OnDrag(PointerEventData* eventData) { Invoke(eventData, Code::Drag); }
-bool DragEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Drag; }
-void DragEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnDrag(&data); }
 
+DeselectEventTriggerListener::DeselectEventTriggerListener() : EventTriggerListener(kDeselect) {}
 void DeselectEventTriggerListener::OnDeselect(engine::BaseEventData* eventData) {
     Invoke(eventData, Code::Deselect);
 }
-bool DeselectEventTriggerListener::Takes(Kind kind) const { return kind == Kind::Deselect; }
-void DeselectEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnDeselect(&data); }
 
+BeginDragEventTriggerListener::BeginDragEventTriggerListener() : EventTriggerListener(kBeginDrag) {}
 void BeginDragEventTriggerListener::OnBeginDrag(PointerEventData* eventData) {
     Invoke(eventData, Code::BeginDrag);
 }
-bool BeginDragEventTriggerListener::Takes(Kind kind) const { return kind == Kind::BeginDrag; }
-void BeginDragEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnBeginDrag(&data); }
 
+EndDragEventTriggerListener::EndDragEventTriggerListener() : EventTriggerListener(kEndDrag) {}
 void EndDragEventTriggerListener::OnEndDrag(PointerEventData* eventData) { Invoke(eventData, Code::EndDrag); }
-bool EndDragEventTriggerListener::Takes(Kind kind) const { return kind == Kind::EndDrag; }
-void EndDragEventTriggerListener::Dispatch(Kind, PointerEventData& data) { OnEndDrag(&data); }
 
 }  // namespace tarvix::shell

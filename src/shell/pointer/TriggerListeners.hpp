@@ -8,18 +8,14 @@
 namespace tarvix::shell {
 
 using uikit::PointerEventData;
-using uikit::PointerEventKind;
 
 // Pointer enters: code 0.
 class PointerEnterEventTriggerListener final : public EventTriggerListener {
     TARVIX_OBJECT(PointerEnterEventTriggerListener)
 
 public:
+    PointerEnterEventTriggerListener();
     void OnPointerEnter(PointerEventData* eventData);
-
-private:
-    bool Takes(PointerEventKind kind) const override;
-    void Dispatch(PointerEventKind kind, PointerEventData& data) override;
 };
 
 // Pointer leaves: code 1.
@@ -27,11 +23,8 @@ class PointerExitEventTriggerListener final : public EventTriggerListener {
     TARVIX_OBJECT(PointerExitEventTriggerListener)
 
 public:
+    PointerExitEventTriggerListener();
     void OnPointerExit(PointerEventData* eventData);
-
-private:
-    bool Takes(PointerEventKind kind) const override;
-    void Dispatch(PointerEventKind kind, PointerEventData& data) override;
 };
 
 // Down, up and click: codes 2, 3 and 4 to the same handlers. The one class Get gives for these codes.
@@ -39,13 +32,10 @@ class PointUpAndDownAndClickTriggerListener final : public EventTriggerListener 
     TARVIX_OBJECT(PointUpAndDownAndClickTriggerListener)
 
 public:
+    PointUpAndDownAndClickTriggerListener();
     void OnPointerDown(PointerEventData* eventData);
     void OnPointerUp(PointerEventData* eventData);
     void OnPointerClick(PointerEventData* eventData);
-
-private:
-    bool Takes(PointerEventKind kind) const override;
-    void Dispatch(PointerEventKind kind, PointerEventData& data) override;
 };
 
 // Pointer down alone: code 2 (placed by scene data, templates or scripts, never by Get).
@@ -53,11 +43,8 @@ class PointerDownEventTriggerListener final : public EventTriggerListener {
     TARVIX_OBJECT(PointerDownEventTriggerListener)
 
 public:
+    PointerDownEventTriggerListener();
     void OnPointerDown(PointerEventData* eventData);
-
-private:
-    bool Takes(PointerEventKind kind) const override;
-    void Dispatch(PointerEventKind kind, PointerEventData& data) override;
 };
 
 // Pointer up alone: code 3 (never made by Get).
@@ -65,11 +52,8 @@ class PointerUpEventTriggerListener final : public EventTriggerListener {
     TARVIX_OBJECT(PointerUpEventTriggerListener)
 
 public:
+    PointerUpEventTriggerListener();
     void OnPointerUp(PointerEventData* eventData);
-
-private:
-    bool Takes(PointerEventKind kind) const override;
-    void Dispatch(PointerEventKind kind, PointerEventData& data) override;
 };
 
 // Click alone: selects its object in the event system, then code 4 (never made by Get).
@@ -77,6 +61,7 @@ class PointerClickEventTriggerListener final : public EventTriggerListener {
     TARVIX_OBJECT(PointerClickEventTriggerListener)
 
 public:
+    PointerClickEventTriggerListener();
     void OnPointerClick(PointerEventData* eventData);
     // A click made up here: fresh event data whose position and press position are the object's
     // screen point through the UI camera; the object is selected, then clicked.
@@ -87,8 +72,7 @@ public:
     static std::string GetParent(engine::GameObject* oChild);
 
 private:
-    bool Takes(PointerEventKind kind) const override;
-    void Dispatch(PointerEventKind kind, PointerEventData& data) override;
+    void Dispatch(PointerEventType code, PointerEventData& data) override;
 };
 
 // Drag step: code 5.
@@ -96,11 +80,8 @@ class DragEventTriggerListener final : public EventTriggerListener {
     TARVIX_OBJECT(DragEventTriggerListener)
 
 public:
+    DragEventTriggerListener();
     void OnDrag(PointerEventData* eventData);
-
-private:
-    bool Takes(PointerEventKind kind) const override;
-    void Dispatch(PointerEventKind kind, PointerEventData& data) override;
 };
 
 // Deselect: code 10.
@@ -108,11 +89,8 @@ class DeselectEventTriggerListener final : public EventTriggerListener {
     TARVIX_OBJECT(DeselectEventTriggerListener)
 
 public:
+    DeselectEventTriggerListener();
     void OnDeselect(engine::BaseEventData* eventData);
-
-private:
-    bool Takes(PointerEventKind kind) const override;
-    void Dispatch(PointerEventKind kind, PointerEventData& data) override;
 };
 
 // Drag begins: code 13.
@@ -120,11 +98,8 @@ class BeginDragEventTriggerListener final : public EventTriggerListener {
     TARVIX_OBJECT(BeginDragEventTriggerListener)
 
 public:
+    BeginDragEventTriggerListener();
     void OnBeginDrag(PointerEventData* eventData);
-
-private:
-    bool Takes(PointerEventKind kind) const override;
-    void Dispatch(PointerEventKind kind, PointerEventData& data) override;
 };
 
 // Drag ends: code 14.
@@ -132,11 +107,8 @@ class EndDragEventTriggerListener final : public EventTriggerListener {
     TARVIX_OBJECT(EndDragEventTriggerListener)
 
 public:
+    EndDragEventTriggerListener();
     void OnEndDrag(PointerEventData* eventData);
-
-private:
-    bool Takes(PointerEventKind kind) const override;
-    void Dispatch(PointerEventKind kind, PointerEventData& data) override;
 };
 
 }  // namespace tarvix::shell

@@ -1,18 +1,10 @@
 #include "shell/pointer/UIEventTriggerListener.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
 
 namespace tarvix::shell {
 
 TARVIX_DEFINE_TYPE(UIEventTriggerListener, "UIEventTriggerListener", engine::Behaviour)
-
-namespace {
-[[maybe_unused]] const bool g_registered = [] {
-    engine::ComponentRegistry::Register<UIEventTriggerListener>();
-    return true;
-}();
-}  // namespace
 
 UIEventTriggerListener* UIEventTriggerListener::Get(engine::GameObject* go) {
     if (!engine::EngineObject::IsAlive(go)) return nullptr;

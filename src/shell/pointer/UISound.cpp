@@ -1,6 +1,5 @@
 #include "shell/pointer/UISound.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "shell/pointer/SoundSourceMgr.hpp"
@@ -9,13 +8,6 @@
 namespace tarvix::shell {
 
 TARVIX_DEFINE_TYPE(UISound, "UISound", engine::Behaviour)
-
-namespace {
-[[maybe_unused]] const bool g_registered = [] {
-    engine::ComponentRegistry::Register<UISound>();
-    return true;
-}();
-}  // namespace
 
 void UISound::Awake() {
     source = core::Ref<engine::AudioSource>(GetGameObject()->GetComponent<engine::AudioSource>());

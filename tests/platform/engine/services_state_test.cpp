@@ -84,6 +84,24 @@ TEST_F(StateTest, AudioSourcesPlayStopAndLoop) {
     EXPECT_EQ(source->Volume(), 1.0f);
 }
 
+TEST_F(StateTest, AudioSourcesPlayOnEachEnableUnlessToldNot) {
+    auto clip = core::MakeRef<AudioClip>("beep", 8000, 1, 16000);
+    for (bool playOnAwake : {true, false}) {
+        auto object = core::MakeRef<GameObject>("speaker");
+        object->SetActive(false);
+        auto source = object->AddComponent<AudioSource>();
+        EXPECT_TRUE(source->PlayOnAwake()) << "on at creation";
+        source->SetPlayOnAwake(playOnAwake);
+        source->SetClip(clip);
+        object->SetActive(true);
+        EXPECT_EQ(source->IsPlaying(), playOnAwake);
+        source->Stop();
+        source->SetEnabled(false);
+        source->SetEnabled(true);
+        EXPECT_EQ(source->IsPlaying(), playOnAwake) << "again at the next enable";
+    }
+}
+
 TEST_F(StateTest, DeviceStateIsWhatTheDriverSet) {
     Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
     EXPECT_EQ(Application::InternetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);

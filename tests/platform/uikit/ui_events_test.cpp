@@ -314,6 +314,12 @@ TEST_F(UiTest, ASelectionLosesItselfToANewOneOrToAPressElsewhere) {
     EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr);
     events->SetSelectedGameObject(nullptr);  // the destroyed selection gets nothing
     EXPECT_TRUE(TakeJournal().empty());
+
+    auto inner = MakeWidget<Image>(*canvas, "inner", {200, 0});  // no handler of its own
+    inner->GetTransform()->SetParent(right->GetTransform(), true);
+    events->SetSelectedGameObject(inner->GetGameObject());
+    events->SetSelectedGameObject(nullptr);
+    EXPECT_TRUE(TakeJournal().empty()) << "the Deselect is the selected object's own, not its parent's";
 }
 
 }  // namespace
