@@ -254,6 +254,20 @@ TEST_F(ScriptPeer, RecordsOfAnOldConnectionAreDropped) {
     EXPECT_EQ(eval("#received"), "0");
 }
 
+TEST_F(ScriptPeer, ASendInsideProtobufEncodeLeavesBothMessagesIntact) {
+    ASSERT_EQ(run("protobuf = {encode = function(name, t) "
+                  "  Out.Texts(net:GetConnId(), true, false, 'inner', 'call') "
+                  "  return name .. '#' .. t.hp end} "
+                  "onEvent = function(ev) if ev == 104 then Out.Message(net:GetConnId(), {Hero = {hp = 7}}) "
+                  "end end "
+                  "net:Connect('127.0.0.1', port)"),
+              "");
+    ASSERT_TRUE(until("#received == 2"));
+    EXPECT_EQ(peer.Errors(), std::vector<std::string>{});
+    EXPECT_EQ(eval("received[1]"), "Texts{true false inner call}");
+    EXPECT_EQ(eval("received[2]"), "Message{{Hero=Hero#7}}");
+}
+
 TEST_F(ScriptPeer, GetPingValForwardsToThePhoneState) {
     shell::PhoneState::ping.reset();
     EXPECT_EQ(eval("Export2Lua.GetPingVal('127.0.0.1')"), "0");
