@@ -254,6 +254,24 @@ TEST_F(ScriptPeer, RecordsOfAnOldConnectionAreDropped) {
     EXPECT_EQ(eval("#received"), "0");
 }
 
+TEST_F(ScriptPeer, AnEmptyScriptPacketCallsNothing) {
+    ASSERT_EQ(run("net:Connect('127.0.0.1', port)"), "");
+    ASSERT_TRUE(until("#events == 2"));
+    ASSERT_TRUE(peer.SendCall("Texts", {{true}, {true}, {std::string("old")}, {std::string("old")}}));
+    ASSERT_TRUE(until("#received == 1"));
+    // Let the network thread file the body array back: the empty packet's array is that one.
+    for (int i = 0; i < 10; ++i) {
+        engine::FrameLoop::Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    peer.SendBytes({3, 0x5A, 0, 0});  // a script packet of length 0
+    ASSERT_TRUE(peer.SendCall("Texts", {{false}, {false}, {std::string("new")}, {std::string("new")}}));
+    ASSERT_TRUE(until("#received >= 2"));
+    for (int i = 0; i < 5; ++i) engine::FrameLoop::Step();
+    EXPECT_EQ(eval("#received"), "2");
+    EXPECT_EQ(eval("received[2]"), "Texts{false false new new}");
+}
+
 TEST_F(ScriptPeer, ASendInsideProtobufEncodeLeavesBothMessagesIntact) {
     ASSERT_EQ(run("protobuf = {encode = function(name, t) "
                   "  Out.Texts(net:GetConnId(), true, false, 'inner', 'call') "
