@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "net/protocol/ScramblerConstants.hpp"
+#include "platform/core/Utf8.hpp"
 
 namespace tarvix::game_peer {
 namespace sc = net::scrambler;
@@ -267,8 +268,8 @@ std::optional<Bytes> EncodeValues(const std::string& signature, const WireList& 
 
 uint32_t Crc32(uint32_t seed, const std::string& text) {
     uint32_t c = ~seed;
-    for (unsigned char byte : text) {
-        c ^= byte;
+    for (char16_t unit : core::utf8::ToUtf16(text)) {
+        c ^= unit & 0xFFu;
         for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
     }
     return text.empty() ? seed : ~c;

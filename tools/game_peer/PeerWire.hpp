@@ -33,6 +33,7 @@ std::optional<WireList> DecodeValues(const std::string& signature, const uint8_t
 // Bytes of values by signature, or nothing when a value does not fit.
 std::optional<Bytes> EncodeValues(const std::string& signature, const WireList& values);
 
+// The fingerprint CRC-32: one byte per character, the low byte of each UTF-16 unit of the text.
 uint32_t Crc32(uint32_t seed, const std::string& text);
 
 // One client frame checked and unscrambled.

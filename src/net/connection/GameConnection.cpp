@@ -155,6 +155,7 @@ void GameConnection::_connectServer(uint64_t now) {
         _writeOffset = 0;
     }
     _sendOverflow = false;
+    _recvOverflow = false;
     reader.clear();
     Pinging = false;
     std::string host;
@@ -191,6 +192,9 @@ void GameConnection::_recvPackets() {
     if (n > 0) {
         if (!reader._dispatchPackets(_receiveBuffer.data(), n)) {
             logInfo.sReceivePackets = "len:" + std::to_string(n) + " step:1";
+            disconnect(false);
+        } else if (_recvOverflow.exchange(false)) {
+            EngineLog::LogError("receive backlog full: the main thread refused a record");
             disconnect(false);
         }
     } else if (n == SOCK_ERROR_AGAIN) {
@@ -287,7 +291,11 @@ void GameConnection::_postNetEvent(NetworkEvent type) {
     auto packet = std::make_unique<NetPacket>();
     packet->ev = type;
     packet->connId = ConnId.load();
-    EventCallBack(std::move(packet));
+    hand(EventCallBack, std::move(packet));
+}
+
+void GameConnection::hand(const PacketCallBack& callback, NetPacketPtr packet) {
+    if (!callback(std::move(packet))) _recvOverflow = true;
 }
 
 void GameConnection::_onCatchException(const std::string& message) {
@@ -311,9 +319,9 @@ void GameConnection::onPacket(bool raw, resources::ByteArrayRef body, int32_t le
     packet->connId = ConnId.load();
     packet->len = len;
     std::lock_guard guard(callbackLock);
-    PacketCallBack& callback = raw ? RawPacketCallBack : LuaPacketCallBack;
+    const PacketCallBack& callback = raw ? RawPacketCallBack : LuaPacketCallBack;
     if (callback) {
-        callback(std::move(packet));
+        hand(callback, std::move(packet));
     } else {
         _dataPool.Put(std::move(packet->buffer));
         NetPacketPool::Put(std::move(packet));

@@ -30,7 +30,9 @@ const char* StatusName(ConnectionStatus status);
 
 class GameConnection final : private FrameSink {
 public:
-    using PacketCallBack = std::function<void(NetPacketPtr)>;
+    // Takes a record; false when the receiver refused it (and released it) because its backlog is
+    // full, which drops the connection.
+    using PacketCallBack = std::function<bool(NetPacketPtr)>;
 
     static constexpr int32_t MAX_RECV_COUNT = 65535;
     static constexpr uint64_t PING_INTERVAL = 30;
@@ -87,6 +89,8 @@ private:
     void _checkConnection(uint64_t steadyNow);
     void disconnect(bool initiaite);
     void _postNetEvent(NetworkEvent type);
+    // Passes a record to `callback` (callbackLock held); a refusal is noted in _recvOverflow.
+    void hand(const PacketCallBack& callback, NetPacketPtr packet);
     void _onCatchException(const std::string& message);
     static void PrintLog(const std::string& message);
 
@@ -95,7 +99,7 @@ private:
     void onServerNotReady() override { _postNetEvent(NetworkEvent::ServerNotReady); }
     bool wantsPacket(bool raw) override;
     void onPacket(bool raw, resources::ByteArrayRef body, int32_t len) override;
-    bool disconnectRequested() override { return _tempDestroy.load(); }
+    bool disconnectRequested() override { return _tempDestroy.load() || _recvOverflow.load(); }
 
     ConnectionClock& clock;
 
@@ -120,6 +124,7 @@ private:
     std::atomic<bool> _stop{false};
     std::atomic<bool> _tempDestroy{false};   // the main thread asked for a disconnect
     std::atomic<bool> _sendOverflow{false};  // the send queue passed MAX_PENDING_SEND
+    std::atomic<bool> _recvOverflow{false};  // the main thread refused a record: its backlog is full
 
     std::mutex _writeLock;              // guards _writeBuffer and _writeOffset
     std::vector<uint8_t> _writeBuffer;  // outgoing bytes from index 0

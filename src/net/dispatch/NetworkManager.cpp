@@ -1,6 +1,7 @@
 // NetworkManager: queues filled by the network thread, drained once per frame.
 #include "net/dispatch/NetworkManager.hpp"
 
+#include <atomic>
 #include <chrono>
 
 #include "net/connection/NetPacketPool.hpp"
@@ -18,7 +19,38 @@ namespace {
 std::mutex lockObject;                    // guards recvPackets and the exchange of the queues
 std::deque<NetPacketPtr> recvPackets;     // filled by the network thread
 std::deque<NetPacketPtr> processPackets;  // drained by the main thread
+std::atomic<size_t> queuedRecords{0};     // records in both queues
+std::atomic<int64_t> queuedBodyBytes{0};  // body bytes of the records in both queues
 GameConnection* usedConnection = nullptr;
+
+// Connection-state events are taken past the bounds, so that a refusal still ends in one Disconnect.
+bool alwaysTaken(const NetPacket& packet) {
+    return packet.ev == NetworkEvent::Connected || packet.ev == NetworkEvent::ConnectFailure ||
+           packet.ev == NetworkEvent::Disconnect;
+}
+
+// Counts a record out of the queues.
+void untrack(const NetPacket& packet) {
+    queuedRecords -= 1;
+    queuedBodyBytes -= packet.len;
+}
+
+NetPacketPtr takeNext() {
+    if (processPackets.empty()) return nullptr;
+    NetPacketPtr packet = std::move(processPackets.front());
+    processPackets.pop_front();
+    untrack(*packet);
+    return packet;
+}
+
+// Bodies go back to the byte-array pool so that its slots are not lost.
+void release(std::deque<NetPacketPtr>& queue) {
+    for (NetPacketPtr& packet : queue) {
+        untrack(*packet);
+        NetworkManager::connection().FreePacket(std::move(packet));
+    }
+    queue.clear();
+}
 
 void sendShellCommand(std::string_view command) { shell::AppFacade::Instance().SendMessageCommand(command); }
 
@@ -62,23 +94,33 @@ void NetworkManager::OnDestroy() {
     engine::EngineLog::Log("~NetworkManager was destroy");
 }
 
-void NetworkManager::enqueue(NetPacketPtr packet) {
-    std::lock_guard guard(lockObject);
+bool NetworkManager::enqueue(NetPacketPtr packet) {
+    std::unique_lock guard(lockObject);
+    const bool full =
+        queuedRecords.load() >= MaxQueuedRecords || queuedBodyBytes.load() + packet->len > MaxQueuedBodyBytes;
+    if (full && !alwaysTaken(*packet)) {
+        guard.unlock();
+        connection().FreePacket(std::move(packet));
+        return false;
+    }
+    queuedRecords += 1;
+    queuedBodyBytes += packet->len;
     recvPackets.push_back(std::move(packet));
+    return true;
 }
 
-void NetworkManager::AddNetEvent(NetPacketPtr packet) { enqueue(std::move(packet)); }
+bool NetworkManager::AddNetEvent(NetPacketPtr packet) { return enqueue(std::move(packet)); }
 
-void NetworkManager::AddLuaNetPacket(NetPacketPtr packet) {
+bool NetworkManager::AddLuaNetPacket(NetPacketPtr packet) {
     packet->raw = false;
     packet->ev = NetworkEvent::Packet;
-    enqueue(std::move(packet));
+    return enqueue(std::move(packet));
 }
 
-void NetworkManager::AddRawNetPacket(NetPacketPtr packet) {
+bool NetworkManager::AddRawNetPacket(NetPacketPtr packet) {
     packet->raw = true;
     packet->ev = NetworkEvent::Packet;
-    enqueue(std::move(packet));
+    return enqueue(std::move(packet));
 }
 
 void NetworkManager::swap() {
@@ -97,11 +139,8 @@ void NetworkManager::clearQueues() {
         std::lock_guard guard(lockObject);
         dropped.swap(recvPackets);
     }
-    for (auto* queue : {&dropped, &processPackets}) {
-        // Bodies go back to the byte-array pool so that its slots are not lost.
-        for (NetPacketPtr& packet : *queue) connection().FreePacket(std::move(packet));
-        queue->clear();
-    }
+    release(dropped);
+    release(processPackets);
 }
 
 void NetworkManager::Connect(const std::string& ip, int32_t port) { connection().Connect(ip, port & 0xFFFF); }
@@ -123,9 +162,7 @@ void NetworkManager::processs() {
     if (processPackets.empty()) swap();
     if (processPackets.empty()) return;
     const bool budgeted = MaxPacketCount == 0 || processPackets.size() <= static_cast<size_t>(MaxPacketCount);
-    while (!processPackets.empty()) {
-        NetPacketPtr packet = std::move(processPackets.front());
-        processPackets.pop_front();
+    while (NetPacketPtr packet = takeNext()) {
         if (packet->connId != connection().GetConnId()) {
             connection().FreePacket(std::move(packet));
             continue;
@@ -150,29 +187,29 @@ bool NetworkManager::handle(NetPacketPtr packet) {
                 if (hooks().sendCommand) hooks().sendCommand(shell::NotiConst::UNINIT_MANAGERS);
                 init = false;
             }
-            for (NetPacketPtr& dropped : processPackets) connection().FreePacket(std::move(dropped));
-            processPackets.clear();
+            release(processPackets);
             netDispatch = true;
             callScript(*packet);
             return true;
         case NetworkEvent::Packet: {
             // A local buffer: a handler may run a nested dispatch, which must not reset this one.
             resources::ByteBuffer body;
-            body.Monopolize(packet->buffer, packet->len);
-            bool decoded = true;
-            if (packet->raw) {
-                MessageDispatcher::CltLogicDispatcher().Dispatch(body);
-            } else if (LuaRpc* rpc = LuaRpc::CltLogicLuaRpc()) {
-                try {
+            // An empty body adopts nothing: a pooled array still holds its previous packet.
+            if (packet->len > 0) body.Monopolize(packet->buffer, packet->len);
+            bool handled = true;
+            try {
+                if (packet->raw) {
+                    MessageDispatcher::CltLogicDispatcher().Dispatch(body);
+                } else if (LuaRpc* rpc = LuaRpc::CltLogicLuaRpc()) {
                     rpc->UnPackProtocol(0, body);
-                } catch (const std::exception& e) {
-                    engine::EngineLog::LogError(e.what());
-                    decoded = false;
                 }
+            } catch (const std::exception& e) {
+                engine::EngineLog::LogError(e.what());
+                handled = false;
             }
             body.Monopolize(nullptr, 0);
             connection().FreePacket(std::move(packet));
-            return decoded;
+            return handled;
         }
         default:
             callScript(*packet);

@@ -42,6 +42,11 @@ public:
     static inline int32_t MaxPacketCount = 0;  // backlog above which the budget is not applied; 0 = always
     static inline bool netDispatch = true;     // dispatch switch
     static inline bool init = false;           // the managers were initialised for a live connection
+    // Bounds of the records waiting in both queues: past either one the network thread's records
+    // are refused, which drops the connection; its Connected, ConnectFailure and Disconnect events
+    // are always taken.
+    static constexpr size_t MaxQueuedRecords = 65536;
+    static constexpr int64_t MaxQueuedBodyBytes = 16 * 1024 * 1024;
 
     NetworkManager();
     ~NetworkManager() override;
@@ -50,10 +55,10 @@ public:
     void Update() override { processs(); }
     void OnDestroy() override;
 
-    // Network thread.
-    static void AddNetEvent(NetPacketPtr packet);
-    static void AddLuaNetPacket(NetPacketPtr packet);
-    static void AddRawNetPacket(NetPacketPtr packet);
+    // Network thread; false when the record was refused (and released) for the bounds above.
+    static bool AddNetEvent(NetPacketPtr packet);
+    static bool AddLuaNetPacket(NetPacketPtr packet);
+    static bool AddRawNetPacket(NetPacketPtr packet);
 
     // Scripts (main thread).
     void Connect(const std::string& ip, int32_t port);
@@ -70,7 +75,7 @@ public:
     static size_t queuedCount();
 
 private:
-    static void enqueue(NetPacketPtr packet);
+    static bool enqueue(NetPacketPtr packet);
     static void clearQueues();
     static void callScript(const NetPacket& packet);
     // Handles one current record; false when this frame's dispatch must end.

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "platform/core/Utf8.hpp"
+
 namespace tarvix::net {
 namespace {
 
@@ -25,7 +27,7 @@ uint32_t CRC32::hash(uint32_t seed, std::string_view data) {
     if (data.empty()) return seed;
     const auto& t = table();
     uint32_t c = ~seed;
-    for (unsigned char byte : data) c = t[(c ^ byte) & 0xFF] ^ (c >> 8);
+    for (char16_t unit : core::utf8::ToUtf16(data)) c = t[(c ^ unit) & 0xFF] ^ (c >> 8);
     return ~c;
 }
 

@@ -9,7 +9,8 @@ namespace tarvix::net {
 class CRC32 {
 public:
     CRC32() = delete;
-    // The CRC of the text's bytes, continuing from `seed`; an empty text returns `seed`.
+    // The CRC of the UTF-8 text taken as one byte per character, the low byte of each of its UTF-16
+    // units (malformed sequences count as U+FFFD), continuing from `seed`; an empty text returns `seed`.
     static uint32_t hash(uint32_t seed, std::string_view data);
 };
 

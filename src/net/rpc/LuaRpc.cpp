@@ -95,25 +95,33 @@ uint32_t LuaRpc::GetUnpackKey() const { return fingerprint(m_vecUnPackProtocols)
 int LuaRpc::sendFunction(lua_State* L) {
     LuaRpc* rpc = instance;
     if (rpc == nullptr) return luaL_error(L, "no remote-call codec");
+    if (rpc->sendDepth == rpc->sendBuffers.size()) rpc->sendBuffers.emplace_back();
+    resources::ByteBuffer& payload = rpc->sendBuffers[rpc->sendDepth++];
+    char failure[160] = {};
+    rpc->packAndSend(L, payload, failure, sizeof(failure));
+    rpc->sendDepth -= 1;
+    if (failure[0] != '\0') return luaL_error(L, "%s", failure);
+    return 0;
+}
+
+void LuaRpc::packAndSend(lua_State* L, resources::ByteBuffer& payload, char* failure, size_t failureSize) {
     const int id = static_cast<int>(lua_tointeger(L, lua_upvalueindex(1)));
     size_t signatureLength = 0;
     const char* signature = lua_tolstring(L, lua_upvalueindex(3), &signatureLength);
-    resources::ByteBuffer& payload = rpc->sendByteBuffer;
     payload.Reset();
     payload.WriteUShort(static_cast<uint16_t>(id));
-    if (toConnId(lua_tonumber(L, 1)) != rpc->conn->GetConnId()) return 0;
+    if (toConnId(lua_tonumber(L, 1)) != conn->GetConnId()) return;
 
     int position = 0;
-    if (!rpc::serializeArguments(L, 2, {signature, signatureLength}, payload, position))
-        return luaL_error(L, "Rpc serialize error, param index: %d", position);
-    char failure[160] = {};
-    try {
-        rpc->conn->SendMessage(payload, Clt2GateProtocol::eLuaPacket);
-    } catch (const std::exception& e) {
-        std::snprintf(failure, sizeof(failure), "%s", e.what());
+    if (!rpc::serializeArguments(L, 2, {signature, signatureLength}, payload, position)) {
+        std::snprintf(failure, failureSize, "Rpc serialize error, param index: %d", position);
+        return;
     }
-    if (failure[0] != '\0') return luaL_error(L, "%s", failure);
-    return 0;
+    try {
+        conn->SendMessage(payload, Clt2GateProtocol::eLuaPacket);
+    } catch (const std::exception& e) {
+        std::snprintf(failure, failureSize, "%s", e.what());
+    }
 }
 
 int LuaRpc::UnPackProtocol(uint32_t connId, resources::ByteBuffer& buffer) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -61,19 +62,24 @@ public:
     int UnPackProtocol(uint32_t connId, resources::ByteBuffer& buffer);
 
     lua_State* state() const { return L; }
-    // The last payload packed (scrambled once it was sent).
-    const resources::ByteBuffer& payload() const { return sendByteBuffer; }
+    // The payload of the last send call not nested in another one (scrambled once it was sent).
+    const resources::ByteBuffer& payload() const { return sendBuffers.front(); }
     GameConnection& connection() const { return *conn; }
     const std::vector<LuaRpcProtocol>& packProtocols() const { return m_vecPackProtocols; }
     const std::vector<LuaRpcProtocol>& unPackProtocols() const { return m_vecUnPackProtocols; }
 
 private:
     static int sendFunction(lua_State* L);
+    // Packs the call's arguments into `payload` and sends it; a failure text goes to `failure`.
+    void packAndSend(lua_State* L, resources::ByteBuffer& payload, char* failure, size_t failureSize);
     void setTableName(std::string& field, const std::string& name);
 
-    resources::ByteBuffer sendByteBuffer;  // the payload being packed
-    lua_State* L;                          // the main script state
-    GameConnection* conn;                  // where messages go
+    // Payloads being packed, by nesting depth: a send function called from inside protobuf.encode
+    // packs into the next one and leaves the outer payload intact. A deque keeps them in place.
+    std::deque<resources::ByteBuffer> sendBuffers{1};
+    size_t sendDepth = 0;  // send functions running
+    lua_State* L;          // the main script state
+    GameConnection* conn;  // where messages go
     std::vector<LuaRpcProtocol> m_vecPackProtocols;
     std::vector<LuaRpcProtocol> m_vecUnPackProtocols;  // entry 0 is an empty placeholder
     std::string m_strPackTableName;

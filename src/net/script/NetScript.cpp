@@ -11,6 +11,7 @@
 #include "platform/core/Exception.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/host/LuaManager.hpp"
+#include "shell/device/PhoneState.hpp"
 #include "shell/facade/StartUpRegistry.hpp"
 #include "shell/settings/ManagerName.hpp"
 #include "shell/settings/NotiConst.hpp"
@@ -36,6 +37,7 @@ uint32_t GetPackKey() { return codec().GetPackKey(); }
 uint32_t GetUnpackKey() { return codec().GetUnpackKey(); }
 void StopDispatch() { NetworkManager::netDispatch = false; }
 void StartDispatch() { NetworkManager::netDispatch = true; }
+int32_t GetPingVal(const std::string& address) { return shell::PhoneState::instance().GetPingVal(address); }
 
 void addNetMembers(script_api::Export2LuaBinder& cls) {
     cls.staticMethod<"SetPackName", &SetPackName>()
@@ -45,7 +47,8 @@ void addNetMembers(script_api::Export2LuaBinder& cls) {
         .staticMethod<"GetPackKey", &GetPackKey>()
         .staticMethod<"GetUnpackKey", &GetUnpackKey>()
         .staticMethod<"StopDispatch", &StopDispatch>()
-        .staticMethod<"StartDispatch", &StartDispatch>();
+        .staticMethod<"StartDispatch", &StartDispatch>()
+        .staticMethod<"GetPingVal", &GetPingVal>();
 }
 
 void regNetworkManager(lua_State* L) {

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "net/connection/GameConnection.hpp"
+#include "net/connection/NetPacketPool.hpp"
 #include "net/dispatch/MessageDispatcher.hpp"
 #include "net/dispatch/NetworkManager.hpp"
+#include "platform/core/Exception.hpp"
 
 namespace tarvix::net {
 namespace {
@@ -112,6 +114,22 @@ TEST_F(Dispatch, RecordsOfAnEarlierConnectionAreDropped) {
     EXPECT_EQ(NetworkManager::queuedCount(), 0u);
 }
 
+TEST_F(Dispatch, AThrowingRawHandlerReturnsItsPacketAndEndsTheFrame) {
+    static const bool added = [] {
+        MessageDispatcher::CltLogicDispatcher().AddHandler(
+            203, [](resources::ByteBuffer&) { throw core::Exception("Test", "handler failed"); });
+        return true;
+    }();
+    (void)added;
+    const size_t pooled = NetPacketPool::Count();
+    rawPacket({203, 1});
+    event(NetworkEvent::ServerNotReady);
+    EXPECT_EQ(frame(), std::vector<std::string>{});
+    EXPECT_EQ(NetPacketPool::Count(), pooled + 1);
+    EXPECT_EQ(NetworkManager::queuedCount(), 1u);
+    EXPECT_EQ(frame(), std::vector<std::string>{"105@0"});
+}
+
 TEST_F(Dispatch, ManagerCommandsRunOncePerLiveConnection) {
     event(NetworkEvent::ConnectFailure);
     event(NetworkEvent::Connected);
@@ -192,4 +210,3 @@ TEST_F(Dispatch, AHandlerMayAddHandlersForItsOwnKey) {
 
 }  // namespace
 }  // namespace tarvix::net
-

@@ -42,6 +42,7 @@ protected:
                 records.push_back(std::move(seen));
                 changed.notify_all();
                 connection.FreePacket(std::move(record));
+                return true;
             };
         };
         connection.SetCallBacks(capture(false, false), capture(true, false), capture(true, true));

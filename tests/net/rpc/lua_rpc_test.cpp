@@ -199,6 +199,24 @@ TEST(CRC32, ChainsAndMatchesTheCommonValue) {
     EXPECT_EQ(CRC32::hash(CRC32::hash(0, "1234"), "56789"), 0xCBF43926u);
 }
 
+TEST(CRC32, HashesTheLowByteOfEachUtf16Unit) {
+    // Expected values: the common CRC-32 of the low bytes.
+    const struct {
+        const char* text;
+        uint32_t crc;
+    } cases[] = {
+        {"\xC3\xA9", 0x0BD4B551u},          // U+00E9: 0xE9
+        {"\xE4\xB8\xAD", 0x97DDB3F8u},      // U+4E2D: 0x2D
+        {"\xF0\x9F\x98\x80", 0x2B315A41u},  // U+1F600, two units D83D DE00: 0x3D 0x00
+        {"\xFF", 0x110E612Cu},              // malformed: U+FFFD, 0xFD
+        {"H\xC3\xA9ros", 0x79CA01F7u},      // "H", 0xE9, "ros"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CRC32::hash(0, c.text), c.crc);
+    }
+}
+
 TEST_F(LuaRpcPack, FingerprintsChainNameAndSignatureInOrder) {
     EXPECT_EQ(rpc->GetPackKey(), 0u);
     EXPECT_EQ(rpc->GetUnpackKey(), 0u);

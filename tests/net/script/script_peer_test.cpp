@@ -1,6 +1,7 @@
 // Scripts against the game peer through the bound API: protocols registered from Export2Lua, calls
-// each way with every signature letter and nested groups, matching fingerprints, dispatch paused
-// from OnSocket, peer faults with one Disconnect each and a reconnect, stale records dropped.
+// each way with every signature letter and nested groups, matching fingerprints (a name beyond
+// ASCII included), dispatch paused from OnSocket, peer faults with one Disconnect each and a
+// reconnect, stale records and empty packets, a send nested in protobuf.encode, the ping value.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "script_api/ScriptApi.hpp"
+#include "shell/device/PhoneState.hpp"
 
 namespace tarvix::net {
 namespace {
@@ -27,10 +29,13 @@ E.AddPackProtocol(11, "Numbers", "CcHhIid")
 E.AddPackProtocol(12, "Texts", "bbsS")
 E.AddPackProtocol(13, "Groups", "t{Ib}T{H}t{It{C}}T{sT{h}}t{C}")
 E.AddPackProtocol(14, "Message", "P")
+-- A name beyond ASCII: the fingerprints take the low byte of each of its UTF-16 units.
+E.AddPackProtocol(15, "H\195\169ros\228\184\173\240\159\152\128", "C")
 E.AddUnPackProtocol(0, "Numbers", "CcHhIid")
 E.AddUnPackProtocol(0, "Texts", "bbsS")
 E.AddUnPackProtocol(0, "Groups", "t{Ib}T{H}t{It{C}}T{sT{h}}t{C}")
 E.AddUnPackProtocol(0, "Message", "P")
+E.AddUnPackProtocol(0, "H\195\169ros\228\184\173\240\159\152\128", "C")
 
 -- A value as text, tables in order, for comparing what came back.
 function show(v)
@@ -75,7 +80,9 @@ protected:
         L = state->L();
         codec = MakeClientCodec(L);
         savedHooks = NetworkManager::hooks();
-        NetworkManager::hooks().sendCommand = [this](std::string_view command) { commands.emplace_back(command); };
+        NetworkManager::hooks().sendCommand = [this](std::string_view command) {
+            commands.emplace_back(command);
+        };
         NetworkManager::hooks().onSocket = [this](int32_t ev, uint32_t connId) {
             // Network.OnSocket in the main state, as Util.CallMethod calls it once the host runs.
             lua_getglobal(L, "Network");
@@ -94,7 +101,8 @@ protected:
         for (auto [id, name, signature] : {std::tuple{11, "Numbers", "CcHhIid"},
                                            {12, "Texts", "bbsS"},
                                            {13, "Groups", "t{Ib}T{H}t{It{C}}T{sT{h}}t{C}"},
-                                           {14, "Message", "P"}}) {
+                                           {14, "Message", "P"},
+                                           {15, "H\xC3\xA9ros\xE4\xB8\xAD\xF0\x9F\x98\x80", "C"}}) {
             peer.AddClientProtocol(static_cast<uint16_t>(id), name, signature);
             peer.AddServerProtocol(name, signature);
         }
@@ -244,6 +252,46 @@ TEST_F(ScriptPeer, RecordsOfAnOldConnectionAreDropped) {
     ASSERT_TRUE(until("#events == 4"));
     EXPECT_EQ(eval("table.concat(events, ' ')"), "101@1 104@1 101@2 104@2");
     EXPECT_EQ(eval("#received"), "0");
+}
+
+TEST_F(ScriptPeer, AnEmptyScriptPacketCallsNothing) {
+    ASSERT_EQ(run("net:Connect('127.0.0.1', port)"), "");
+    ASSERT_TRUE(until("#events == 2"));
+    ASSERT_TRUE(peer.SendCall("Texts", {{true}, {true}, {std::string("old")}, {std::string("old")}}));
+    ASSERT_TRUE(until("#received == 1"));
+    // Let the network thread file the body array back: the empty packet's array is that one.
+    for (int i = 0; i < 10; ++i) {
+        engine::FrameLoop::Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    peer.SendBytes({3, 0x5A, 0, 0});  // a script packet of length 0
+    ASSERT_TRUE(peer.SendCall("Texts", {{false}, {false}, {std::string("new")}, {std::string("new")}}));
+    ASSERT_TRUE(until("#received >= 2"));
+    for (int i = 0; i < 5; ++i) engine::FrameLoop::Step();
+    EXPECT_EQ(eval("#received"), "2");
+    EXPECT_EQ(eval("received[2]"), "Texts{false false new new}");
+}
+
+TEST_F(ScriptPeer, ASendInsideProtobufEncodeLeavesBothMessagesIntact) {
+    ASSERT_EQ(run("protobuf = {encode = function(name, t) "
+                  "  Out.Texts(net:GetConnId(), true, false, 'inner', 'call') "
+                  "  return name .. '#' .. t.hp end} "
+                  "onEvent = function(ev) if ev == 104 then Out.Message(net:GetConnId(), {Hero = {hp = 7}}) "
+                  "end end "
+                  "net:Connect('127.0.0.1', port)"),
+              "");
+    ASSERT_TRUE(until("#received == 2"));
+    EXPECT_EQ(peer.Errors(), std::vector<std::string>{});
+    EXPECT_EQ(eval("received[1]"), "Texts{true false inner call}");
+    EXPECT_EQ(eval("received[2]"), "Message{{Hero=Hero#7}}");
+}
+
+TEST_F(ScriptPeer, GetPingValForwardsToThePhoneState) {
+    shell::PhoneState::ping.reset();
+    EXPECT_EQ(eval("Export2Lua.GetPingVal('127.0.0.1')"), "0");
+    ASSERT_NE(shell::PhoneState::ping, nullptr);
+    EXPECT_EQ(shell::PhoneState::ping->Address(), "127.0.0.1");
+    shell::PhoneState::ping.reset();
 }
 
 }  // namespace
