@@ -100,7 +100,7 @@ TEST_F(DownloadTest, EndlessOrTricklingBodyFailsAndLeavesTheCacheAsItWas) {
         {"trickling manifest", {.bytesPerSecond = 2}, 0, "too slow"},
     };
     Serve("res", 6000);
-    native::FileDownloader::SetLowSpeedWindow(1);
+    native::FileDownloader::SetLowSpeedWindow(1);  // undone by the fixture
     InitScheduler(0);
     std::filesystem::create_directories(cache);
     std::vector<std::string> errors;
@@ -123,7 +123,6 @@ TEST_F(DownloadTest, EndlessOrTricklingBodyFailsAndLeavesTheCacheAsItWas) {
         EXPECT_TRUE(TemporaryFiles().empty());
     }
     engine::EngineLog::Unsubscribe(subscription);
-    native::FileDownloader::SetLowSpeedWindow(native::FileDownloader::kDefaultLowSpeedWindowSeconds);
 }
 
 TEST_F(DownloadTest, RetryTakesBackItsBytesAndKeepsReporting) {
