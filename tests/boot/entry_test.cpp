@@ -48,6 +48,20 @@ protected:
         }
     }
 
+    // Runs the scripts' version check against the version service on `host` and returns its code.
+    int32_t checkVersion(GameManager& boot, const std::string& host) {
+        SystemDefine::serviceScheme = "http";
+        SystemDefine::SetServiceHosts(host, host, host, host, host);
+        int32_t code = -1;
+        boot.CheckVersionInfo([&code](int32_t answer) { code = answer; });
+        for (int i = 0; i < 5000 && code == -1; ++i) {
+            clock->Advance(0.02);
+            engine::FrameLoop::Step();
+            if (code == -1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return code;
+    }
+
     std::shared_ptr<engine::ManualClock> clock;
 };
 
@@ -106,16 +120,7 @@ TEST_F(SteppedEngine, VersionCheckReportsEachCode) {
 
     const auto check = [&](bool usingCrc, const std::string& host) {
         SystemDefine::usingCrc = usingCrc;
-        SystemDefine::serviceScheme = "http";
-        SystemDefine::SetServiceHosts(host, host, host, host, host);
-        int32_t code = -1;
-        boot->CheckVersionInfo([&code](int32_t answer) { code = answer; });
-        for (int i = 0; i < 5000 && code == -1; ++i) {
-            clock->Advance(0.02);
-            engine::FrameLoop::Step();
-            if (code == -1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return code;
+        return checkVersion(*boot, host);
     };
     const std::string host = "127.0.0.1:" + std::to_string(server.Port());
     EXPECT_EQ(check(false, host), VersionQuery::kNoContentHash);
@@ -126,6 +131,42 @@ TEST_F(SteppedEngine, VersionCheckReportsEachCode) {
     EXPECT_EQ(check(true, host), VersionQuery::kMalformed);
     EXPECT_EQ(check(true, "127.0.0.1:" + std::to_string(report_server::ReportServer::UnusedPort())),
               VersionQuery::kNetworkError);
+    engine::EngineObject::DestroyImmediate(object.get());
+}
+
+// The answers below name version "5" once trimmed; a long one must neither be taken nor logged whole.
+TEST_F(SteppedEngine, VersionAnswerPastItsLimitFailsAndOnlyItsStartIsLogged) {
+    struct Case {
+        const char* name;
+        size_t padding;  // spaces after "|5"
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"within the limit", VersionQuery::kMaxAnswerBytes - 2, VersionQuery::kOtherManifest},
+        {"past the limit", VersionQuery::kMaxAnswerBytes - 1, VersionQuery::kNetworkError},
+        {"far past the limit", size_t{4} << 20, VersionQuery::kNetworkError},
+    };
+    auto object = core::MakeRef<engine::GameObject>("GameManager");
+    core::Ref<GameManager> boot = object->AddComponent<GameManager>();
+    SystemDefine::usingCrc = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report_server::ServerConfig config;
+        config.key = "00112233445566778899aabbccddeeff";
+        config.manifestVersion = "5" + std::string(c.padding, ' ');
+        report_server::ReportServer server(config);
+        ASSERT_TRUE(server.Start());
+        SystemDefine::key = config.key;
+        std::vector<std::string> logged;
+        auto subscription = engine::EngineLog::Subscribe([&logged](const engine::LogMessage& message) {
+            if (message.text.starts_with("DoCheckVersionInfo")) logged.push_back(message.text);
+        });
+        EXPECT_EQ(checkVersion(*boot, "127.0.0.1:" + std::to_string(server.Port())), c.code);
+        engine::EngineLog::Unsubscribe(subscription);
+        ASSERT_FALSE(logged.empty());
+        const std::string answerPart = logged.front().substr(logged.front().find(": ") + 2);
+        EXPECT_LE(answerPart.size(), VersionQuery::kLoggedAnswerBytes + 20) << answerPart;
+    }
     engine::EngineObject::DestroyImmediate(object.get());
 }
 

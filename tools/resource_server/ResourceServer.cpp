@@ -76,6 +76,17 @@ struct ResourceServer::Impl {
             Finish(owner);
             return;
         }
+        if (fault.endlessBody && !body->empty()) {
+            response.status = 200;
+            response.set_chunked_content_provider(
+                "application/octet-stream",
+                [body](size_t offset, httplib::DataSink& sink) {
+                    size_t start = offset % body->size();
+                    return sink.write(body->data() + start, std::min(kChunk, body->size() - start));
+                },
+                [&owner](bool) { Finish(owner); });
+            return;
+        }
         if (fault.flipBytes && !body->empty()) (*body)[body->size() / 2] ^= 0x5A;
         size_t limit = fault.shortBody ? body->size() / 2 : body->size();
         response.status = 200;

@@ -22,6 +22,8 @@ struct Fault {
     int64_t bytesPerSecond = 0;  // cap the body's rate (0: no cap)
     bool shortBody = false;      // announce the full length but close after half of the body
     bool flipBytes = false;      // flip one byte in the middle of the body
+    bool endlessBody = false;    // send the file's bytes over and over, without a length, until the
+                                 // client hangs up
 };
 
 class ResourceServer {

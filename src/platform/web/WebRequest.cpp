@@ -89,8 +89,20 @@ void WebRequest::Finish(WebRequestState state, std::string error) {
 }
 
 size_t WebRequest::WriteBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<WebRequest*>(self)->m_body.append(data, size * count);
-    return size * count;
+    auto& request = *static_cast<WebRequest*>(self);
+    const size_t length = size * count;
+    if (request.m_body.size() + length > request.m_maxBodyBytes) {
+        request.m_bodyTooLong = true;
+        std::string().swap(request.m_body);
+        return CURL_WRITEFUNC_ERROR;
+    }
+    request.m_body.append(data, length);
+    return length;
+}
+
+std::string WebRequest::TransferError(int code) const {
+    if (m_bodyTooLong) return "Answer longer than " + std::to_string(m_maxBodyBytes) + " bytes";
+    return DescribeCurlError(static_cast<CURLcode>(code), m_errorBuffer);
 }
 
 void WebRequest::Poll() { detail::RequestPool::Instance().Poll(); }

@@ -19,8 +19,9 @@ enum class WebRequestState : uint8_t { Created, Running, Succeeded, Failed };
 
 // A request runs on the process-wide connection pool once sent; Poll (or IsDone) advances every
 // running request without blocking and finishes those whose transfer ended, in the order they ended.
-// An HTTP answer outside 200-299 is a failure, as is a network error or the time-out. Addresses may
-// be http, https or file; redirects go to http and https only. Main thread only.
+// An HTTP answer outside 200-299 is a failure, as is a network error, the time-out or an answer
+// whose body, once decoded, grows past the request's body limit. Addresses may be http, https or
+// file; redirects go to http and https only. Main thread only.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
     using CompletionHandler = std::function<void(WebRequest&)>;
@@ -35,6 +36,10 @@ public:
     // Time-out of the whole transfer in seconds; 0 or less means none. Taken when sent.
     void SetTimeout(double seconds) { m_timeoutSeconds = seconds; }
     double Timeout() const { return m_timeoutSeconds; }
+    // Most bytes the answer's decoded body may have; a longer answer fails and keeps no body.
+    static constexpr size_t kDefaultMaxBodyBytes = size_t{16} << 20;
+    void SetMaxBodyBytes(size_t bytes) { m_maxBodyBytes = bytes; }
+    size_t MaxBodyBytes() const { return m_maxBodyBytes; }
     // Called once when the request finishes (also when it fails to start); the request is done then.
     void OnComplete(CompletionHandler handler) { m_onComplete = std::move(handler); }
 
@@ -76,16 +81,20 @@ private:
 
     void Finish(WebRequestState state, std::string error);
     static size_t WriteBody(char* data, size_t size, size_t count, void* self);
+    // Why the transfer failed with libcurl's `code`.
+    std::string TransferError(int code) const;
 
-    std::string m_method;           // "GET" or "POST"
-    std::string m_url;              // the address as given
-    std::string m_requestBody;      // the encoded form of a POST
-    std::string m_body;             // the answer received so far
-    std::string m_error;            // see Error
-    char m_errorBuffer[256] = {};   // libcurl's detail of a failure
-    void* m_handle = nullptr;       // the easy handle while running
-    double m_timeoutSeconds = 0.0;  // see SetTimeout
-    long m_responseCode = 0;        // see ResponseCode
+    std::string m_method;                          // "GET" or "POST"
+    std::string m_url;                             // the address as given
+    std::string m_requestBody;                     // the encoded form of a POST
+    std::string m_body;                            // the answer received so far
+    std::string m_error;                           // see Error
+    char m_errorBuffer[256] = {};                  // libcurl's detail of a failure
+    void* m_handle = nullptr;                      // the easy handle while running
+    double m_timeoutSeconds = 0.0;                 // see SetTimeout
+    long m_responseCode = 0;                       // see ResponseCode
+    size_t m_maxBodyBytes = kDefaultMaxBodyBytes;  // see SetMaxBodyBytes
+    bool m_bodyTooLong = false;                    // the answer passed m_maxBodyBytes
     WebRequestState m_state = WebRequestState::Created;
     CompletionHandler m_onComplete;  // see OnComplete
 };

@@ -98,7 +98,8 @@ void EasyDownload::Perform(const std::string& url, const std::string& savePath,
         DownloadLocalFile(url, savePath, req);
         return;
     }
-    Easy_DL_DownloadChecked(m_pDLPtr, url.c_str(), savePath.c_str(), req->totalSize, req->crcValue);
+    Easy_DL_DownloadChecked(m_pDLPtr, url.c_str(), savePath.c_str(), req->totalSize, req->crcValue,
+                            kUnsizedLimitBytes);
 }
 
 void EasyDownload::DownloadLocalFile(const std::string& url, const std::string& savePath,

@@ -22,6 +22,10 @@ public:
     using ProgressHandler =
         std::function<void(const std::shared_ptr<ReqInfo>&, uint64_t current, uint64_t total)>;
 
+    // Most bytes of a download without a manifest size (the manifest itself); a sized one stops at
+    // its size.
+    static constexpr uint64_t kUnsizedLimitBytes = uint64_t{16} << 20;
+
     explicit EasyDownload(int timeoutSeconds);
     ~EasyDownload();
     EasyDownload(const EasyDownload&) = delete;

@@ -16,9 +16,11 @@ namespace {
 
 using engine::EngineLog;
 
-// One GET: the request, and a routine to yield that ends once it has finished.
+// One GET of a version answer: the request, and a routine to yield that ends once it has finished.
 struct Fetch {
-    explicit Fetch(const std::string& url) : request(web::WebRequest::Get(url)) {}
+    explicit Fetch(const std::string& url) : request(web::WebRequest::Get(url)) {
+        request->SetMaxBodyBytes(VersionQuery::kMaxAnswerBytes);
+    }
     core::Ref<core::IEnumerator> Wait() {
         return core::MakeRef<RequestRoutine>(request, [](web::WebRequest&) {});
     }
@@ -44,7 +46,8 @@ Steps GameManager::QueryVersion(std::string serverAddress) {
         const bool failed = !query.request->Succeeded();
         EngineLog::Log(TextFormat::Format(
             "InitializeAssetBundleManager {0}: {1}",
-            {core::Var(url), core::Var(failed ? query.request->Error() : query.request->Text())}));
+            {core::Var(url),
+             core::Var(VersionQuery::LogExcerpt(failed ? query.request->Error() : query.request->Text()))}));
         std::optional<std::string> name;
         std::string errorText = Language::TipsResError;
         if (!failed) {
@@ -64,8 +67,7 @@ Steps GameManager::QueryVersion(std::string serverAddress) {
             co_return;
         }
         bool retry = false;
-        co_yield core::Var(
-            bootStep(RetryDialog(AppConst::sTextCannotConnectTitle, errorText, retry)));
+        co_yield core::Var(bootStep(RetryDialog(AppConst::sTextCannotConnectTitle, errorText, retry)));
         if (!retry) co_return;
     }
 }
@@ -86,7 +88,8 @@ Steps GameManager::CheckVersion(CodeCallback fFunc) {
     co_yield core::Var(query.Wait());
     const bool failed = !query.request->Succeeded();
     const std::string& answer = failed ? query.request->Error() : query.request->Text();
-    EngineLog::Log(TextFormat::Format("DoCheckVersionInfo {0}: {1}", {core::Var(url), core::Var(answer)}));
+    EngineLog::Log(TextFormat::Format("DoCheckVersionInfo {0}: {1}",
+                                      {core::Var(url), core::Var(VersionQuery::LogExcerpt(answer))}));
     const int32_t code = VersionQuery::CheckCode(failed, answer, current);
     if (code == VersionQuery::kSameManifest || code == VersionQuery::kOtherManifest)
         logNamed("DoCheckVersionInfo VersionInfoName {0}",

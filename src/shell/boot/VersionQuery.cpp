@@ -2,6 +2,7 @@
 #include "shell/boot/VersionQuery.hpp"
 
 #include "platform/core/Trim.hpp"
+#include "platform/core/Utf8.hpp"
 
 namespace tarvix::shell {
 
@@ -29,6 +30,12 @@ int32_t VersionQuery::CheckCode(bool networkError, std::string_view answer, std:
     std::optional<std::string> name = ManifestName(answer, Source::Service);
     if (!name) return kMalformed;
     return *name == currentName ? kSameManifest : kOtherManifest;
+}
+
+std::string VersionQuery::LogExcerpt(std::string_view answer) {
+    std::string excerpt = core::utf8::Sanitize(answer.substr(0, kLoggedAnswerBytes));
+    if (answer.size() > kLoggedAnswerBytes) excerpt += "... (" + std::to_string(answer.size()) + " bytes)";
+    return excerpt;
 }
 
 std::string VersionQuery::FallbackUrl(std::string_view serverAddress, std::string_view platformName) {

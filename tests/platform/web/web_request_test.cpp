@@ -153,6 +153,41 @@ TEST_F(WebRequestTest, AbortFailsOnceAndLeavesThePool) {
     EXPECT_EQ(WebRequest::RunningCount(), 0u);
 }
 
+// The server compresses its text answers for a client that accepts it: the limit counts decoded bytes.
+TEST(WebBodyLimitTest, AnswerPastTheBodyLimitFailsAndKeepsNoBody) {
+    report_server::ServerConfig config;
+    config.key = "test-key";
+    config.text = std::string(WebRequest::kDefaultMaxBodyBytes + 1, 'a');
+    ReportServer server(config);
+    ASSERT_TRUE(server.Start());
+    struct Case {
+        const char* name;
+        size_t limit;  // 0: the default
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"default limit", 0, false},
+        {"small limit", 1 << 20, false},
+        {"limit of the answer's size", config.text.size(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = WebRequest::Get(server.BaseUrl() + "/text");
+        if (c.limit != 0) request->SetMaxBodyBytes(c.limit);
+        request->Send();
+        while (!request->IsDone()) {
+        }
+        EXPECT_EQ(request->Succeeded(), c.succeeds) << request->Error();
+        if (c.succeeds) {
+            EXPECT_EQ(request->Text().size(), config.text.size());
+        } else {
+            EXPECT_EQ(request->Error(),
+                      "Answer longer than " + std::to_string(request->MaxBodyBytes()) + " bytes");
+            EXPECT_TRUE(request->Text().empty());
+        }
+    }
+}
+
 TEST(WebFileTest, FileAddressesReadLocalFiles) {
     auto folder =
         std::filesystem::temp_directory_path() / ("tarvix_web_file_test_" + std::to_string(::getpid()));

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/engine/FrameLoop.hpp"
+#include "platform/native/download/FileDownloader.hpp"
 
 namespace tarvix::resources::test {
 
@@ -25,6 +26,7 @@ void DownloadTest::SetUp() {
 
 void DownloadTest::TearDown() {
     Download::Dispose();
+    native::FileDownloader::SetLowSpeedWindow(native::FileDownloader::kDefaultLowSpeedWindowSeconds);
     engine::FrameLoop::Reset();
     server->Stop();
     fs::remove_all(dir);

@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "download_fixture.hpp"
+#include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "platform/native/download/FileDownloader.hpp"
 
 namespace tarvix::resources::test {
 namespace {
@@ -78,6 +80,49 @@ TEST_F(DownloadTest, EachInjectedFaultLeavesTheCacheAsItWas) {
         EXPECT_EQ(Cached("res"), "previous version") << c.what;
         EXPECT_TRUE(TemporaryFiles().empty()) << c.what;
     }
+}
+
+// A size of 0 is the manifest's request, which the manifest gives no size.
+TEST_F(DownloadTest, EndlessOrTricklingBodyFailsAndLeavesTheCacheAsItWas) {
+    struct Case {
+        const char* what;
+        tools::Fault fault;
+        uint64_t size;
+        std::string error;  // a part of the logged failure
+    };
+    const Case cases[] = {
+        {"endless body of a sized file", {.endlessBody = true}, 6000, "body longer than 6000 bytes"},
+        {"endless manifest",
+         {.endlessBody = true},
+         0,
+         "body longer than " + std::to_string(EasyDownload::kUnsizedLimitBytes) + " bytes"},
+        {"trickling sized file", {.bytesPerSecond = 2}, 6000, "too slow"},
+        {"trickling manifest", {.bytesPerSecond = 2}, 0, "too slow"},
+    };
+    Serve("res", 6000);
+    native::FileDownloader::SetLowSpeedWindow(1);  // undone by the fixture
+    InitScheduler(0);
+    std::filesystem::create_directories(cache);
+    std::vector<std::string> errors;
+    auto subscription = engine::EngineLog::Subscribe([&errors](const engine::LogMessage& message) {
+        if (message.type == engine::LogType::Error) errors.push_back(message.text);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(cache / "res", std::ios::binary) << "previous version";
+        server->ClearFaults();
+        server->SetFault("res", c.fault);
+        finished.clear();
+        errors.clear();
+        Download::instance()->addToLoadQueue("res", "res", 0, nullptr, c.size, false);
+        RunUntil([&] { return !finished.empty(); });
+        EXPECT_TRUE(finished[0]->isError);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        EXPECT_EQ(Cached("res"), "previous version");
+        EXPECT_TRUE(TemporaryFiles().empty());
+    }
+    engine::EngineLog::Unsubscribe(subscription);
 }
 
 TEST_F(DownloadTest, RetryTakesBackItsBytesAndKeepsReporting) {

@@ -48,11 +48,11 @@ void* Easy_DL_Create(int32_t userData, int32_t timeoutInSec) {
 }
 
 int32_t Easy_DL_Download(void* dl, const char* url, const char* savePath) {
-    return Easy_DL_DownloadChecked(dl, url, savePath, 0, 0);
+    return Easy_DL_DownloadChecked(dl, url, savePath, 0, 0, 0);
 }
 
 int32_t Easy_DL_DownloadChecked(void* dl, const char* url, const char* savePath, uint64_t expectedSize,
-                                uint32_t expectedCrc) {
+                                uint32_t expectedCrc, uint64_t unsizedLimit) {
     const Easy_DL_Callbacks* callbacks = g_callbacks.load();
     auto* native = static_cast<NativeDownloader*>(dl);
     if (!native || !url || !savePath) {
@@ -63,7 +63,8 @@ int32_t Easy_DL_DownloadChecked(void* dl, const char* url, const char* savePath,
     auto progress = [callbacks, user](uint64_t current, uint64_t total) {
         if (callbacks) callbacks->progress(user, current, total);
     };
-    std::string error = native->downloader.Download(url, savePath, expectedSize, expectedCrc, progress);
+    std::string error =
+        native->downloader.Download(url, savePath, expectedSize, expectedCrc, unsizedLimit, progress);
     if (callbacks) {
         if (error.empty()) {
             callbacks->complete(user);

@@ -24,9 +24,11 @@ void* Easy_DL_Create(int32_t userData, int32_t timeoutInSec);
 // Fetches `url` into `savePath`, blocking until done: the body goes to a temporary file beside it,
 // renamed over `savePath` only after a 200 answer whose body is complete. Returns 1 on success.
 int32_t Easy_DL_Download(void* dl, const char* url, const char* savePath);
-// The same, also requiring the body's size and CRC-32 to match when they are not 0.
+// The same, also requiring the body's size and CRC-32 to match when they are not 0; a body growing
+// past `expectedSize`, or past `unsizedLimit` when no size is expected (0: no limit), ends the
+// download with an error.
 int32_t Easy_DL_DownloadChecked(void* dl, const char* url, const char* savePath, uint64_t expectedSize,
-                                uint32_t expectedCrc);
+                                uint32_t expectedCrc, uint64_t unsizedLimit);
 // Makes a running download of `dl` end with an error soon; safe from any thread.
 void Easy_DL_Abort(void* dl);
 // Releases a downloader whose thread has stopped using it.

@@ -12,6 +12,7 @@ namespace tarvix::native {
 namespace {
 
 std::atomic<uint64_t> g_nextTempId{0};
+std::atomic<int> g_lowSpeedWindowSeconds{FileDownloader::kDefaultLowSpeedWindowSeconds};
 
 void GlobalInit() {
     static std::once_flag once;
@@ -23,16 +24,22 @@ struct Transfer {
     FILE* file = nullptr;
     uint64_t received = 0;
     uint64_t total = 0;  // from Content-Length, 0 when unknown
+    uint64_t limit = 0;  // most bytes the body may have, 0 for no limit
     uLong crc = crc32(0L, Z_NULL, 0);
     const FileDownloader::Progress* progress = nullptr;
     const std::atomic<bool>* abort = nullptr;
     bool writeFailed = false;
+    bool tooLong = false;  // the body grew past `limit`
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     size_t n = size * count;
     if (*t.abort) return 0;
+    if (t.limit != 0 && t.received + n > t.limit) {
+        t.tooLong = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     if (std::fwrite(data, 1, n, t.file) != n) {
         t.writeFailed = true;
         return 0;
@@ -61,6 +68,8 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
+void FileDownloader::SetLowSpeedWindow(int seconds) { g_lowSpeedWindowSeconds = seconds; }
+
 FileDownloader::FileDownloader(int timeoutSeconds) : m_timeoutSeconds(timeoutSeconds) {
     GlobalInit();
     m_curl = curl_easy_init();
@@ -69,13 +78,15 @@ FileDownloader::FileDownloader(int timeoutSeconds) : m_timeoutSeconds(timeoutSec
 FileDownloader::~FileDownloader() { curl_easy_cleanup(static_cast<CURL*>(m_curl)); }
 
 std::string FileDownloader::Download(const std::string& url, const std::string& savePath,
-                                     uint64_t expectedSize, uint32_t expectedCrc, const Progress& progress) {
+                                     uint64_t expectedSize, uint32_t expectedCrc, uint64_t unsizedLimit,
+                                     const Progress& progress) {
     if (!m_curl) return "no transfer handle";
     if (m_abort) return "aborted";
     std::string temp = savePath + ".part" + std::to_string(g_nextTempId++);
     Transfer t;
     t.progress = &progress;
     t.abort = &m_abort;
+    t.limit = expectedSize != 0 ? expectedSize : unsizedLimit;
     t.file = std::fopen(temp.c_str(), "wb");
     if (!t.file) return "cannot create " + temp;
 
@@ -85,9 +96,10 @@ std::string FileDownloader::Download(const std::string& url, const std::string& 
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(m_timeoutSeconds));
-    // A transfer that moves nothing for the timeout fails; a slow but steady one goes on.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(m_timeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(g_lowSpeedWindowSeconds.load()));
+    char errorDetail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorDetail);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
@@ -104,10 +116,13 @@ std::string FileDownloader::Download(const std::string& url, const std::string& 
     bool isFile = url.rfind("file:", 0) == 0;
     if (m_abort) {
         error = "aborted";
+    } else if (t.tooLong) {
+        error = "body longer than " + std::to_string(t.limit) + " bytes";
     } else if (t.writeFailed || !closed) {
         error = "cannot write " + temp;
     } else if (code != CURLE_OK) {
         error = curl_easy_strerror(code);
+        if (errorDetail[0] != '\0') error += std::string(": ") + errorDetail;
     } else if (!isFile && status != 200) {
         error = "HTTP status " + std::to_string(status);
     } else if (t.total != 0 && t.received != t.total) {

@@ -84,7 +84,7 @@ void RequestPool::Poll() {
         auto handle = static_cast<CURL*>(request.m_handle);
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &request.m_responseCode);
         if (end.result != CURLE_OK) {
-            request.Finish(WebRequestState::Failed, DescribeCurlError(end.result, request.m_errorBuffer));
+            request.Finish(WebRequestState::Failed, request.TransferError(end.result));
         } else if (IsFileScheme(handle) || (request.m_responseCode >= 200 && request.m_responseCode < 300)) {
             request.Finish(WebRequestState::Succeeded, {});
         } else {

@@ -77,10 +77,42 @@ TEST_F(FileDownloaderTest, EveryFaultLeavesTheTargetAsItWas) {
         server->SetFault("file", c.fault);
         std::string url = server->BaseUrl() + (std::string(c.what) == "missing file" ? "nothing" : "file");
         std::string error = downloader.Download(url, (dir / "cache" / "target").string(), c.size,
-                                                c.checkCrc ? Crc(body) : 0, {});
+                                                c.checkCrc ? Crc(body) : 0, 0, {});
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_EQ(ReadAll(dir / "cache" / "target"), "good old copy") << c.what;
         EXPECT_EQ(LeftOvers(), 0) << c.what;
+    }
+}
+
+TEST_F(FileDownloaderTest, BodyPastItsLimitStopsTheDownload) {
+    struct Case {
+        const char* what;
+        bool endless;
+        uint64_t size;          // expected size, 0 for none
+        uint64_t unsizedLimit;  // limit without an expected size
+        std::string error;      // empty: the download succeeds
+    };
+    const Case cases[] = {
+        {"endless body, expected size", true, 4096, 0, "body longer than 4096 bytes"},
+        {"endless body, expected size under a larger limit", true, 4096, 1 << 20,
+         "body longer than 4096 bytes"},
+        {"endless body, unsized", true, 0, 100000, "body longer than 100000 bytes"},
+        {"file past the unsized limit", false, 0, 4095, "body longer than 4095 bytes"},
+        {"file at the unsized limit", false, 0, 4096, ""},
+    };
+    FileDownloader downloader(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(dir / "cache" / "target", "good old copy");
+        server->SetFault("file", {.endlessBody = c.endless});
+        uint64_t received = 0;
+        std::string error = downloader.Download(
+            server->BaseUrl() + "file", (dir / "cache" / "target").string(), c.size, 0, c.unsizedLimit,
+            [&received](uint64_t current, uint64_t) { received = current; });
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(ReadAll(dir / "cache" / "target"), c.error.empty() ? body : "good old copy");
+        EXPECT_LE(received, c.size != 0 ? c.size : c.unsizedLimit);
+        EXPECT_EQ(LeftOvers(), 0);
     }
 }
 
@@ -89,7 +121,7 @@ TEST_F(FileDownloaderTest, GoodAnswerReplacesTheTargetAndReportsProgress) {
     FileDownloader downloader(60);
     uint64_t last = 0;
     std::string error = downloader.Download(server->BaseUrl() + "file", (dir / "cache" / "target").string(),
-                                            body.size(), Crc(body), [&](uint64_t current, uint64_t total) {
+                                            body.size(), Crc(body), 0, [&](uint64_t current, uint64_t total) {
                                                 EXPECT_GE(current, last);
                                                 EXPECT_EQ(total, body.size());
                                                 last = current;
@@ -99,8 +131,8 @@ TEST_F(FileDownloaderTest, GoodAnswerReplacesTheTargetAndReportsProgress) {
     EXPECT_EQ(ReadAll(dir / "cache" / "target"), body);
     EXPECT_EQ(LeftOvers(), 0);
     // The handle is reused for the next download.
-    EXPECT_EQ(downloader.Download(server->BaseUrl() + "file", (dir / "cache" / "again").string(), 0, 0, {}),
-              "");
+    EXPECT_EQ(
+        downloader.Download(server->BaseUrl() + "file", (dir / "cache" / "again").string(), 0, 0, 0, {}), "");
 }
 
 // The resource server counts a file as served only when its whole body went out with a 200.
@@ -109,12 +141,12 @@ TEST_F(FileDownloaderTest, ServerCountsOnlyWholeBodiesAsServed) {
     std::vector<std::pair<std::string, int64_t>> served;
     server->OnServed([&](const std::string& path, int64_t bytes) { served.emplace_back(path, bytes); });
     const std::string target = (dir / "cache" / "target").string();
-    EXPECT_EQ(downloader.Download(server->BaseUrl() + "file", target, 0, 0, {}), "");
+    EXPECT_EQ(downloader.Download(server->BaseUrl() + "file", target, 0, 0, 0, {}), "");
     for (const tools::Fault& fault : {tools::Fault{.status = 404}, tools::Fault{.shortBody = true}}) {
         server->SetFault("file", fault);
-        EXPECT_NE(downloader.Download(server->BaseUrl() + "file", target, 0, 0, {}), "");
+        EXPECT_NE(downloader.Download(server->BaseUrl() + "file", target, 0, 0, 0, {}), "");
     }
-    EXPECT_NE(downloader.Download(server->BaseUrl() + "nothing", target, 0, 0, {}), "");
+    EXPECT_NE(downloader.Download(server->BaseUrl() + "nothing", target, 0, 0, 0, {}), "");
     server->Stop();  // joins the server's threads, so the listener's calls are all done
     EXPECT_EQ(server->ServedFiles(), 1);
     EXPECT_EQ(server->ServedBytes(), static_cast<int64_t>(body.size()));
@@ -128,8 +160,9 @@ TEST_F(FileDownloaderTest, ServerCountsOnlyWholeBodiesAsServed) {
 TEST_F(FileDownloaderTest, AbortedDownloaderFetchesNothing) {
     FileDownloader downloader(60);
     downloader.Abort();
-    EXPECT_EQ(downloader.Download(server->BaseUrl() + "file", (dir / "cache" / "target").string(), 0, 0, {}),
-              "aborted");
+    EXPECT_EQ(
+        downloader.Download(server->BaseUrl() + "file", (dir / "cache" / "target").string(), 0, 0, 0, {}),
+        "aborted");
     EXPECT_FALSE(fs::exists(dir / "cache" / "target"));
     EXPECT_EQ(server->TotalRequests(), 0);
 }
