@@ -21,11 +21,15 @@
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/native/common/Easy.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/host/LuaManager.hpp"
+#include "script_api/host/ScriptLoader.hpp"
+#include "shell/boot/GameManager.hpp"
 #include "shell/entry/Main.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/ShellStart.hpp"
+#include "shell/facade/StartUpRegistry.hpp"
 #include "shell/settings/BuildSettings.hpp"
 #include "shell/settings/ManagerName.hpp"
 
@@ -39,9 +43,9 @@ constexpr int32_t kFrameRate = 60;
 
 // The script mode's command line: the file, --frames, --dt and --data (see CommandLine).
 struct ScriptOptions {
-    fs::path file;                    // the main file
-    int64_t maxFrames = -1;           // --frames N; -1 steps until the script quits
-    std::optional<double> frameTime;  // --dt SECONDS: every frame advances the clock by exactly this
+    fs::path file;                     // the main file
+    int64_t maxFrames = -1;            // --frames N; -1 steps until the script quits
+    std::optional<double> frameTime;   // --dt SECONDS: every frame advances the clock by exactly this
     std::optional<fs::path> dataRoot;  // --data DIR
 };
 
@@ -57,19 +61,21 @@ std::optional<std::vector<uint8_t>> readFile(const fs::path& file) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// "a.b" names folder/a/b.lua. Names with an empty segment or a path separator name nothing, and so
-// does a file that symbolic links resolve to outside the folder: no module is read from outside it.
+// A script name resolves as the client's package loader resolves it (ScriptLoader::FileName), below
+// the folder: "a/b" names folder/a/b.lua, "a.b" and "a.b.lua" name folder/a.b.lua. Names with an
+// empty segment or a backslash name nothing, and so does a file that ".." or symbolic links resolve
+// to outside the folder: no script is read from outside it.
 std::optional<fs::path> moduleFile(const fs::path& folder, std::string_view name) {
+    const std::string fileName = script_api::ScriptLoader::FileName(std::string(name));
     fs::path file = folder;
     size_t start = 0;
-    while (start <= name.size()) {
-        const size_t dot = std::min(name.find('.', start), name.size());
-        const std::string_view segment = name.substr(start, dot - start);
-        if (segment.empty() || segment.find_first_of("/\\") != std::string_view::npos) return std::nullopt;
+    while (start <= fileName.size()) {
+        const size_t slash = std::min(fileName.find('/', start), fileName.size());
+        const std::string_view segment = std::string_view(fileName).substr(start, slash - start);
+        if (segment.empty() || segment.find('\\') != std::string_view::npos) return std::nullopt;
         file /= std::string(segment);
-        start = dot + 1;
+        start = slash + 1;
     }
-    file += ".lua";
     std::error_code failure;
     const fs::path root = fs::canonical(folder, failure);
     if (failure) return std::nullopt;
@@ -94,6 +100,25 @@ void installLoader(const fs::path& mainFile) {
     };
 }
 
+// The boot manager with its services for scripts, but none of the boot's steps.
+void registerBootManagerWithoutBoot() {
+    shell::StartUpRegistry::RegisterManager(shell::ManagerName::Game, [](engine::GameObject& owner) {
+        core::Ref<shell::GameManager> manager = owner.AddComponent<shell::GameManager>();
+        manager->runBoot = false;
+        return core::Ref<shell::Manager>(manager);
+    });
+}
+
+// The package in the data folder, as the boot sets it, so that packaged tables and files are read.
+void usePackage() {
+    const std::string& dataPath = engine::Application::DataPath();
+    std::error_code failure;
+    if (!fs::is_directory(dataPath, failure)) return;
+    if (const int32_t code = native::Easy::SetAPKPath(dataPath); code != 1)
+        engine::EngineLog::LogError("The package folder " + dataPath + " is refused with code " +
+                                    std::to_string(code));
+}
+
 void stepFrames(const ScriptOptions& options, engine::ManualClock* clock) {
     if (!clock) {
         engine::FrameLoop::Run(options.maxFrames);
@@ -115,7 +140,9 @@ int runScript(const ScriptOptions& options) {
     int status = 0;
     {
         RegisterLayers();
+        registerBootManagerWithoutBoot();
         shell::BuildSettings::Load();
+        usePackage();
         // The managers on "GameManager" (among them the script host, which makes the bridge server)
         // and the "UpdateObject", as after the boot; the script gets the global function table too.
         shell::ShellStart::Run();
@@ -165,18 +192,21 @@ int RunScriptMode(std::span<const std::string_view> args) {
 
 std::string ScriptUsageText() {
     return "Usage: tarvix script FILE.lua [--data DIR] [--frames N] [--dt SECONDS]\n"
-           "Makes the managers on \"GameManager\" (the script host among them) and boots the script\n"
-           "bridge with the global function table, runs FILE.lua as the main file and its global\n"
-           "\"main\", then steps frames until the script quits the application or N frames have run.\n"
+           "Makes the client's managers on \"GameManager\" (the script host and the boot manager among\n"
+           "them, without the boot's network and resource steps), boots the script bridge with the\n"
+           "global function table, runs FILE.lua as the main file and its global \"main\", then steps\n"
+           "frames until the script quits the application or N frames have run.\n"
            "\n"
-           "  --data DIR    the application's folders, as for the client\n"
+           "  --data DIR    the application's folders, as for the client; the tables and files of the\n"
+           "                package in DIR/app are read\n"
            "  --frames N    stop after N frames at the latest\n"
            "  --dt SECONDS  advance the clock by exactly SECONDS per frame, without waiting\n"
            "Options also take their value as --name=value; '--' ends the options.\n"
            "\n"
-           "require \"a.b\" reads a/b.lua from the folder of FILE.lua. Exit status: 0 after the run,\n"
-           "1 when the file does not compile, fails while its main chunk runs or its \"main\" fails,\n"
-           "2 for a bad command line, 130 after SIGINT and 143 after SIGTERM.\n";
+           "Scripts are named as in the client's package, below the folder of FILE.lua: require \"a/b\"\n"
+           "reads a/b.lua; require \"a.b\" and dofile(\"a.b.lua\") read a.b.lua.\n"
+           "Exit status: 0 after the run, 1 when the file does not compile, fails while its main chunk\n"
+           "runs or its \"main\" fails, 2 for a bad command line, 130 after SIGINT and 143 after SIGTERM.\n";
 }
 
 }  // namespace tarvix::app

@@ -1,4 +1,4 @@
-// ScriptMode: `tarvix script FILE.lua [--frames N] [--dt SECONDS]`, a developer mode that runs one
+// ScriptMode: `tarvix script FILE.lua [--data DIR] [--frames N] [--dt SECONDS]`, a developer mode that runs one
 // script file on the bridge server.
 #pragma once
 

@@ -154,6 +154,7 @@ void GameManager::Start() {
                 static_cast<float>(engine::Screen::Height()) / static_cast<float>(engine::Screen::Width());
             scaler->SetMatchWidthOrHeight(ratio < kTallScreen ? 1.0f : 0.0f);
         }
+    if (!runBoot) return;
     try {
         resources().InitStaticInfo();
         viewLoader->Init();
@@ -226,8 +227,8 @@ Steps GameManager::InitializeAssetBundleManager() {
             break;
         }
         bool retry = false;
-        co_yield core::Var(bootStep(
-            RetryDialog(AppConst::sTextCannotConnectTitle, AppConst::sTextCannotConnect, retry)));
+        co_yield core::Var(
+            bootStep(RetryDialog(AppConst::sTextCannotConnectTitle, AppConst::sTextCannotConnect, retry)));
         if (!retry) break;
         co_yield core::Var(res.LoadVersionInfo());
         if (m_quitting) break;

@@ -88,7 +88,8 @@ public:
     bool ScriptLoadStarted() const { return m_scriptStarted; }
     void StartLoadViewLoaderBg(const std::string& loadBgPath, TextureCallback func);
 
-    core::Ref<ViewLoader> viewLoader;              // the loading view
+    bool runBoot = true;               // false: Start runs no boot step, only the services stay (script mode)
+    core::Ref<ViewLoader> viewLoader;  // the loading view
     core::Ref<core::Object> resHelper;             // bundle counter, taken at creation
     std::vector<std::string> preMinLoadPaths;      // md5 names of the minimum start-up set
     uint64_t startTime = 0;                        // native clock when the resource loading began
