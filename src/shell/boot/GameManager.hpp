@@ -88,13 +88,13 @@ public:
     bool ScriptLoadStarted() const { return m_scriptStarted; }
     void StartLoadViewLoaderBg(const std::string& loadBgPath, TextureCallback func);
 
-    bool runBoot = true;               // false: Start runs no boot step, only the services stay (script mode)
-    core::Ref<ViewLoader> viewLoader;  // the loading view
+    core::Ref<ViewLoader> viewLoader;              // the loading view
     core::Ref<core::Object> resHelper;             // bundle counter, taken at creation
     std::vector<std::string> preMinLoadPaths;      // md5 names of the minimum start-up set
     uint64_t startTime = 0;                        // native clock when the resource loading began
     bool mainFinish = false;                       // the main-thread boot work is done
     bool threadFinish = false;                     // the script load on the worker pool is done
+    bool runBoot = true;                           // false: Start runs no boot step (script mode)
     core::Ref<bridge::LuaFunction> getShaderFunc;  // script shader lookup
     core::Ref<bridge::LuaFunction> getPrefabFunc;  // script template lookup
     // Pooled objects by bundle and name; a pool is made on first put.
