@@ -151,7 +151,7 @@ def build_sample_data(build, work, package, development):
             shutil.copy2(entry, app / entry.name)
     shutil.rmtree(app / "Pkg", ignore_errors=True)
     streaming.mkdir(parents=True, exist_ok=True)
-    shutil.copytree(resources / "app" / "Pkg", streaming / "Pkg")
+    shutil.copytree(resources / "streaming" / "Pkg", streaming / "Pkg")
     for entry in (SAMPLE / "streaming").iterdir():
         shutil.copy2(entry, streaming / entry.name)
     return root, resources / "server"
