@@ -99,7 +99,7 @@ Options Parse(std::span<const std::string_view> args, bool scriptMode) {
                 argument, [](double s) { return std::isfinite(s) && s > 0; }, "a number of seconds above 0");
         }
     }
-    if (scriptMode && !options.help) {
+    if (scriptMode && !options.help && !options.version) {
         if (!options.script) throw CommandLineError("script needs a FILE.lua");
         std::error_code failure;
         if (!std::filesystem::is_regular_file(*options.script, failure))

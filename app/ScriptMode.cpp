@@ -49,12 +49,6 @@ struct ScriptOptions {
     std::optional<fs::path> dataRoot;  // --data DIR
 };
 
-ScriptOptions parseScriptOptions(std::span<const std::string_view> args) {
-    Options parsed = ParseScriptCommandLine(args);
-    if (!parsed.script) throw CommandLineError("script needs a FILE.lua");
-    return {*parsed.script, parsed.maxFrames, parsed.frameTime, parsed.dataRoot};
-}
-
 std::optional<std::vector<uint8_t>> readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -174,17 +168,18 @@ int runScript(const ScriptOptions& options) {
 }  // namespace
 
 int RunScriptMode(std::span<const std::string_view> args) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << ScriptUsageText();
-        return 0;
-    }
-    ScriptOptions options;
+    Options parsed;
     try {
-        options = parseScriptOptions(args);
+        parsed = ParseScriptCommandLine(args);
     } catch (const CommandLineError& failure) {
         std::cerr << "tarvix script: " << failure.what() << "\nTry 'tarvix script --help'.\n";
         return kScriptBadCommandLine;
     }
+    if (parsed.help || parsed.version) {
+        std::cout << (parsed.help ? ScriptUsageText() : VersionText());
+        return 0;
+    }
+    const ScriptOptions options{*parsed.script, parsed.maxFrames, parsed.frameTime, parsed.dataRoot};
     engine::Application::SetRoot(options.dataRoot.value_or(engine::Application::DefaultRoot()));
     engine::Time::SetTargetFrameRate(kFrameRate);
     return runScript(options);
@@ -192,6 +187,7 @@ int RunScriptMode(std::span<const std::string_view> args) {
 
 std::string ScriptUsageText() {
     return "Usage: tarvix script FILE.lua [--data DIR] [--frames N] [--dt SECONDS]\n"
+           "       tarvix script --version | --help\n"
            "Makes the client's managers on \"GameManager\" (the script host and the boot manager among\n"
            "them, without the boot's network and resource steps), boots the script bridge with the\n"
            "global function table, runs FILE.lua as the main file and its global \"main\", then steps\n"
