@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mkres/Corrupt.hpp"
 #include "mkres/Dump.hpp"
@@ -134,6 +136,28 @@ TEST(MkresTest, BadSideFilesAreRefused) {
             << text;
     const ResourceTree tree = LoadResourceTree(src.path(), SideFile{}, "resources.txt");
     EXPECT_EQ(tree.files.size(), 1u);
+}
+
+TEST(MkresTest, SideFileErrorsNameTheLineOfTheStatement) {
+    TempDir src;
+    resources::testing::WriteFileBytes(src.file("a.txt"), "a");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"version 1\nbytes missing.txt", "side file line 2: the side file names missing.txt"},
+        {"bytes a.txt\n# a comment\nfirst a.txt", "side file line 3: the side file lists a.txt twice"},
+        {"\ndep a.txt b.txt", "side file line 2: a.txt depends on b.txt"},
+        {"dep b.txt a.txt", "side file line 1: the side file gives dependencies of b.txt"},
+        {"pack a.txt\npack nothing", "side file line 2: the side file packs nothing"},
+        {"group a.txt a.txt", "side file line 1: the group a.txt has the name of a file"},
+        {"version 2\ngroup g missing.txt", "side file line 2: g depends on missing.txt"},
+    };
+    for (const auto& [text, expected] : cases) {
+        try {
+            LoadResourceTree(src.path(), ParseSideFile(text), "resources.txt");
+            ADD_FAILURE() << text << " was accepted";
+        } catch (const core::Exception& failure) {
+            EXPECT_TRUE(failure.Message().starts_with(expected)) << failure.Message();
+        }
+    }
 }
 
 TEST(MkresTest, EveryDamagedFormIsRefused) {
