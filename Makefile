@@ -6,16 +6,20 @@ JOBS ?= $(shell nproc)
 # ccache speeds up rebuilds where it is installed; the build does not need it.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps demo test build-release build-asan build-tsan clean
+.PHONY: deps demo test build-release build-asan build-tsan build-demo clean
 
 deps:
 	bash scripts/setup-deps.sh
 
-# One configure and build per preset (explicit rules: make applies no pattern rule to a phony target).
+# One configure and build per preset (explicit rules: make applies no pattern rule to a phony target);
+# the second argument, when given, names the only targets to build.
 define build_preset
 	cmake --preset $(1) $(LAUNCHER)
-	cmake --build --preset $(1) -j $(JOBS)
+	cmake --build --preset $(1) -j $(JOBS) $(if $(2),--target $(2))
 endef
+
+# What the demo runs: the client, the package and resource builders and the stand-in services.
+DEMO_TARGETS := tarvix mkpkg mkres resource_server report_server game_peer
 
 build-release: deps
 	$(call build_preset,release)
@@ -26,9 +30,12 @@ build-asan: deps
 build-tsan: deps
 	$(call build_preset,tsan)
 
+build-demo: deps
+	$(call build_preset,release,$(DEMO_TARGETS))
+
 # The boot twice against local stand-in services (scripts/demo.py: sample data, servers, summary),
 # then the bridge's demo script.
-demo: build-release
+demo: build-demo
 	python3 scripts/demo.py build/release
 	./build/release/app/tarvix script sample/scripts/demo.lua --dt 0.02 --frames 600
 

@@ -3,6 +3,7 @@
 #include "ClientMode.hpp"
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -64,9 +65,23 @@ void shutDown() {
     if (host) host->CloseServer();
 }
 
+// Why the data folder holds no application package to boot from, empty when it holds one.
+std::string missingPackage() {
+    const std::string& dataPath = engine::Application::DataPath();
+    std::error_code failure;
+    if (std::filesystem::is_directory(dataPath, failure) && !std::filesystem::is_empty(dataPath, failure) &&
+        !failure)
+        return {};
+    return "there is no application package in " + dataPath + " (tools/mkpkg builds one)";
+}
+
 }  // namespace
 
 int RunClientMode(int64_t maxFrames, bool steppedClock) {
+    if (const std::string missing = missingPackage(); !missing.empty()) {
+        engine::EngineLog::LogError("Boot stopped: " + missing);
+        return kClientBootFailed;
+    }
     RegisterLayers();
     shell::RegisterBoot();
     shell::BuildSettings::Load();

@@ -99,7 +99,7 @@ Options Parse(std::span<const std::string_view> args, bool scriptMode) {
                 argument, [](double s) { return std::isfinite(s) && s > 0; }, "a number of seconds above 0");
         }
     }
-    if (scriptMode && !options.help) {
+    if (scriptMode && !options.help && !options.version) {
         if (!options.script) throw CommandLineError("script needs a FILE.lua");
         std::error_code failure;
         if (!std::filesystem::is_regular_file(*options.script, failure))
@@ -125,8 +125,9 @@ std::string UsageText() {
            "script form runs FILE.lua on the script bridge instead ('tarvix script --help' tells more).\n"
            "\n"
            "  --data DIR    the application's folders: DIR/app (data, built-in resources in\n"
-           "                DIR/app/Resources), DIR/persistent, DIR/streaming and DIR/cache (made when\n"
-           "                missing); default $XDG_DATA_HOME/tarvix or ~/.local/share/tarvix\n"
+           "                DIR/app/Resources), DIR/streaming (the package index DIR/streaming/Pkg),\n"
+           "                DIR/persistent and DIR/cache; app, persistent and cache are made when\n"
+           "                missing; default $XDG_DATA_HOME/tarvix or ~/.local/share/tarvix\n"
            "  --frames N    stop after N frames at the latest\n"
            "  --dt SECONDS  step the clock by exactly SECONDS a frame without waiting (reproducible runs)\n"
            "  --version     show the version\n"
@@ -134,9 +135,10 @@ std::string UsageText() {
            "Options also take their value as --name=value; '--' ends the options.\n"
            "\n"
            "The engine log goes to standard error. Exit status: 0 after a clean quit, 1 when the boot\n"
-           "stops (no scripts, a Main.lua that does not load, no script global Main), 2 for a bad\n"
-           "command line, 130 after SIGINT and 143 after SIGTERM (both quit through the normal quit:\n"
-           "quit events, settings saved).\n";
+           "stops (no package in DIR/app, no scripts, a Main.lua that does not load, no script global\n"
+           "Main), 2 for a bad command line, 130 after SIGINT and 143 after SIGTERM (both quit through\n"
+           "the normal quit: quit events, settings saved). A boot dialog that nobody answers headless\n"
+           "is logged once; the run then waits until --frames N have run or a signal ends it.\n";
 }
 
 }  // namespace tarvix::app

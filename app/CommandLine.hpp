@@ -28,7 +28,8 @@ public:
 };
 
 // `args` without the program name (and, for script mode, without "script"). The client takes no
-// plain argument; script mode takes exactly one, an existing file. Fails with CommandLineError.
+// plain argument; script mode takes exactly one, an existing file, unless --help or --version is
+// given. Fails with CommandLineError.
 Options ParseCommandLine(std::span<const std::string_view> args);
 Options ParseScriptCommandLine(std::span<const std::string_view> args);
 

@@ -21,11 +21,15 @@
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/native/common/Easy.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/host/LuaManager.hpp"
+#include "script_api/host/ScriptLoader.hpp"
+#include "shell/boot/GameManager.hpp"
 #include "shell/entry/Main.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/ShellStart.hpp"
+#include "shell/facade/StartUpRegistry.hpp"
 #include "shell/settings/BuildSettings.hpp"
 #include "shell/settings/ManagerName.hpp"
 
@@ -39,17 +43,11 @@ constexpr int32_t kFrameRate = 60;
 
 // The script mode's command line: the file, --frames, --dt and --data (see CommandLine).
 struct ScriptOptions {
-    fs::path file;                    // the main file
-    int64_t maxFrames = -1;           // --frames N; -1 steps until the script quits
-    std::optional<double> frameTime;  // --dt SECONDS: every frame advances the clock by exactly this
+    fs::path file;                     // the main file
+    int64_t maxFrames = -1;            // --frames N; -1 steps until the script quits
+    std::optional<double> frameTime;   // --dt SECONDS: every frame advances the clock by exactly this
     std::optional<fs::path> dataRoot;  // --data DIR
 };
-
-ScriptOptions parseScriptOptions(std::span<const std::string_view> args) {
-    Options parsed = ParseScriptCommandLine(args);
-    if (!parsed.script) throw CommandLineError("script needs a FILE.lua");
-    return {*parsed.script, parsed.maxFrames, parsed.frameTime, parsed.dataRoot};
-}
 
 std::optional<std::vector<uint8_t>> readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -57,19 +55,21 @@ std::optional<std::vector<uint8_t>> readFile(const fs::path& file) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// "a.b" names folder/a/b.lua. Names with an empty segment or a path separator name nothing, and so
-// does a file that symbolic links resolve to outside the folder: no module is read from outside it.
+// A script name resolves as the client's package loader resolves it (ScriptLoader::FileName), below
+// the folder: "a/b" names folder/a/b.lua, "a.b" and "a.b.lua" name folder/a.b.lua. Names with an
+// empty segment or a backslash name nothing, and so does a file that ".." or symbolic links resolve
+// to outside the folder: no script is read from outside it.
 std::optional<fs::path> moduleFile(const fs::path& folder, std::string_view name) {
+    const std::string fileName = script_api::ScriptLoader::FileName(std::string(name));
     fs::path file = folder;
     size_t start = 0;
-    while (start <= name.size()) {
-        const size_t dot = std::min(name.find('.', start), name.size());
-        const std::string_view segment = name.substr(start, dot - start);
-        if (segment.empty() || segment.find_first_of("/\\") != std::string_view::npos) return std::nullopt;
+    while (start <= fileName.size()) {
+        const size_t slash = std::min(fileName.find('/', start), fileName.size());
+        const std::string_view segment = std::string_view(fileName).substr(start, slash - start);
+        if (segment.empty() || segment.find('\\') != std::string_view::npos) return std::nullopt;
         file /= std::string(segment);
-        start = dot + 1;
+        start = slash + 1;
     }
-    file += ".lua";
     std::error_code failure;
     const fs::path root = fs::canonical(folder, failure);
     if (failure) return std::nullopt;
@@ -94,6 +94,25 @@ void installLoader(const fs::path& mainFile) {
     };
 }
 
+// The boot manager with its services for scripts, but none of the boot's steps.
+void registerBootManagerWithoutBoot() {
+    shell::StartUpRegistry::RegisterManager(shell::ManagerName::Game, [](engine::GameObject& owner) {
+        core::Ref<shell::GameManager> manager = owner.AddComponent<shell::GameManager>();
+        manager->runBoot = false;
+        return core::Ref<shell::Manager>(manager);
+    });
+}
+
+// The package in the data folder, as the boot sets it, so that packaged tables and files are read.
+void usePackage() {
+    const std::string& dataPath = engine::Application::DataPath();
+    std::error_code failure;
+    if (!fs::is_directory(dataPath, failure)) return;
+    if (const int32_t code = native::Easy::SetAPKPath(dataPath); code != 1)
+        engine::EngineLog::LogError("The package folder " + dataPath + " is refused with code " +
+                                    std::to_string(code));
+}
+
 void stepFrames(const ScriptOptions& options, engine::ManualClock* clock) {
     if (!clock) {
         engine::FrameLoop::Run(options.maxFrames);
@@ -115,7 +134,9 @@ int runScript(const ScriptOptions& options) {
     int status = 0;
     {
         RegisterLayers();
+        registerBootManagerWithoutBoot();
         shell::BuildSettings::Load();
+        usePackage();
         // The managers on "GameManager" (among them the script host, which makes the bridge server)
         // and the "UpdateObject", as after the boot; the script gets the global function table too.
         shell::ShellStart::Run();
@@ -147,17 +168,18 @@ int runScript(const ScriptOptions& options) {
 }  // namespace
 
 int RunScriptMode(std::span<const std::string_view> args) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << ScriptUsageText();
-        return 0;
-    }
-    ScriptOptions options;
+    Options parsed;
     try {
-        options = parseScriptOptions(args);
+        parsed = ParseScriptCommandLine(args);
     } catch (const CommandLineError& failure) {
         std::cerr << "tarvix script: " << failure.what() << "\nTry 'tarvix script --help'.\n";
         return kScriptBadCommandLine;
     }
+    if (parsed.help || parsed.version) {
+        std::cout << (parsed.help ? ScriptUsageText() : VersionText());
+        return 0;
+    }
+    const ScriptOptions options{*parsed.script, parsed.maxFrames, parsed.frameTime, parsed.dataRoot};
     engine::Application::SetRoot(options.dataRoot.value_or(engine::Application::DefaultRoot()));
     engine::Time::SetTargetFrameRate(kFrameRate);
     return runScript(options);
@@ -165,18 +187,22 @@ int RunScriptMode(std::span<const std::string_view> args) {
 
 std::string ScriptUsageText() {
     return "Usage: tarvix script FILE.lua [--data DIR] [--frames N] [--dt SECONDS]\n"
-           "Makes the managers on \"GameManager\" (the script host among them) and boots the script\n"
-           "bridge with the global function table, runs FILE.lua as the main file and its global\n"
-           "\"main\", then steps frames until the script quits the application or N frames have run.\n"
+           "       tarvix script --version | --help\n"
+           "Makes the client's managers on \"GameManager\" (the script host and the boot manager among\n"
+           "them, without the boot's network and resource steps), boots the script bridge with the\n"
+           "global function table, runs FILE.lua as the main file and its global \"main\", then steps\n"
+           "frames until the script quits the application or N frames have run.\n"
            "\n"
-           "  --data DIR    the application's folders, as for the client\n"
+           "  --data DIR    the application's folders, as for the client; the tables and files of the\n"
+           "                package in DIR/app are read\n"
            "  --frames N    stop after N frames at the latest\n"
            "  --dt SECONDS  advance the clock by exactly SECONDS per frame, without waiting\n"
            "Options also take their value as --name=value; '--' ends the options.\n"
            "\n"
-           "require \"a.b\" reads a/b.lua from the folder of FILE.lua. Exit status: 0 after the run,\n"
-           "1 when the file does not compile, fails while its main chunk runs or its \"main\" fails,\n"
-           "2 for a bad command line, 130 after SIGINT and 143 after SIGTERM.\n";
+           "Scripts are named as in the client's package, below the folder of FILE.lua: require \"a/b\"\n"
+           "reads a/b.lua; require \"a.b\" and dofile(\"a.b.lua\") read a.b.lua.\n"
+           "Exit status: 0 after the run, 1 when the file does not compile, fails while its main chunk\n"
+           "runs or its \"main\" fails, 2 for a bad command line, 130 after SIGINT and 143 after SIGTERM.\n";
 }
 
 }  // namespace tarvix::app

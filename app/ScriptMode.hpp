@@ -1,5 +1,5 @@
-// ScriptMode: `tarvix script FILE.lua [--frames N] [--dt SECONDS]`, a developer mode that runs one
-// script file on the bridge server.
+// ScriptMode: `tarvix script FILE.lua [--data DIR] [--frames N] [--dt SECONDS]`, a developer mode
+// that runs one script file on the bridge server.
 #pragma once
 
 #include <span>

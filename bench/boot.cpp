@@ -136,7 +136,7 @@ struct BootSetup {
             if (entry.is_regular_file()) fs::copy_file(entry, root / "app" / entry.path().filename());
         fs::remove_all(root / "app/Pkg");
         fs::create_directories(root / "streaming");
-        fs::copy(out / "app/Pkg", root / "streaming/Pkg", fs::copy_options::recursive);
+        fs::copy(out / "streaming/Pkg", root / "streaming/Pkg", fs::copy_options::recursive);
         fs::copy_file(fs::path(TARVIX_SOURCE_DIR) / "sample/streaming/loadingbg.jpg",
                       root / "streaming/loadingbg.jpg");
 

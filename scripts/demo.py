@@ -5,6 +5,7 @@ prints a summary of each boot: the files and bytes it downloaded and the time of
 
 usage: scripts/demo.py BUILD_DIR [--work DIR] [--timeout SECONDS] [--boots N] [--development]
                        [--package SOURCE] [-- CLIENT_ARGUMENTS...]
+       scripts/demo.py BUILD_DIR --stand-ins [--data ROOT] [--work DIR]
 
 BUILD_DIR holds the built tools and the client (build/release). The client's data root is
 WORK/sample-data (WORK defaults to BUILD_DIR/demo); every server's log and port file lands in WORK.
@@ -15,12 +16,19 @@ there, and the boot fails). --package boots another package source than sample/p
 scripts and built-in resources; the sample's resources and build settings stay). Exit status 0
 when every boot ran to the sample's own quit, the first downloaded its start-up set and every later
 one downloaded nothing; 1 otherwise; 2 for a bad command line.
+
+With --stand-ins it only starts the stand-ins (the resource server on the sample's resources) and
+runs them until SIGINT or SIGTERM, printing their ports. With --data ROOT it also points the data
+root ROOT (built with mkres and mkpkg) at them: it writes app/Resources/AssetBundleServerURL.txt and
+sets the service hosts in app/build-settings.txt, keeping the root's other settings; the report
+server checks signatures with the root's TARVIX_SIGNING_KEY (the sample's when the root has none).
 """
 
 import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -151,7 +159,7 @@ def build_sample_data(build, work, package, development):
             shutil.copy2(entry, app / entry.name)
     shutil.rmtree(app / "Pkg", ignore_errors=True)
     streaming.mkdir(parents=True, exist_ok=True)
-    shutil.copytree(resources / "app" / "Pkg", streaming / "Pkg")
+    shutil.copytree(resources / "streaming" / "Pkg", streaming / "Pkg")
     for entry in (SAMPLE / "streaming").iterdir():
         shutil.copy2(entry, streaming / entry.name)
     return root, resources / "server"
@@ -161,10 +169,15 @@ def run(command):
     subprocess.run([str(part) for part in command], check=True, stdout=subprocess.DEVNULL)
 
 
+def settings_in(path):
+    """NAME=value lines of a build settings file; none when it is missing."""
+    lines = path.read_text().splitlines() if path.exists() else []
+    return [line for line in lines if line.strip() and not line.lstrip().startswith("#")]
+
+
 def sample_settings():
     """NAME=value lines of the sample's build settings."""
-    lines = (SAMPLE / "package" / "build-settings.txt").read_text().splitlines()
-    return [line for line in lines if line.strip() and not line.lstrip().startswith("#")]
+    return settings_in(SAMPLE / "package" / "build-settings.txt")
 
 
 def resource_version():
@@ -176,12 +189,20 @@ def resource_version():
     raise RuntimeError("sample/resources/resources.txt names no version")
 
 
-def signing_key(settings):
+def setting(settings, wanted):
+    """The value of one NAME=value line, or None."""
     for line in settings:
         name, _, value = line.partition("=")
-        if name.strip() == SIGNING_KEY_SETTING:
+        if name.strip() == wanted:
             return value.strip()
-    raise RuntimeError(f"the sample's build settings lack {SIGNING_KEY_SETTING}")
+    return None
+
+
+def signing_key(settings):
+    key = setting(settings, SIGNING_KEY_SETTING)
+    if key is None:
+        raise RuntimeError(f"the sample's build settings lack {SIGNING_KEY_SETTING}")
+    return key
 
 
 def point_client_at(root, settings, resource_port, report_port):
@@ -195,7 +216,70 @@ def point_client_at(root, settings, resource_port, report_port):
     services = [f"TARVIX_{service}_HOST={host}" for service in ("TELEMETRY", "ERROR_REPORT", "VERSION")]
     services.append("TARVIX_SERVICE_SCHEME=http")
     services.append("TARVIX_FULL_LOG=1")  # the boot's ordinary lines, which the entry component would drop
-    (root / "app" / "build-settings.txt").write_text("\n".join(settings + services) + "\n")
+    replaced = {line.partition("=")[0] for line in services}
+    kept = [line for line in settings if line.partition("=")[0].strip() not in replaced]
+    (root / "app" / "build-settings.txt").write_text("\n".join(kept + services) + "\n")
+
+
+def start_stand_ins(build, work, server_tree, key, services):
+    """Starts the resource server on `server_tree`, the report server checking signatures with `key`
+    and the game peer, appending each to `services`; returns (their ports by name, the peer's input,
+    which it reads until it is closed)."""
+    services.append(Service("resource_server", [str(build / "tools/resource_server/resource_server"),
+                                                str(server_tree), "--log-served"], work))
+    services.append(Service("report_server", [str(build / "tools/report_server/report_server"), "--key", key,
+                                              "--manifest-version", resource_version(), "--log-requests"], work))
+    peer_read, peer_input = os.pipe()
+    try:
+        services.append(Service("game_peer", [str(build / "tools/game_peer/game_peer"), "--protocols",
+                                              str(SAMPLE / "game_peer.protocols")], work, stdin=peer_read))
+        ports = {service.name: service.wait_port() for service in services}
+    except BaseException:
+        os.close(peer_input)
+        raise
+    finally:
+        os.close(peer_read)
+    print("stand-ins on 127.0.0.1: " + ", ".join(f"{name} {port}" for name, port in ports.items()), flush=True)
+    return ports, peer_input
+
+
+def stop_stand_ins(services, peer_input):
+    if peer_input is not None:
+        os.close(peer_input)
+    for service in reversed(services):
+        service.stop()
+
+
+def run_stand_ins(build, work, root):
+    """The stand-ins alone, until SIGINT or SIGTERM; `root`, when given, is pointed at them."""
+    settings = settings_in(root / "app" / "build-settings.txt") if root else []
+    key = setting(settings, SIGNING_KEY_SETTING)
+    if key is None:
+        key = signing_key(sample_settings())
+        settings.append(f"{SIGNING_KEY_SETTING}={key}")
+    resources = work / "resources"
+    shutil.rmtree(resources, ignore_errors=True)
+    run([build / "tools/mkres/mkres", "build", SAMPLE / "resources", resources])
+    stop = threading.Event()
+    for number in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(number, lambda *_: stop.set())
+    services = []
+    peer_input = None
+    try:
+        ports, peer_input = start_stand_ins(build, work, resources / "server", key, services)
+        if root:
+            point_client_at(root, settings, ports["resource_server"], ports["report_server"])
+            print(f"{root} points at them; boot it with:\n  GAME_PEER_PORT={ports['game_peer']} "
+                  f"{build / 'app/tarvix'} --data {root}", flush=True)
+        print(f"their logs are in {work}; SIGINT or SIGTERM stops them", flush=True)
+        while not stop.wait(0.2):
+            for service in services:
+                if service.process.poll() is not None:
+                    raise RuntimeError(f"{service.name} stopped (status {service.process.returncode}); "
+                                       f"see {service.log_path}")
+    finally:
+        stop_stand_ins(services, peer_input)
+    return 0
 
 
 def boot(number, build, root, environment, timeout, work, client_arguments):
@@ -279,6 +363,8 @@ def main():
     parser.add_argument("--boots", type=int, default=2, choices=range(1, 10), metavar="N")
     parser.add_argument("--development", action="store_true")
     parser.add_argument("--package", type=Path, default=SAMPLE / "package")
+    parser.add_argument("--stand-ins", action="store_true")
+    parser.add_argument("--data", type=Path)
     argv = sys.argv[1:]
     split = argv.index("--") if "--" in argv else len(argv)
     args = parser.parse_args(argv[:split])
@@ -286,28 +372,23 @@ def main():
     build = args.build.resolve()
     work = (args.work or build / "demo").resolve()
     work.mkdir(parents=True, exist_ok=True)
+    if args.data and not args.stand_ins:
+        parser.error("--data goes with --stand-ins")
+    if args.data and not (args.data / "app").is_dir():
+        parser.error(f"{args.data} holds no application package folder app (mkpkg SOURCE {args.data} makes it)")
+    if args.stand_ins:
+        try:
+            return run_stand_ins(build, work, args.data.resolve() if args.data else None)
+        except (RuntimeError, OSError, subprocess.CalledProcessError) as problem:
+            return fail(str(problem))
 
     services = []
     peer_input = None
     try:
         settings = sample_settings()
         root, server_tree = build_sample_data(build, work, args.package.resolve(), args.development)
-        resource = Service("resource_server",
-                           [str(build / "tools/resource_server/resource_server"), str(server_tree), "--log-served"],
-                           work)
-        services.append(resource)
-        report = Service("report_server",
-                         [str(build / "tools/report_server/report_server"), "--key", signing_key(settings),
-                          "--manifest-version", resource_version(), "--log-requests"], work)
-        services.append(report)
-        # The game peer runs until its standard input closes.
-        peer_read, peer_input = os.pipe()
-        peer = Service("game_peer", [str(build / "tools/game_peer/game_peer"), "--protocols",
-                                     str(SAMPLE / "game_peer.protocols")], work, stdin=peer_read)
-        os.close(peer_read)
-        services.append(peer)
-        ports = {service.name: service.wait_port() for service in services}
-        print("stand-ins on 127.0.0.1: " + ", ".join(f"{name} {port}" for name, port in ports.items()))
+        ports, peer_input = start_stand_ins(build, work, server_tree, signing_key(settings), services)
+        resource, report, peer = services
         point_client_at(root, settings, ports["resource_server"], ports["report_server"])
         environment = dict(os.environ, GAME_PEER_HOST="127.0.0.1", GAME_PEER_PORT=str(ports["game_peer"]))
 
@@ -330,10 +411,7 @@ def main():
     except (RuntimeError, OSError, subprocess.CalledProcessError) as problem:
         return fail(str(problem))
     finally:
-        if peer_input is not None:
-            os.close(peer_input)
-        for service in reversed(services):
-            service.stop()
+        stop_stand_ins(services, peer_input)
 
     summary(results)
     problems = [f"boot {n} ended with status {r['status']}" for n, r in enumerate(results, 1) if r["status"] != 0]

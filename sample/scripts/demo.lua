@@ -1,6 +1,6 @@
 -- The bridge at work: an engine object made and found from the script, a timer, a script thread
 -- waiting on seconds, vector math and a byte array round trip. Run by `make demo`.
-local report = require "demo.report"
+local report = require "demo/report"
 
 local V3 = Engine.Vector3
 

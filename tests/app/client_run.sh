@@ -16,7 +16,7 @@ trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$work"' EXIT
 "$mkres" build "$resources" "$work/res" >/dev/null || exit 3
 "$mkpkg" $layout "$package" "$root" >/dev/null || exit 3
 find "$work/res/app" -maxdepth 1 -type f -exec cp {} "$root/app/" \;
-mkdir -p "$root/streaming" && cp -r "$work/res/app/Pkg" "$root/streaming/Pkg"
+mkdir -p "$root/streaming" && cp -r "$work/res/streaming/Pkg" "$root/streaming/Pkg"
 "$server" "$work/res/server" --port-file "$work/port" >/dev/null 2>&1 &
 pid=$!
 tries=0

@@ -53,7 +53,7 @@ protected:
             if (entry.is_regular_file())
                 std::filesystem::copy_file(entry.path(), root / "app" / entry.path().filename());
         std::filesystem::create_directories(root / "streaming");
-        std::filesystem::copy(work / "res" / "app" / "Pkg", root / "streaming" / "Pkg");
+        std::filesystem::copy(work / "res" / "streaming" / "Pkg", root / "streaming" / "Pkg");
         for (const auto& entry : std::filesystem::directory_iterator(sample / "streaming"))
             std::filesystem::copy_file(entry.path(), root / "streaming" / entry.path().filename());
 

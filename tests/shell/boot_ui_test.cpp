@@ -128,6 +128,12 @@ TEST_F(BootUiTest, TheDialogShowsItsTextsAndRunsEachActionOnce) {
     EXPECT_EQ(text("Panel/OK/Text"), "重试");
     EXPECT_EQ(text("Panel/Cancel/Text"), "退出");
 
+    frames(3);
+    EXPECT_EQ(logged(engine::LogType::Error),
+              std::vector<std::string>{
+                  "Dialog \"网络错误\": 无法连接网络,是否重试? [重试] [退出] (waiting for a click)"})
+        << "once, however long it waits";
+
     core::Ref<core::IEnumerator> wait = box.Update();
     EXPECT_TRUE(wait->MoveNext()) << "not clicked: one more frame";
     events->ProcessPointer(kOk, true);

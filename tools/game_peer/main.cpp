@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,31 +23,45 @@ using namespace tarvix::game_peer;
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: game_peer [--port-file F] [--protocols FILE] [--no-init-key] [--no-ping-reply] [--split]\n"
+    "                 [--key P0,P1]\n"
+    "       game_peer --help\n"
+    "A game-server peer on 127.0.0.1 that checks every client frame; it runs until its standard\n"
+    "input closes. The protocol FILE holds one protocol a line (\"#\" starts a comment line):\n"
+    "  client ID NAME SIGNATURE   a protocol the client sends, ID its number\n"
+    "  server NAME SIGNATURE      a protocol the client receives (numbered from 1 in file order)\n"
+    "Calls are echoed back under the same name. --no-init-key sends no key frame, --no-ping-reply\n"
+    "leaves pings unanswered, --split sends answers byte by byte, --key sets the key positions.\n";
+
 int usage(const std::string& problem) {
-    std::cerr << "game_peer: " << problem << "\n";
+    std::cerr << "game_peer: " << problem << "\n" << kUsage;
     return 2;
 }
 
-bool readProtocols(const std::string& path, GamePeer& peer) {
+// Adds the file's protocols; a failure text naming the file, and the line when one does not read.
+std::optional<std::string> readProtocols(const std::string& path, GamePeer& peer) {
     std::ifstream file(path);
-    if (!file) return false;
+    if (!file) return "cannot read '" + path + "'";
     std::string line;
-    while (std::getline(file, line)) {
+    for (int number = 1; std::getline(file, line); ++number) {
         std::istringstream words(line);
-        std::string kind, name, signature;
+        std::string kind, name, signature, extra;
         words >> kind;
-        if (kind == "client") {
-            int id = 0;
-            words >> id >> name >> signature;
+        if (kind.empty() || kind[0] == '#') continue;
+        int id = -1;
+        if (kind == "client") words >> id;
+        words >> name >> signature;
+        const bool read =
+            !words.fail() && !(words >> extra) && (kind != "client" || (id >= 0 && id <= 0xffff));
+        if (!read || (kind != "client" && kind != "server"))
+            return path + " line " + std::to_string(number) + ": cannot read '" + line + "'";
+        if (kind == "client")
             peer.AddClientProtocol(static_cast<uint16_t>(id), name, signature);
-        } else if (kind == "server") {
-            words >> name >> signature;
+        else
             peer.AddServerProtocol(name, signature);
-        } else if (!kind.empty() && kind[0] != '#') {
-            return false;
-        }
     }
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -56,7 +71,10 @@ int main(int argc, char** argv) {
     std::string protocols, portFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--no-init-key") {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--no-init-key") {
             options.sendInitKey = false;
         } else if (arg == "--no-ping-reply") {
             options.replyPings = false;
@@ -77,8 +95,8 @@ int main(int argc, char** argv) {
         }
     }
     GamePeer peer(options);
-    if (!protocols.empty() && !readProtocols(protocols, peer))
-        return usage("cannot read '" + protocols + "'");
+    if (!protocols.empty())
+        if (std::optional<std::string> failure = readProtocols(protocols, peer)) return usage(*failure);
     if (!portFile.empty() && !tarvix::tools::WritePortFile(portFile, peer.port())) {
         std::cerr << "game_peer: cannot write the port file " << portFile << "\n";
         return 1;

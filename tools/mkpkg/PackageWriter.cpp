@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kResources = "Resources";
 constexpr const char* kScripts = "script";
+constexpr const char* kBuildSettings = "build-settings.txt";  // read by the client under this name
 constexpr const char* kDevelopmentFolder = "lua";
 constexpr const char* kDevelopmentText = "lua/?.lua";
 
@@ -35,7 +36,10 @@ PackageSummary WritePackage(const fs::path& source, const fs::path& out, bool de
         const fs::path relative = entry.path().lexically_relative(source);
         const std::string plainPath = relative.generic_string();
         const std::string top = relative.begin()->string();
-        if (top == kResources) {
+        if (relative == kBuildSettings) {
+            copyInto(entry.path(), app / kBuildSettings);
+            summary.buildSettings = true;
+        } else if (top == kResources) {
             copyInto(entry.path(), app / relative);
             ++summary.resources;
         } else if (development && top == kScripts) {

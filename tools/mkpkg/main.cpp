@@ -10,8 +10,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: mkpkg [--dev] SOURCE OUT\n"
-    "Writes the application package OUT/app from SOURCE; with --dev the scripts below\n"
-    "SOURCE/script go to the development tree OUT/lua/Game and OUT/ls.txt instead.\n";
+    "       mkpkg --help\n"
+    "Writes the application package OUT/app from SOURCE: SOURCE/Resources (the built-in\n"
+    "resources, AssetBundleServerURL.txt among them) and SOURCE/build-settings.txt as they are,\n"
+    "every other file under the MD5 name of its path; with --dev the scripts below SOURCE/script\n"
+    "go to the development tree OUT/lua/Game and OUT/ls.txt instead.\n";
 
 }  // namespace
 
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
             tarvix::mkpkg::WritePackage(std::string(paths[0]), std::string(paths[1]), development);
         std::cout << summary.hashed << " hashed files, " << summary.resources << " resources";
         if (development) std::cout << ", " << summary.plain << " development scripts";
+        if (summary.buildSettings) std::cout << ", the build settings";
         std::cout << ", written to " << paths[1] << "\n";
         return 0;
     } catch (const std::exception& failure) {

@@ -1,11 +1,12 @@
-// PackageFolder: the package's Pkg/ folder (manifest, read-only index, packaged files).
+// PackageFolder: the package index folder that the client reads below its streaming folder (manifest,
+// read-only index, packaged files).
 #include "mkres/TreeOutputs.hpp"
 #include "resources/cache/DiskRecord.hpp"
 
 namespace tarvix::mkres {
 
 void WritePackageFolder(const ResourceTree& tree, const std::filesystem::path& out) {
-    const auto pkg = out / "app" / "Pkg";
+    const auto pkg = out / "streaming" / "Pkg";
     std::string index;
     for (std::size_t i = 0; i < tree.files.size(); ++i) {
         const SourceFile& file = tree.files[i];

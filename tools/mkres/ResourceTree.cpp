@@ -47,7 +47,8 @@ ResourceTree LoadResourceTree(const fs::path& source, const SideFile& side, cons
     for (const auto& [name, members] : side.groups) {
         std::string listing;
         for (const std::string& member : members) listing += member + "\n";
-        if (!byPath.emplace(name, listing).second) Fail("the group " + name + " has the name of a file");
+        if (!byPath.emplace(name, listing).second)
+            Fail(side.Where("group " + name) + "the group " + name + " has the name of a file");
         auto& groupDeps = deps[name];
         groupDeps.insert(groupDeps.end(), members.begin(), members.end());
     }
@@ -55,28 +56,40 @@ ResourceTree LoadResourceTree(const fs::path& source, const SideFile& side, cons
     ResourceTree tree;
     tree.version = side.version;
     std::map<std::string, std::uint32_t> position;
-    auto add = [&](const std::string& plain) {
+    // `list` is the statement that lists the file ("bytes", "first"), empty for the other files.
+    auto add = [&](const std::string& plain, const std::string& list) {
+        const std::string where = list.empty() ? std::string() : side.Where(list + " " + plain);
         auto it = byPath.find(plain);
-        if (it == byPath.end()) Fail("the side file names " + plain + ", which the source folder lacks");
+        if (it == byPath.end())
+            Fail(where + "the side file names " + plain + ", which the source folder lacks");
         if (!position.emplace(plain, std::uint32_t(tree.files.size())).second)
-            Fail("the side file lists " + plain + " twice");
+            Fail(where + "the side file lists " + plain + " twice");
         tree.files.push_back({plain, Md5Name(plain), it->second, false});
     };
-    for (const std::string& p : side.bytes) add(p);
+    for (const std::string& p : side.bytes) add(p, "bytes");
     tree.bytesEnd = std::uint32_t(tree.files.size());
-    for (const std::string& p : side.first) add(p);
+    for (const std::string& p : side.first) add(p, "first");
     tree.firstEnd = std::uint32_t(tree.files.size());
     for (const auto& [plain, bytes] : byPath)
-        if (!position.count(plain)) add(plain);
+        if (!position.count(plain)) add(plain, "");
 
     std::set<std::string> packed(side.pack.begin(), side.pack.end());
     for (const std::string& p : packed)
-        if (!position.count(p)) Fail("the side file packs " + p + ", which the source folder lacks");
+        if (!position.count(p))
+            Fail(side.Where("pack " + p) + "the side file packs " + p + ", which the source folder lacks");
+    // A dependency comes from a "dep" line or from a group's line.
+    const auto dependencyLine = [&](const std::string& plain, const std::string& dependency) {
+        const std::string where = side.Where("dep " + plain + " " + dependency);
+        return where.empty() ? side.Where("group " + plain) : where;
+    };
     for (const auto& [plain, needs] : deps) {
         if (!position.count(plain))
-            Fail("the side file gives dependencies of " + plain + ", which the source folder lacks");
+            Fail(dependencyLine(plain, needs.front()) + "the side file gives dependencies of " + plain +
+                 ", which the source folder lacks");
         for (const std::string& d : needs)
-            if (!position.count(d)) Fail(plain + " depends on " + d + ", which the source folder lacks");
+            if (!position.count(d))
+                Fail(dependencyLine(plain, d) + plain + " depends on " + d +
+                     ", which the source folder lacks");
     }
 
     for (SourceFile& file : tree.files) {

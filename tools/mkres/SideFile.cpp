@@ -21,6 +21,9 @@ SideFile ParseSideFile(const std::string& text) {
             return core::Exception(core::ExceptionKind::Format, "side file line " + std::to_string(number) +
                                                                     ": cannot read '" + line + "'");
         };
+        std::string statement = w[0] == "group" && w.size() >= 2 ? w[0] + " " + w[1] : w[0];
+        for (std::size_t i = 1; w[0] != "group" && i < w.size(); ++i) statement += " " + w[i];
+        side.lines.emplace(statement, number);
         if (w[0] == "version" && w.size() == 2)
             side.version = w[1];
         else if (w[0] == "bytes" && w.size() == 2)
@@ -37,6 +40,11 @@ SideFile ParseSideFile(const std::string& text) {
             throw bad();
     }
     return side;
+}
+
+std::string SideFile::Where(const std::string& statement) const {
+    const auto found = lines.find(statement);
+    return found == lines.end() ? std::string() : "side file line " + std::to_string(found->second) + ": ";
 }
 
 }  // namespace tarvix::mkres

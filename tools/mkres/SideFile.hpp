@@ -24,6 +24,10 @@ struct SideFile {
     std::vector<std::string> pack;                           // packaged subset
     std::map<std::string, std::vector<std::string>> deps;    // path -> dependencies, in order
     std::map<std::string, std::vector<std::string>> groups;  // group name -> members, in order
+    std::map<std::string, int> lines;  // a statement's words ("dep a b", "group g") -> its first line
+
+    // "side file line N: " for the statement of these words, empty when no line states it.
+    std::string Where(const std::string& statement) const;
 };
 
 // Parses the text; throws core::Exception naming the line of a bad statement.

@@ -7,7 +7,7 @@
 
 namespace tarvix::mkres {
 
-// <out>/app/Pkg/: "VersionInfo", "DiskInfo" (one record per packaged file) and "{md5}.bkg".
+// <out>/streaming/Pkg/, as the client's data root holds it: "VersionInfo", "DiskInfo" (one record per packaged file) and "{md5}.bkg".
 void WritePackageFolder(const ResourceTree& tree, const std::filesystem::path& out);
 // <out>/server/_<platform>/: "{md5}", "_Hash/{md5}_{crc:x}" and the manifest "VersionInfo_<version>";
 // <out>/server/<platform>/ResVersion: "|<version>", the version service's fallback answer.

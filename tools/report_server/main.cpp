@@ -58,6 +58,13 @@ void LogRequests(const report_server::ReportServer& server, const std::atomic<bo
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: report_server --key KEY [--manifest-version V] [--port-file F] [--log-requests]\n"
+    "       report_server --help\n"
+    "Plays the version, telemetry and error-report services on 127.0.0.1 until SIGINT or SIGTERM and\n"
+    "checks the requests' signatures with the signing key KEY (the client's TARVIX_SIGNING_KEY). The\n"
+    "version service answers \"|V\" (default \"1\"); --log-requests prints one line per request.\n";
+
 int main(int argc, char** argv) {
     report_server::ServerConfig config;
     std::string portFile;
@@ -71,10 +78,11 @@ int main(int argc, char** argv) {
             portFile = argv[++i];
         } else if (std::strcmp(argv[i], "--log-requests") == 0) {
             logRequests = true;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
         } else {
-            std::fprintf(stderr,
-                         "usage: report_server --key <signing key> [--manifest-version V] [--port-file F] "
-                         "[--log-requests]\n");
+            std::fprintf(stderr, "report_server: unknown argument '%s'\n%s", argv[i], kUsage);
             return 2;
         }
     }

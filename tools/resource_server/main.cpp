@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -15,18 +17,31 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: resource_server ROOT [--port N] [--port-file F] [--log-served] [--fault PATH:SPEC]...\n"
+    "       resource_server --help\n"
+    "Serves the folder ROOT (an mkres server tree, OUT/server) on 127.0.0.1 until SIGINT or SIGTERM;\n"
+    "--port 0 (the default) takes a free port; --log-served prints \"served PATH BYTES\" for every\n"
+    "whole file. --fault makes PATH (below ROOT) misbehave by SPEC, parts joined by commas: an HTTP\n"
+    "status such as 404, delay=MS, rate=BYTES_PER_SECOND, short (half the body), flip (one byte\n"
+    "changed), fail=K (500 for the first K requests).\n";
+
 int Usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "resource_server: %s\nusage: resource_server ROOT [--port N] [--port-file F] [--log-served] "
-                 "[--fault PATH:SPEC]...\n",
-                 problem.c_str());
+    std::fprintf(stderr, "resource_server: %s\n%s", problem.c_str(), kUsage);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 2) return Usage("missing ROOT");
+    std::error_code failure;
+    if (!std::filesystem::is_directory(argv[1], failure))
+        return Usage("the root '" + std::string(argv[1]) + "' is no folder");
     // Served lines come from the server's threads: declared before the server, so it outlives them.
     std::mutex outputLock;
     tarvix::tools::ResourceServer server(argv[1]);

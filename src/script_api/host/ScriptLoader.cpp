@@ -72,9 +72,10 @@ std::optional<std::string> ScriptLoader::FindFile(const std::string& fileName) c
 
 void ScriptLoader::AddSearchPath(const std::string& path) { searchPaths.push_back(ToPackagePath(path)); }
 
-std::string ScriptLoader::PackageName(const std::string& fileName) {
-    return fileName.ends_with(kLuaSuffix) ? "script/" + fileName
-                                          : "script/" + fileName + std::string(kLuaSuffix);
+std::string ScriptLoader::PackageName(const std::string& fileName) { return "script/" + FileName(fileName); }
+
+std::string ScriptLoader::FileName(const std::string& fileName) {
+    return fileName.ends_with(kLuaSuffix) ? fileName : fileName + std::string(kLuaSuffix);
 }
 
 std::string ScriptLoader::ToPackagePath(std::string path) {

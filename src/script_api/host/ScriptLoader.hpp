@@ -29,8 +29,11 @@ public:
     std::optional<std::string> FindFile(const std::string& fileName) const;
     void AddSearchPath(const std::string& path);
 
-    // "script/{0}" when the name ends in ".lua", else "script/{0}.lua".
+    // "script/" followed by FileName.
     static std::string PackageName(const std::string& fileName);
+    // The name as it is when it ends in ".lua", else with ".lua" appended: "a.b" is "a.b.lua" and
+    // "a/b" is "a/b.lua" (a dot is no folder separator).
+    static std::string FileName(const std::string& fileName);
     // "\" made "/", a "/" appended to a non-empty path without one, then "?.lua".
     static std::string ToPackagePath(std::string path);
 

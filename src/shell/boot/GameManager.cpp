@@ -154,6 +154,7 @@ void GameManager::Start() {
                 static_cast<float>(engine::Screen::Height()) / static_cast<float>(engine::Screen::Width());
             scaler->SetMatchWidthOrHeight(ratio < kTallScreen ? 1.0f : 0.0f);
         }
+    if (!runBoot) return;
     try {
         resources().InitStaticInfo();
         viewLoader->Init();

@@ -94,6 +94,7 @@ public:
     uint64_t startTime = 0;                        // native clock when the resource loading began
     bool mainFinish = false;                       // the main-thread boot work is done
     bool threadFinish = false;                     // the script load on the worker pool is done
+    bool runBoot = true;                           // false: Start runs no boot step (script mode)
     core::Ref<bridge::LuaFunction> getShaderFunc;  // script shader lookup
     core::Ref<bridge::LuaFunction> getPrefabFunc;  // script template lookup
     // Pooled objects by bundle and name; a pool is made on first put.

@@ -1,5 +1,6 @@
 #include "shell/boot/MsgBox.hpp"
 
+#include "platform/engine/EngineLog.hpp"
 #include "platform/engine/EngineObject.hpp"
 #include "platform/engine/Transform.hpp"
 #include "platform/uikit/BuiltInPanel.hpp"
@@ -48,6 +49,9 @@ void MsgBox::Setup(const std::string& title, const std::string& context, const s
     SetText(*go, "Panel/Cancel/Text", cancelText);
     SetText(*go, "Panel/Context", context);
     SetText(*go, "Panel/Title", title);
+    // Nothing is drawn: the log tells why a run waits, past the client's filter of ordinary lines.
+    engine::EngineLog::LogError("Dialog \"" + title + "\": " + context + " [" + okText + "] [" + cancelText +
+                                "] (waiting for a click)");
     const auto attach = [this](std::string_view button, Action Shared::*action) {
         EventTriggerListener* listener =
             EventTriggerListener::Get(Child(*go, button), PointerEventType::PointerClick, false);

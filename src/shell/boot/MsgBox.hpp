@@ -21,8 +21,8 @@ public:
 
     // Builds and shows the dialog: the title "Panel/Title", the text "Panel/Context", the buttons
     // "Panel/OK" and "Panel/Cancel" with their labels "Panel/OK/Text" and "Panel/Cancel/Text". Either
-    // action may be empty. A dialog shown before by this box is discarded first. Without the template
-    // an error is logged and nothing is shown.
+    // action may be empty. A dialog shown before by this box is discarded first. The title, text and
+    // labels are logged once as an error. Without the template an error is logged and nothing is shown.
     void Setup(const std::string& title, const std::string& context, const std::string& okText,
                const std::string& cancelText, Action okAction, Action cancelAction);
 

@@ -1,5 +1,5 @@
 -- Reaches the boot manager's script class: its static members, and the facade's forwarders, which
--- do nothing while no boot manager runs (script mode has none).
+-- reach the boot manager that script mode makes (without running its boot).
 function main()
     local found, bundle, name = GameManager.GetAssetInfo("ui,icon,")
     local partial = GameManager.GetAssetInfo("ui,icon")

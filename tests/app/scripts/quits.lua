@@ -1,5 +1,5 @@
 -- Needs its module from the folder, then quits the application from a timer.
-local greeting = require "lib.greeting"
+local greeting = require "lib/greeting"
 
 function main()
     print(greeting)

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "mkres/Corrupt.hpp"
 #include "mkres/Dump.hpp"
@@ -59,7 +63,7 @@ TEST(MkresTest, SampleTreeReadsBackEqualToItsDump) {
     WriteTables(tree, out.path());
     WriteServerTree(tree, out.path(), "Linux");
 
-    const std::string manifest = ReadWholeFile(out.path() / "app/Pkg/VersionInfo");
+    const std::string manifest = ReadWholeFile(out.path() / "streaming/Pkg/VersionInfo");
     EXPECT_EQ(DumpManifest(Bytes(manifest)), ExpectedDump(tree));
     resources::VersionInfo info;
     info.Setup(Bytes(manifest));
@@ -74,12 +78,12 @@ TEST(MkresTest, SampleTreeReadsBackEqualToItsDump) {
     EXPECT_EQ(info.GetResourceCRC(ui), Crc32(uiBytes)) << "the CRC of the file's bytes";
 
     resources::DiskInfo index;
-    const std::string indexBytes = ReadWholeFile(out.path() / "app/Pkg/DiskInfo");
+    const std::string indexBytes = ReadWholeFile(out.path() / "streaming/Pkg/DiskInfo");
     index.Setup(Bytes(indexBytes));
     EXPECT_EQ(index.Infos().size(), 3u);
     EXPECT_TRUE(index.HasFile(common, info.GetResourceCRC(common)));
     EXPECT_FALSE(index.HasFile(ui, info.GetResourceCRC(ui))) << "not packaged";
-    EXPECT_EQ(ReadWholeFile(out.path() / "app/Pkg" / (common + ".bkg")),
+    EXPECT_EQ(ReadWholeFile(out.path() / "streaming/Pkg" / (common + ".bkg")),
               ReadWholeFile(kSample / "bundles/common.bundle"));
 
     char crc[9];
@@ -134,6 +138,28 @@ TEST(MkresTest, BadSideFilesAreRefused) {
     EXPECT_EQ(tree.files.size(), 1u);
 }
 
+TEST(MkresTest, SideFileErrorsNameTheLineOfTheStatement) {
+    TempDir src;
+    resources::testing::WriteFileBytes(src.file("a.txt"), "a");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"version 1\nbytes missing.txt", "side file line 2: the side file names missing.txt"},
+        {"bytes a.txt\n# a comment\nfirst a.txt", "side file line 3: the side file lists a.txt twice"},
+        {"\ndep a.txt b.txt", "side file line 2: a.txt depends on b.txt"},
+        {"dep b.txt a.txt", "side file line 1: the side file gives dependencies of b.txt"},
+        {"pack a.txt\npack nothing", "side file line 2: the side file packs nothing"},
+        {"group a.txt a.txt", "side file line 1: the group a.txt has the name of a file"},
+        {"version 2\ngroup g missing.txt", "side file line 2: g depends on missing.txt"},
+    };
+    for (const auto& [text, expected] : cases) {
+        try {
+            LoadResourceTree(src.path(), ParseSideFile(text), "resources.txt");
+            ADD_FAILURE() << text << " was accepted";
+        } catch (const core::Exception& failure) {
+            EXPECT_TRUE(failure.Message().starts_with(expected)) << failure.Message();
+        }
+    }
+}
+
 TEST(MkresTest, EveryDamagedFormIsRefused) {
     TempDir src;
     for (const char* name : {"a", "b", "c"}) resources::testing::WriteFileBytes(src.file(name), name);
@@ -167,6 +193,34 @@ TEST(MkresTest, EveryDamagedFormIsRefused) {
     }
     WriteDamagedForms(forms, out.path() / "damaged");
     EXPECT_TRUE(fs::exists(out.path() / "damaged" / "manifest_name_not_hex"));
+}
+
+TEST(MkresTest, DumpNamesTheRecordOfADamagedManifest) {
+    TempDir src;
+    for (const char* name : {"a", "b", "c"}) resources::testing::WriteFileBytes(src.file(name), name);
+    const ResourceTree tree =
+        LoadResourceTree(src.path(), ParseSideFile("dep a b\nbytes a"), "resources.txt");
+    std::string index;
+    for (const auto& r : tree.records) {
+        auto rec = resources::EncodeDiskRecord(r.name, r.crc);
+        index.append(reinterpret_cast<const char*>(rec.data()), rec.size());
+    }
+    const std::string a = Md5Name("a");
+    const std::map<std::string, std::string> expected = {
+        {"manifest_duplicate_name", "manifest record 1 (" + a + ") has the name of record 0: "},
+        {"manifest_index_out_of_range", "manifest record 0 (" + a + ") depends on record 3 of 3: "},
+        {"manifest_name_not_hex", "Manifest record 1 has a name that is not"},
+    };
+    for (const DamagedFile& form : DamagedForms(tree.manifest, index)) {
+        const auto want = expected.find(form.name);
+        if (want == expected.end()) continue;
+        try {
+            DumpManifest(Bytes(form.bytes));
+            ADD_FAILURE() << form.name << " was dumped";
+        } catch (const core::Exception& failure) {
+            EXPECT_NE(failure.Message().find(want->second), std::string::npos) << failure.Message();
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+return "the folder dotted, not the file dotted.name.lua"
