@@ -72,11 +72,3 @@ std::vector<std::string> DownloadTest::TemporaryFiles() const {
 }
 
 }  // namespace tarvix::resources::test
-
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-// The loopback server runs in the system's cpp-httplib, which is not built with the thread
-// sanitizer: its inner accesses cannot be seen paired and are not ours to check.
-extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
-#endif
-#endif
