@@ -1,7 +1,5 @@
 // Fuzzes the asset-bundle reader and the asset decoders: a file opens whole or not at all, and no
 // asset's data is read outside the file. The checksum is set right first, so the table is reached.
-// Textures, their sprites and audio clips are left to the engine's image and audio decoders' own
-// tests: their third-party readers are not fuzzed here.
 #include <zlib.h>
 
 #include <cstddef>
@@ -24,13 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     tarvix::core::Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(bytes, "fuzz");
     if (!bundle) return 0;
-    for (uint8_t kind = 0; IsAssetKind(kind); ++kind) {
-        auto assetKind = static_cast<AssetKind>(kind);
-        if (assetKind == AssetKind::Texture || assetKind == AssetKind::Sprite ||
-            assetKind == AssetKind::AudioClip)
-            continue;
-        bundle->LoadAllAssets(assetKind);
-    }
+    for (uint8_t kind = 0; IsAssetKind(kind); ++kind) bundle->LoadAllAssets(static_cast<AssetKind>(kind));
     bundle->Unload(true);
     return 0;
 }

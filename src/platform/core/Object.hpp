@@ -63,9 +63,9 @@ private:
     friend class Object;
     void Detach() noexcept;  // called by the object's last release, before it is deleted
 
-    std::mutex m_lock;               // guards m_object against a concurrent final release
+    std::mutex m_lock;                    // guards m_object against a concurrent final release
     std::atomic<const Object*> m_object;  // null once the object is deleted; written under m_lock
-    std::atomic<int32_t> m_weak{1};  // weak references plus one held by the live object
+    std::atomic<int32_t> m_weak{1};       // weak references plus one held by the live object
 };
 
 template <class T>
@@ -75,8 +75,10 @@ public:
 
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
+    // The count is reached through Object's own members, so that a class with an AddRef or a
+    // Release of its own cannot take the calls.
     Ref(T* p) noexcept : m_p(p) {
-        if (m_p) m_p->AddRef();
+        if (m_p) m_p->::tarvix::core::Object::AddRef();
     }
     Ref(const Ref& o) noexcept : Ref(o.m_p) {}
     Ref(Ref&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
@@ -85,7 +87,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& o) noexcept : m_p(o.detach()) {}
     ~Ref() {
-        if (m_p) m_p->Release();
+        if (m_p) m_p->::tarvix::core::Object::Release();
     }
 
     Ref& operator=(Ref o) noexcept {

@@ -36,11 +36,17 @@ void FrameLoop::Step() {
     Asset::StepUnloads();
     detail::MessageQueue::Instance().DeliverQueued();
     detail::BehaviourList& behaviours = detail::BehaviourList::Instance();
-    // Scene loads asked for inside a phase take effect once it has ended.
+    // Scene loads asked for inside a phase take effect once it has ended. A phase that fails still
+    // ends, so that later loads outside a frame are not held back.
+    struct InFrameMark {
+        InFrameMark() { SceneManager::SetInFrame(true); }
+        ~InFrameMark() { SceneManager::SetInFrame(false); }
+    };
     auto phase = [](auto&& run) {
-        SceneManager::SetInFrame(true);
-        run();
-        SceneManager::SetInFrame(false);
+        {
+            InFrameMark inFrame;
+            run();
+        }
         SceneManager::RunDeferred();
     };
     phase([&] { behaviours.RunStarts(); });

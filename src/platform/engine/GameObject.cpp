@@ -268,26 +268,55 @@ void GameObject::SetScene(Scene* scene) {
 }
 
 void GameObject::DestroyNow() {
-    if (IsDestroyed() || m_destroying) return;
+    // Depth first on a list of its own rather than the call stack, so that no depth of hierarchy
+    // exhausts the stack: an object's components are told first, then its children go, then it.
+    struct Level {
+        core::Ref<GameObject> object;                 // kept alive until it is finished
+        std::vector<core::Ref<GameObject>> children;  // its children when it began
+        size_t next = 0;                              // index of the next child to begin
+    };
+    std::vector<Level> levels;
+    auto begin = [&levels](GameObject& object) {
+        if (object.IsDestroyed() || object.m_destroying) return;
+        levels.push_back({core::Ref<GameObject>(&object), object.BeginDestroying()});
+    };
+    begin(*this);
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next < level.children.size()) {
+            begin(*level.children[level.next++]);
+        } else if (GameObject* late = level.object->TakeLateChild()) {
+            begin(*late);
+        } else {
+            level.object->FinishDestroying();
+            levels.pop_back();
+        }
+    }
+}
+
+std::vector<core::Ref<GameObject>> GameObject::BeginDestroying() {
     m_destroying = true;
-    core::Ref<GameObject> keepAlive(this);
     std::vector<core::Ref<Component>> components = m_components;
     for (const core::Ref<Component>& component : components) {
         if (component->m_gameObject == this) component->BeginDestroying();
     }
     std::vector<core::Ref<GameObject>> children;
     for (Transform* child : m_transform->m_children) children.emplace_back(child->GetGameObject());
-    for (const core::Ref<GameObject>& child : children) child->DestroyNow();
+    return children;
+}
+
+GameObject* GameObject::TakeLateChild() {
     // Children added by the callbacks go too; one whose own destruction is under way (it destroyed
     // this object from a callback) is cut loose and finishes on its own.
     while (!m_transform->m_children.empty()) {
-        core::Ref<GameObject> child(m_transform->m_children.back()->GetGameObject());
-        if (child->m_destroying) {
-            child->m_transform->SetParent(nullptr, false);
-        } else {
-            child->DestroyNow();
-        }
+        GameObject* child = m_transform->m_children.back()->GetGameObject();
+        if (!child->m_destroying) return child;
+        child->m_transform->SetParent(nullptr, false);
     }
+    return nullptr;
+}
+
+void GameObject::FinishDestroying() {
     m_transform->DetachFromParent();
     for (const core::Ref<Component>& component : m_components) {
         component->EngineObject::SetName(Name());

@@ -102,6 +102,11 @@ private:
     static core::Ref<GameObject> CloneInactive(const GameObject& original);
 
     void DestroyNow() override;
+    // The steps of DestroyNow for one object: its components' destroy callbacks (giving its
+    // children at that point), each child added since, and the end that marks it destroyed.
+    std::vector<core::Ref<GameObject>> BeginDestroying();
+    GameObject* TakeLateChild();  // null when no child is left
+    void FinishDestroying();
     core::Ref<EngineObject> CloneObject(Transform* parent, bool worldPositionStays) const override;
     GameObject* OwningGameObject() override { return this; }
 

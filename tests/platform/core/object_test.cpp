@@ -40,6 +40,31 @@ TEST(Object, LastReleaseDeletesAndWeakLockThenFails) {
     EXPECT_EQ(copied.Lock(), nullptr);
 }
 
+// A class may have members named AddRef and Release of its own (a pool's release, say): holding it
+// through references still counts through the object's own count.
+class WithOwnRelease : public Tracked {
+public:
+    using Tracked::Tracked;
+    void AddRef() { ++ownAddRefs; }
+    void Release() { ++ownReleases; }
+    int ownAddRefs = 0;
+    int ownReleases = 0;
+};
+
+TEST(Object, ReferencesCountThroughTheObjectEvenWhenAClassHasItsOwnRelease) {
+    std::atomic<int> deaths{0};
+    Ref<WithOwnRelease> strong = MakeRef<WithOwnRelease>(deaths);
+    {
+        Ref<WithOwnRelease> copy = strong;
+        EXPECT_EQ(strong->RefCount(), 2);
+    }
+    EXPECT_EQ(strong->RefCount(), 1);
+    EXPECT_EQ(strong->ownAddRefs, 0);
+    EXPECT_EQ(strong->ownReleases, 0);
+    strong = nullptr;
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST(Object, DefaultsAreIdentityBased) {
     Ref<Object> a = MakeRef<Object>();
     Ref<Object> b = MakeRef<Object>();

@@ -14,10 +14,7 @@
 #include "platform/engine/assets/Material.hpp"
 #include "platform/engine/assets/Sprite.hpp"
 #include "services_fixture.hpp"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb_image_write.h>
+#include "support/MediaSamples.hpp"
 
 namespace tarvix::engine::test {
 namespace {
@@ -26,16 +23,8 @@ using core::Color32;
 
 // Encodes rows given top row first, as image files store them.
 std::string Encode(int width, int height, const std::vector<uint8_t>& rgba, bool jpeg) {
-    std::string out;
-    auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-    };
-    if (jpeg) {
-        stbi_write_jpg_to_func(append, &out, width, height, 4, rgba.data(), 100);
-    } else {
-        stbi_write_png_to_func(append, &out, width, height, 4, rgba.data(), width * 4);
-    }
-    return out;
+    std::vector<uint8_t> bytes = jpeg ? EncodeJpeg(width, height, rgba) : EncodePng(width, height, rgba);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::span<const uint8_t> Bytes(const std::string& text) {

@@ -151,6 +151,21 @@ TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildren) {
     EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 0);
 }
 
+TEST_F(LifecycleTest, DestroyingAVeryDeepChainDoesNotExhaustTheStack) {
+    constexpr int kDepth = 100000;
+    core::Ref<GameObject> top = core::MakeRef<GameObject>("link");
+    core::Ref<GameObject> bottom = top;
+    for (int i = 1; i < kDepth; ++i) {  // grown upwards, so that each parenting is cheap
+        core::Ref<GameObject> link = core::MakeRef<GameObject>("link");
+        top->GetTransform()->SetParent(link->GetTransform(), false);
+        top = link;
+    }
+    EngineObject::DestroyImmediate(top.get());
+    EXPECT_TRUE(top->IsDestroyed());
+    EXPECT_TRUE(bottom->IsDestroyed());
+    EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 0);
+}
+
 TEST_F(LifecycleTest, TransformCannotBeDestroyedAlone) {
     core::Ref<GameObject> object = core::MakeRef<GameObject>("keep");
     EXPECT_THROW(EngineObject::Destroy(object->GetTransform()), core::Exception);

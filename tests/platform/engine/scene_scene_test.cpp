@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "platform/core/Exception.hpp"
 #include "platform/engine/AsyncOperation.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -146,6 +148,28 @@ TEST_F(SceneLoadTest, LoadFromACallbackWaitsForTheEndOfThatPhase) {
     Step();
     EXPECT_THAT(TakeJournal(), ElementsAre("keep.Update", "local.Update", "local.OnDisable",
                                            "local.OnDestroy", "f.Awake", "f.OnEnable", "keep.LateUpdate"));
+    EXPECT_TRUE(local->IsDestroyed());
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Field");
+}
+
+// A routine that waits one frame, then cannot be read: the failure leaves the routine phase.
+class UnreadableRoutine final : public core::IEnumerator {
+public:
+    bool MoveNext() override { return true; }
+    core::Var Current() const override {
+        if (m_reads++ > 0) throw std::runtime_error("unreadable");
+        return {};
+    }
+
+private:
+    mutable int m_reads = 0;
+};
+
+TEST_F(SceneLoadTest, AFrameThatFailsLeavesLaterLoadsImmediate) {
+    local->StartCoroutine(core::MakeRef<UnreadableRoutine>());
+    EXPECT_THROW(Step(), std::runtime_error);
+    TakeJournal();
+    SceneManager::LoadScene("Field");  // outside a frame: at once, not held for a phase end
     EXPECT_TRUE(local->IsDestroyed());
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Field");
 }

@@ -1,10 +1,12 @@
 #include "platform/engine/detail/AudioDecoder.hpp"
 
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +56,71 @@ float SampleAt(const uint8_t* p, const WavFormat& format) {
     }
 }
 
+// The first Vorbis stream of an Ogg file in memory, over libvorbisfile; the handle is freed however
+// the decoding ends.
+class OggVorbisReader {
+public:
+    struct Block {
+        float** channels;  // one array of `frames` samples per channel
+        int frames;
+    };
+
+    explicit OggVorbisReader(std::span<const uint8_t> bytes) : m_source{bytes, 0} {
+        const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+        // A failed open clears the handle itself, so the destructor (not run then) is not needed.
+        if (int error = ov_open_callbacks(&m_source, &m_file, nullptr, 0, callbacks); error != 0)
+            Fail("no Vorbis stream (decoder error " + std::to_string(error) + ")");
+    }
+    ~OggVorbisReader() { ov_clear(&m_file); }
+    OggVorbisReader(const OggVorbisReader&) = delete;
+    OggVorbisReader& operator=(const OggVorbisReader&) = delete;
+
+    const vorbis_info& Info() { return *ov_info(&m_file, 0); }
+
+    // The next decoded block of the first stream; nothing at its end.
+    std::optional<Block> NextBlock() {
+        for (;;) {
+            float** channels = nullptr;
+            int link = 0;
+            long frames = ov_read_float(&m_file, &channels, 4096, &link);
+            if (frames == OV_HOLE) continue;  // a gap in the data: decoding goes on after it
+            if (frames < 0)
+                Fail("the Vorbis stream is damaged (decoder error " + std::to_string(frames) + ")");
+            if (frames == 0 || link != 0) return std::nullopt;
+            return Block{channels, static_cast<int>(frames)};
+        }
+    }
+
+private:
+    struct Source {
+        std::span<const uint8_t> bytes;
+        size_t at;  // read position
+    };
+
+    static size_t Read(void* out, size_t size, size_t count, void* context) {
+        auto& source = *static_cast<Source*>(context);
+        if (size == 0) return 0;
+        size_t items = std::min(count, (source.bytes.size() - source.at) / size);
+        std::memcpy(out, source.bytes.data() + source.at, items * size);
+        source.at += items * size;
+        return items;
+    }
+    static int Seek(void* context, ogg_int64_t offset, int whence) {
+        auto& source = *static_cast<Source*>(context);
+        const auto size = static_cast<ogg_int64_t>(source.bytes.size());
+        ogg_int64_t base = whence == SEEK_SET   ? 0
+                           : whence == SEEK_CUR ? static_cast<ogg_int64_t>(source.at)
+                                                : size;
+        if (offset < -base || offset > size - base) return -1;
+        source.at = static_cast<size_t>(base + offset);
+        return 0;
+    }
+    static long Tell(void* context) { return static_cast<long>(static_cast<Source*>(context)->at); }
+
+    Source m_source;
+    OggVorbis_File m_file{};
+};
+
 }  // namespace
 
 DecodedAudio DecodeWav(std::span<const uint8_t> bytes) {
@@ -100,23 +167,21 @@ DecodedAudio DecodeWav(std::span<const uint8_t> bytes) {
 
 DecodedAudio DecodeOggVorbis(std::span<const uint8_t> bytes) {
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) Fail("no Ogg stream");
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) Fail("too many bytes");
-    int error = 0;
-    stb_vorbis* vorbis =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
-    if (!vorbis) Fail("no Vorbis stream (decoder error " + std::to_string(error) + ")");
-    stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    DecodedAudio audio{0, info.channels, static_cast<int32_t>(info.sample_rate), {}};
-    float buffer[4096];
-    while (true) {
-        int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, buffer,
-                                                              static_cast<int>(std::size(buffer)));
-        if (frames <= 0) break;
-        audio.data.insert(audio.data.end(), buffer, buffer + static_cast<size_t>(frames) * info.channels);
+    OggVorbisReader reader(bytes);
+    const vorbis_info& info = reader.Info();
+    if (info.channels < 1 || info.rate < 1 || info.rate > INT_MAX) Fail("no channels or no sample rate");
+    DecodedAudio audio{0, info.channels, static_cast<int32_t>(info.rate), {}};
+    const size_t channels = static_cast<size_t>(info.channels);
+    // Only the first stream of a chained file, whose channels and rate may differ from the next.
+    while (const std::optional<OggVorbisReader::Block> block = reader.NextBlock()) {
+        if (audio.data.size() / channels + static_cast<size_t>(block->frames) > static_cast<size_t>(INT_MAX))
+            Fail("too many samples");
+        for (int frame = 0; frame < block->frames; ++frame) {
+            for (size_t channel = 0; channel < channels; ++channel)
+                audio.data.push_back(block->channels[channel][frame]);
+        }
     }
-    stb_vorbis_close(vorbis);
-    if (audio.channels < 1 || audio.frequency < 1) Fail("no channels or no sample rate");
-    audio.samples = static_cast<int32_t>(audio.data.size() / static_cast<size_t>(audio.channels));
+    audio.samples = static_cast<int32_t>(audio.data.size() / channels);
     if (audio.samples == 0) Fail("no samples");
     return audio;
 }

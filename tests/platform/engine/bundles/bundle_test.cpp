@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "../scene_fixture.hpp"
+#include "../support/MediaSamples.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/Scene.hpp"
@@ -22,17 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A 4 x 2 PNG image.
-std::vector<uint8_t> Png() {
-    std::vector<uint8_t> rgba(4 * 2 * 4, 200), out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<uint8_t*>(data);
-            static_cast<std::vector<uint8_t>*>(context)->insert(
-                static_cast<std::vector<uint8_t>*>(context)->end(), bytes, bytes + size);
-        },
-        &out, 4, 2, 4, rgba.data(), 4 * 4);
-    return out;
-}
+std::vector<uint8_t> Png() { return EncodePng(4, 2, std::vector<uint8_t>(4 * 2 * 4, 200)); }
 
 std::vector<uint8_t> SampleBundle() {
     BundleWriter writer;
