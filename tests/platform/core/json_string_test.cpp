@@ -48,8 +48,9 @@ TEST(JsonString, MalformedInputFollowsTheOneDecoder) {
             units += unit >= 0x20 && unit <= 0x7E ? std::string(1, static_cast<char>(unit)) : hex;
         }
         EXPECT_EQ(json::Escape(c.bytes, json::Characters::Ascii), units) << c.name;
-        if (c.bytes.find('\0') == std::string::npos)
+        if (c.bytes.find('\0') == std::string::npos) {
             EXPECT_EQ(json::Escape(c.bytes), utf8::Sanitize(c.bytes)) << c.name;
+        }
     }
 }
 
