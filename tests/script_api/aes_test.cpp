@@ -1,5 +1,7 @@
 // AES text encryption against `openssl enc -aes-256-ecb` vectors, key derivation and the failures.
 #include "api_fixture.hpp"
+#include "platform/core/Utf8.hpp"
+#include "platform/core/utf8_cases.hpp"
 #include "script_api/facade/AesText.hpp"
 
 namespace tarvix::script_api {
@@ -24,6 +26,16 @@ TEST_F(AesMembers, CipherTextsMatchOpenSslEnc) {
         {"return Export2Lua.DecryptAes('PbLm4gsvRE7WP6ZVG3FJbA==', '0123456789abcdef0123456789abcdef')",
          "hi"},
     });
+}
+
+TEST(AesText, DecryptedBytesAreReadByTheOneUtf8Decoder) {
+    const std::string key(32, 'k');
+    for (const auto& c : core::testing::Utf8Cases()) {
+        const std::string cipherText = AesText::EncryptAes(c.bytes, key);
+        EXPECT_EQ(core::utf8::ToUtf16(AesText::DecryptAes(cipherText, key)), c.utf16) << c.name;
+    }
+    // Keys too: a truncated sequence is one replacement character.
+    EXPECT_EQ(AesText::deriveKey("\xE2\x82\x61"), AesText::deriveKey("\xEF\xBF\xBD\x61"));
 }
 
 TEST_F(AesMembers, KeysArePaddedAndCut) {

@@ -69,12 +69,27 @@ TEST_F(CompressionFunctions, TheResultHasExactlyTheGivenLength) {
         {"return select('#', GlobalExport.UnCompress(nil, 3))", "0"},
         {"return GlobalExport.UnCompress(z, -1)", "error: the length must be from 0 to 67108864"},
         {"return GlobalExport.UnCompress(z, 67108865)", "error: the length must be from 0 to 67108864"},
-        {"return GlobalExport.UnCompress(z, 1/0)", "error: the length must be from 0 to 67108864"},
-        {"return GlobalExport.UnCompress(z)", "error: must be a number"},
+        {"return GlobalExport.UnCompress(z, '67108865')", "error: the length must be from 0 to 67108864"},
         {"return GlobalExport.UnCompress('not zlib', 4)",
          "error: ZlibException: the compressed string is corrupt"},
         {"return GlobalExport.UnCompress(z:sub(1, 6), 6)", "error: truncated"},
         {"return Export2Lua.UnCompress(Export2Lua.Compress('same'), 4)", "same"},
+    });
+}
+
+// The length is read as every integer argument is: a numeric string is its number, anything else 0.
+TEST_F(CompressionFunctions, TheLengthIsReadAsAnIntegerArgument) {
+    ASSERT_TRUE(script("z = GlobalExport.Compress('abcdef')"));
+    expectCases({
+        {"return GlobalExport.UnCompress(z, '4')", "abcd"},
+        {"return GlobalExport.UnCompress(z, ' 2.7 ')", "ab"},
+        {"return #GlobalExport.UnCompress(z)", "0"},
+        {"return #GlobalExport.UnCompress(z, nil)", "0"},
+        {"return #GlobalExport.UnCompress(z, 'many')", "0"},
+        {"return #GlobalExport.UnCompress(z, {})", "0"},
+        {"return #GlobalExport.UnCompress(z, true)", "0"},
+        {"return #GlobalExport.UnCompress(z, 0/0)", "0"},
+        {"return #GlobalExport.UnCompress(z, 1/0)", "0"},
     });
 }
 

@@ -41,6 +41,24 @@ TEST_F(LocalFileFunctions, ReopeningKeepsTheFirstWriterAndCloseEndsIt) {
     EXPECT_FALSE(std::filesystem::exists(persistent() / "f"));
 }
 
+TEST_F(LocalFileFunctions, MissingEmptyAndFolderNames) {
+    std::ofstream(persistent() / "empty.txt").close();
+    std::filesystem::create_directories(persistent() / "folder");
+    std::filesystem::create_directories(persistent() / "full" / "inner");
+    expectCases({
+        {"return select('#', GlobalExport.DeleteLocalFile('missing.txt'))", "0"},
+        {"local t = GlobalExport.LoadDataFromLocal('empty.txt') return type(t) .. #t", "table0"},
+        {"return GlobalExport.OpenLocalFile('folder')",
+         "error: IOException: the local file 'folder' cannot be created"},
+        {"return GlobalExport.OpenLocalFile('full')",
+         "error: IOException: the local file 'full' cannot be created"},
+        {"return select('#', GlobalExport.LoadDataFromLocal('folder'))", "0"},
+        {"return select('#', GlobalExport.DeleteLocalFile('folder'))", "0"},
+    });
+    EXPECT_TRUE(std::filesystem::is_directory(persistent() / "folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(persistent() / "full" / "inner"));
+}
+
 TEST_F(LocalFileFunctions, NamesThatLeaveTheFolderAreRefused) {
     std::filesystem::create_directories(root / "outside");
     std::filesystem::create_symlink(root / "outside", persistent() / "link");

@@ -2,6 +2,7 @@
 
 #include "platform/device/Json.hpp"
 
+#include "platform/core/JsonString.hpp"
 #include "platform/core/Utf8.hpp"
 
 namespace tarvix::device {
@@ -214,7 +215,8 @@ void Write(const Json& value, std::string& out) {
             out += value.text;
             return;
         case Json::Kind::String:
-            break;
+            out += core::json::Quote(value.text);
+            return;
         case Json::Kind::Array:
             out += '[';
             for (size_t i = 0; i < value.items.size(); ++i) {
@@ -227,32 +229,13 @@ void Write(const Json& value, std::string& out) {
             out += '{';
             for (size_t i = 0; i < value.members.size(); ++i) {
                 if (i > 0) out += ',';
-                Json key;
-                key.kind = Json::Kind::String;
-                key.text = value.members[i].name;
-                Write(key, out);
+                out += core::json::Quote(value.members[i].name);
                 out += ':';
                 Write(value.members[i].value, out);
             }
             out += '}';
             return;
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : value.text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
 }
 
 }  // namespace

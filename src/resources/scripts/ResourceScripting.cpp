@@ -6,6 +6,7 @@
 #include "resources/scripts/ResourceManager.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/export/GlobalExport.hpp"
+#include "script_api/globals/NameArrayArgument.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/StartUpRegistry.hpp"
 #include "shell/settings/ManagerName.hpp"
@@ -125,22 +126,6 @@ void regResourceManager(lua_State* L) {
         .end();
 }
 
-// The script array argument at 1, as names in order.
-std::vector<std::string> NamesAt(lua_State* L) {
-    std::vector<std::string> names;
-    if (!lua_istable(L, 1)) return names;
-    for (int i = 1;; ++i) {
-        lua_rawgeti(L, 1, i);
-        if (lua_isnil(L, -1)) {
-            lua_pop(L, 1);
-            break;
-        }
-        if (const char* text = lua_tostring(L, -1)) names.emplace_back(text);
-        lua_pop(L, 1);
-    }
-    return names;
-}
-
 void unloadCurScene() { ResourceManager::UnloadCurScene(); }
 double watchTotal() { return static_cast<double>(ResourceManager::GetWatchFileTotalSize()); }
 double watchDownloaded() { return static_cast<double>(ResourceManager::GetWatchFileDownloadedSize()); }
@@ -164,12 +149,16 @@ ResourceManager* CurrentResourceManager() {
 }
 
 int WXDownloadRes(lua_State* L) {
-    if (ResourceManager* manager = CurrentResourceManager()) manager->AddWXDownloadRes(NamesAt(L));
+    auto paths = script_api::NameArrayArgument(L);
+    ResourceManager* manager = CurrentResourceManager();
+    if (paths && manager) manager->AddWXDownloadRes(*paths);
     return 0;
 }
 
 int WXDownloadAB(lua_State* L) {
-    if (ResourceManager* manager = CurrentResourceManager()) manager->AddWXDownloadAB(NamesAt(L));
+    auto names = script_api::NameArrayArgument(L);
+    ResourceManager* manager = CurrentResourceManager();
+    if (names && manager) manager->AddWXDownloadAB(*names);
     return 0;
 }
 

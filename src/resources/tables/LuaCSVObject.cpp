@@ -31,6 +31,13 @@ bool ToInt64(double n, int64_t& out) {
     return true;
 }
 
+// A key map, which scripts can set to nil through the object's fields.
+template <class Map>
+const Map& KeyMap(const core::Ref<Map>& map, const char* name) {
+    if (!map) throw core::Exception(core::ExceptionKind::NullReference, std::string(name) + " is nil");
+    return *map;
+}
+
 }  // namespace
 
 LuaCSVObject::LuaCSVObject()
@@ -99,10 +106,10 @@ int32_t LuaCSVObject::FindRow(lua_State* L, int pos) const {
             if (!lua_isstring(L, pos)) BadKey(pos, "a string");
             size_t size = 0;
             const char* text = lua_tolstring(L, pos, &size);
-            StringKeys->TryGetValue(std::string(text, size), row);
+            KeyMap(StringKeys, "StringKeys").TryGetValue(std::string(text, size), row);
             break;
         }
-        case VT::Float: DoubleKeys->TryGetValue(NumberAt(L, pos), row); break;
+        case VT::Float: KeyMap(DoubleKeys, "DoubleKeys").TryGetValue(NumberAt(L, pos), row); break;
         default: break;  // a Boolean key finds nothing
     }
     return row < 0 ? -1 : row;

@@ -7,6 +7,7 @@
 
 #include "bridge/handles/LuaFunction.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/state/LuaDLL.hpp"
 #include "platform/core/Var.hpp"
 #include "platform/engine/EngineObject.hpp"
 #include "script_api/export/GlobalExport.hpp"
@@ -34,11 +35,14 @@ std::optional<std::string> textField(lua_State* L, int index, const char* name) 
     return text;
 }
 
-// A field as an integer; missing or not a number gives 0.
+// A field as an integer, read as integer arguments are (beyond 32 bits the low bits, NaN as 0);
+// missing or not a number gives 0.
 int32_t intField(lua_State* L, int index, const char* name) {
     lua_pushstring(L, name);
     lua_rawget(L, index);
-    int32_t value = lua_type(L, -1) == LUA_TNUMBER ? static_cast<int32_t>(lua_tonumber(L, -1)) : 0;
+    const int32_t value = lua_type(L, -1) == LUA_TNUMBER
+                              ? static_cast<int32_t>(bridge::LuaDLL::numberToInt64(lua_tonumber(L, -1)))
+                              : 0;
     lua_pop(L, 1);
     return value;
 }

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include "platform/core/Var.hpp"
-#include "platform/device/Clipboard.hpp"
 #include "platform/device/CrashReporter.hpp"
 #include "platform/device/JavaBridge.hpp"
 #include "platform/device/PushService.hpp"
 #include "platform/engine/EngineObject.hpp"
+#include "platform/engine/GuiUtility.hpp"
 #include "platform/native/common/Easy.hpp"
 #include "shell/anchors/LogicManager.hpp"
 #include "shell/device/AndroidTool.hpp"
@@ -241,7 +241,7 @@ std::string SdkMembers::GetCpuBuildName() {
 int64_t SdkMembers::GetSystemTotalMemeorySizeKB() { return native::Easy::GetSystemTotalMemeorySizeKB(); }
 
 bool SdkMembers::CopyText(const std::string& value) {
-    device::Clipboard::SetText(value);
+    engine::GuiUtility::SetSystemCopyBuffer(value);
     return true;
 }
 

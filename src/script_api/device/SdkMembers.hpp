@@ -63,6 +63,7 @@ public:
     static std::string GetCpuName();
     static std::string GetCpuBuildName();
     static int64_t GetSystemTotalMemeorySizeKB();
+    // The text becomes the clipboard that scripts read as GuiUtility.systemCopyBuffer.
     static bool CopyText(const std::string& text);
     static void ClearNotificationById(int32_t id);
 

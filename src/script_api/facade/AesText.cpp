@@ -3,9 +3,11 @@
 
 #include <openssl/evp.h>
 
+#include <climits>
 #include <memory>
 
 #include "platform/core/Exception.hpp"
+#include "platform/core/LengthLimit.hpp"
 #include "script_api/text/Utf.hpp"
 
 namespace tarvix::script_api {
@@ -45,25 +47,6 @@ std::string keyText(const std::string& key) {
     return Utf::encode8(kept);
 }
 
-std::vector<uint8_t> crypt(const std::vector<uint8_t>& key, const uint8_t* input, size_t size, bool encrypt) {
-    if (key.size() != kKeyBytes)
-        throw cryptoFailure("Specified key is not a valid size for this algorithm (" +
-                            std::to_string(key.size()) + " bytes).");
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                            &EVP_CIPHER_CTX_free);
-    if (!context ||
-        !EVP_CipherInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, key.data(), nullptr, encrypt))
-        throw cryptoFailure("the cipher cannot be set up");
-    std::vector<uint8_t> out(size + EVP_MAX_BLOCK_LENGTH);
-    int written = 0, last = 0;
-    if (!EVP_CipherUpdate(context.get(), out.data(), &written, input, static_cast<int>(size)))
-        throw cryptoFailure("the cipher failed");
-    if (!EVP_CipherFinal_ex(context.get(), out.data() + written, &last))
-        throw cryptoFailure(encrypt ? "the cipher failed" : "Padding is invalid and cannot be removed.");
-    out.resize(static_cast<size_t>(written + last));
-    return out;
-}
-
 int base64Value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -101,16 +84,39 @@ core::Ref<core::Array<uint8_t>> AesText::GetAesKey(const std::string& key) {
 std::string AesText::EncryptAes(const std::string& plainText, const std::string& key) {
     const std::vector<uint8_t> keyBytes = deriveKey(key);
     if (plainText.empty()) throw missingArgument("plainText", "Value cannot be null.");
-    return base64Encode(
-        crypt(keyBytes, reinterpret_cast<const uint8_t*>(plainText.data()), plainText.size(), true));
+    return base64Encode(cipher(keyBytes, plainText, true));
 }
 
 std::string AesText::DecryptAes(const std::string& cipherText, const std::string& key) {
     const std::vector<uint8_t> keyBytes = deriveKey(key);
-    const std::vector<uint8_t> cipher = base64Decode(cipherText);
-    if (cipher.empty()) throw missingArgument("cipherText", "Value cannot be null.");
-    const std::vector<uint8_t> plain = crypt(keyBytes, cipher.data(), cipher.size(), false);
+    const std::vector<uint8_t> cipherBytes = base64Decode(cipherText);
+    if (cipherBytes.empty()) throw missingArgument("cipherText", "Value cannot be null.");
+    const std::vector<uint8_t> plain =
+        cipher(keyBytes, {reinterpret_cast<const char*>(cipherBytes.data()), cipherBytes.size()}, false);
     return Utf::textFromBytes({reinterpret_cast<const char*>(plain.data()), plain.size()});
+}
+
+std::vector<uint8_t> AesText::cipher(const std::vector<uint8_t>& key, std::string_view input, bool encrypt) {
+    if (key.size() != kKeyBytes)
+        throw cryptoFailure("Specified key is not a valid size for this algorithm (" +
+                            std::to_string(key.size()) + " bytes).");
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                            &EVP_CIPHER_CTX_free);
+    if (!context ||
+        !EVP_CipherInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, key.data(), nullptr, encrypt))
+        throw cryptoFailure("the cipher cannot be set up");
+    // The output of an update may be one block longer than its input, and must fit an int too.
+    const int size = core::CheckedLength<int>(input.size(), encrypt ? "EncryptAes" : "DecryptAes",
+                                              INT_MAX - EVP_MAX_BLOCK_LENGTH);
+    std::vector<uint8_t> out(input.size() + EVP_MAX_BLOCK_LENGTH);
+    int written = 0, last = 0;
+    if (!EVP_CipherUpdate(context.get(), out.data(), &written, reinterpret_cast<const uint8_t*>(input.data()),
+                          size))
+        throw cryptoFailure("the cipher failed");
+    if (!EVP_CipherFinal_ex(context.get(), out.data() + written, &last))
+        throw cryptoFailure(encrypt ? "the cipher failed" : "Padding is invalid and cannot be removed.");
+    out.resize(static_cast<size_t>(written + last));
+    return out;
 }
 
 std::string AesText::base64Encode(const std::vector<uint8_t>& bytes) {

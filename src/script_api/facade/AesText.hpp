@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Array.hpp"
@@ -30,6 +31,10 @@ public:
     // The text of the decrypted bytes (a byte-order mark selects the encoding). The key is checked
     // first; invalid Base64, no bytes ("cipherText"), a wrong key length or padding fail.
     static std::string DecryptAes(const std::string& cipherText, const std::string& key);
+
+    // AES-256-ECB with PKCS#7 padding of the bytes under a 32-byte key. A key of another size fails;
+    // so does input longer than the cipher library's int lengths allow (ArgumentOutOfRange).
+    static std::vector<uint8_t> cipher(const std::vector<uint8_t>& key, std::string_view input, bool encrypt);
 
     // Standard Base64 with padding and no line breaks; decoding skips white space and fails on
     // anything else outside the alphabet, on a length that is no multiple of 4 or misplaced "=".

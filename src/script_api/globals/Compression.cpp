@@ -4,10 +4,12 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
 #include <string>
 
+#include "bridge/state/LuaDLL.hpp"
 #include "platform/core/Exception.hpp"
+#include "platform/core/LengthLimit.hpp"
 #include "script_api/globals/PlainCall.hpp"
 
 namespace tarvix::script_api {
@@ -34,11 +36,9 @@ int compress(lua_State* L) {
 
 int unCompress(lua_State* L) {
     if (lua_type(L, 1) != LUA_TSTRING) return 0;
-    if (lua_type(L, 2) != LUA_TNUMBER)
-        throw core::Exception(core::ExceptionKind::Argument,
-                              "UnCompress: the length (argument 2) must be a number");
-    const lua_Number requested = std::trunc(lua_tonumber(L, 2));
-    if (!(requested >= 0 && requested <= static_cast<lua_Number>(Compression::kMaxUnCompressLength)))
+    // Read as every integer argument is: a numeric string gives its number, any other value 0.
+    const int64_t requested = bridge::LuaDLL::numberToInt64(lua_tonumber(L, 2));
+    if (requested < 0 || requested > Compression::kMaxUnCompressLength)
         throw core::Exception(
             core::ExceptionKind::ArgumentOutOfRange,
             "UnCompress: the length must be from 0 to " + std::to_string(Compression::kMaxUnCompressLength));
@@ -52,29 +52,31 @@ int unCompress(lua_State* L) {
 }  // namespace
 
 std::string Compression::deflate(std::string_view bytes) {
+    const uInt size = core::CheckedLength<uInt>(bytes.size(), "Compress");
     z_stream stream{};
     if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) throw zlibFailure("deflateInit failed", stream);
-    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+    const std::unique_ptr<z_stream, int (*)(z_streamp)> end(&stream, &deflateEnd);
+    const uInt bound =
+        core::CheckedLength<uInt>(deflateBound(&stream, size), "Compress: the compressed form");
+    std::string out(bound, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.avail_in = size;
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = ::deflate(&stream, Z_FINISH);
-    const size_t written = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) throw zlibFailure("deflate failed", stream);
-    out.resize(written);
+    stream.avail_out = bound;
+    if (::deflate(&stream, Z_FINISH) != Z_STREAM_END) throw zlibFailure("deflate failed", stream);
+    out.resize(stream.total_out);
     return out;
 }
 
 std::string Compression::inflate(std::string_view input, size_t length) {
+    const uInt size = core::CheckedLength<uInt>(input.size(), "UnCompress");
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) throw zlibFailure("inflateInit failed", stream);
     std::string out(length, '\0');
     char scratch[kChunk];
     size_t kept = 0;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-    stream.avail_in = static_cast<uInt>(input.size());
+    stream.avail_in = size;
     int result = Z_OK;
     while (result == Z_OK) {
         const bool room = kept < length;

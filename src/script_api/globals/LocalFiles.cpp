@@ -3,9 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "platform/core/Exception.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -58,12 +58,11 @@ int loadDataFromLocal(lua_State* L) {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return 0;
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (!(in && content << in.rdbuf())) {
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
         engine::EngineLog::Log("the local file '" + name + "' cannot be read");
         return 0;
     }
-    std::string text = content.str();
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     const std::vector<std::string> lines = LocalFiles::splitLines(text);
     lua_createtable(L, static_cast<int>(lines.size()), 0);
@@ -80,6 +79,9 @@ int openLocalFile(lua_State* L) {
     if (name.empty() || dicSw().contains(name)) return 0;
     const fs::path path = LocalPath::resolve(name);
     std::error_code error;
+    if (fs::is_directory(fs::symlink_status(path, error)))
+        throw core::Exception("IOException",
+                              "the local file '" + name + "' cannot be created: it is a folder");
     fs::remove(path, error);
     auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
     if (!*out) throw core::Exception("IOException", "the local file '" + name + "' cannot be created");
@@ -97,9 +99,9 @@ int deleteLocalFile(lua_State* L) {
     if (name.empty()) return 0;
     const fs::path path = LocalPath::resolve(name);
     std::error_code error;
-    if (fs::is_regular_file(fs::symlink_status(path, error)) ||
-        fs::is_symlink(fs::symlink_status(path, error)))
-        fs::remove(path, error);
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found) return 0;
+    if (fs::is_regular_file(status) || fs::is_symlink(status)) fs::remove(path, error);
     if (error)
         throw core::Exception("IOException",
                               "the local file '" + name + "' cannot be deleted: " + error.message());

@@ -25,9 +25,11 @@ public:
     // LoadDataFromLocal(name) -> array of lines; nothing when the file does not exist or cannot
     // be read (logged).
     static int LoadDataFromLocal(lua_State* L);
-    // OpenLocalFile(name): a new empty file, kept open; nothing when it is open already.
+    // OpenLocalFile(name): a new empty file, kept open; nothing when it is open already. A folder
+    // of that name is left as it is and the call fails.
     static int OpenLocalFile(lua_State* L);
     static int CloseLocalFile(lua_State* L);
+    // DeleteLocalFile(name): removes the file; nothing when there is none (or it is a folder).
     static int DeleteLocalFile(lua_State* L);
 
     // Closes every open file.

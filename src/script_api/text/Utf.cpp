@@ -22,28 +22,10 @@ uint32_t readUnit(std::string_view bytes, size_t at, size_t width, bool bigEndia
 
 std::u32string Utf::decode8(std::string_view bytes) {
     std::u32string points;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[at]);
-        size_t length = lead < 0x80                    ? 1
-                        : lead >= 0xC2 && lead <= 0xDF ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                       : 0;
-        char32_t point = length == 1   ? lead
-                         : length == 2 ? lead & 0x1F
-                         : length == 3 ? lead & 0x0F
-                                       : lead & 0x07;
-        bool valid = length != 0 && at + length <= bytes.size();
-        for (size_t i = 1; valid && i < length; ++i) {
-            const unsigned char next = static_cast<unsigned char>(bytes[at + i]);
-            valid = (next & 0xC0) == 0x80;
-            point = point << 6 | (next & 0x3F);
-        }
-        const char32_t lowest = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
-        if (valid && (point < lowest || point > 0x10FFFF || isSurrogate(point))) valid = false;
-        points += valid ? point : kReplacement;
-        at += valid ? length : 1;
+    while (!bytes.empty()) {
+        const core::utf8::Step step = core::utf8::Decode(bytes);
+        points += step.code;
+        bytes.remove_prefix(step.length);
     }
     return points;
 }
@@ -83,14 +65,14 @@ std::u32string Utf::decode32(std::string_view bytes, bool bigEndian) {
 }
 
 std::string Utf::textFromBytes(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return encode8(decode8(bytes.substr(3)));
+    if (bytes.starts_with("\xEF\xBB\xBF")) return core::utf8::Sanitize(bytes.substr(3));
     if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)))
         return encode8(decode32(bytes.substr(4), false));
     if (bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
         return encode8(decode32(bytes.substr(4), true));
     if (bytes.starts_with("\xFF\xFE")) return encode8(decode16(bytes.substr(2), false));
     if (bytes.starts_with("\xFE\xFF")) return encode8(decode16(bytes.substr(2), true));
-    return encode8(decode8(bytes));
+    return core::utf8::Sanitize(bytes);
 }
 
 }  // namespace tarvix::script_api

@@ -6,15 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Utf8.hpp"
+
 namespace tarvix::script_api {
 
 class Utf {
 public:
-    static constexpr char32_t kReplacement = 0xFFFD;
+    static constexpr char32_t kReplacement = core::utf8::kReplacement;
 
     Utf() = delete;
 
-    // Code points of UTF-8 bytes; every malformed sequence becomes one kReplacement.
+    // Code points of UTF-8 bytes by core::utf8; every malformed sequence (its longest well-formed
+    // prefix, at least one byte) becomes one kReplacement.
     static std::u32string decode8(std::string_view bytes);
     // UTF-8 of code points; a surrogate or a value above U+10FFFF is written as kReplacement.
     static std::string encode8(std::u32string_view points);

@@ -24,7 +24,8 @@ private:
     std::string m_text = "{";  // the object so far
 };
 
-// The JSON string literal of a UTF-8 text by the rules above (invalid bytes become U+FFFD).
+// The JSON string literal of a UTF-8 text by the rules above (core::json with ASCII only; malformed
+// UTF-8 becomes U+FFFD).
 std::string SdkJsonString(std::string_view utf8);
 
 }  // namespace tarvix::shell

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/core/JsonString.hpp"
 #include "platform/core/Var.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/Screen.hpp"
@@ -31,7 +32,7 @@ std::string JsonRecord(std::initializer_list<std::pair<std::string_view, std::st
         text += '"';
         text += name;
         text += "\":\"";
-        text += ReportTexts::EscapeJsonValue(value);
+        text += core::json::Escape(value);
         text += '"';
     }
     return text + "}";
@@ -42,47 +43,6 @@ std::string Resolution() {
 }
 
 }  // namespace
-
-std::string ReportTexts::EscapeJsonValue(std::string_view value) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out += kHex[byte >> 4];
-                    out += kHex[byte & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out;
-}
 
 std::string ReportTexts::RecordSign(uint32_t appId, int64_t time, std::string_view key) {
     return Lower(Util::GetMD5Str(std::to_string(appId) + std::to_string(time) + std::string(key)));
@@ -178,7 +138,7 @@ std::string ReportTexts::RigRecord(const std::string& rigTemplate, int32_t mark,
                             std::to_string(markNum),
                             "1"};
     std::vector<core::Var> args;
-    for (const std::string& value : values) args.emplace_back(EscapeJsonValue(value));
+    for (const std::string& value : values) args.emplace_back(core::json::Escape(value));
     return TextFormat::Format(rigTemplate, args);
 }
 

@@ -12,9 +12,6 @@ class ReportTexts {
 public:
     ReportTexts() = delete;
 
-    // The value escaped for a JSON string: only the quotation mark, the backslash and control
-    // characters, so ordinary values stay as they are.
-    static std::string EscapeJsonValue(std::string_view value);
     // Lower-case MD5 of app id, time and key (telemetry records).
     static std::string RecordSign(uint32_t appId, int64_t time, std::string_view key);
     // Lower-case MD5 of the lower-case MD5 of key, time and random (version query).

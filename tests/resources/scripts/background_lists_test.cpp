@@ -116,6 +116,39 @@ TEST_F(BackgroundListTest, SecondListOfPresentNamesIsFinishedAtOnce) {
     EXPECT_EQ(server->RequestCount("_Android/" + Md5("bg/present")), 0);
 }
 
+// A list is finished when every name it holds is on disk: "bg/present" is, "bg/2" is not. (A hole
+// among constants alone would end the raw length, so the last name is a variable.)
+TEST_F(BackgroundListTest, ScriptListsAreTheLastArgumentReadToItsRawLength) {
+    lua_State* L = luaL_newstate();
+    lua_register(L, "WXDownloadRes", &WXDownloadRes);
+    lua_register(L, "WXDownloadAB", &WXDownloadAB);
+    lua_pushstring(L, Md5("bg/present").c_str());
+    lua_setglobal(L, "present");
+    lua_pushstring(L, Md5("bg/2").c_str());
+    lua_setglobal(L, "missing");
+    lua_pushstring(L, "bg/2");
+    lua_setglobal(L, "missingPath");
+    struct Case {
+        const char* call;
+        bool finished;  // IsWXDownLoadFinish afterwards
+    };
+    const Case cases[] = {
+        {"WXDownloadAB('ignored', {present, nil, missing})", false},
+        {"WXDownloadAB({present})", true},
+        {"WXDownloadAB({present, nil, missing})", false},
+        {"WXDownloadAB({present}, 'not a table')", false},
+        {"WXDownloadAB()", false},
+        {"WXDownloadRes({'bg/present'})", true},
+        {"WXDownloadRes({'bg/present', nil, missingPath})", false},
+        {"WXDownloadRes({'bg/present'}, 7)", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(luaL_dostring(L, c.call), 0) << c.call << ": " << lua_tostring(L, -1);
+        EXPECT_EQ(manager->IsWXDownLoadFinish(), c.finished) << c.call;
+    }
+    lua_close(L);
+}
+
 TEST_F(BackgroundListTest, WatchedNameInFlightCountsOnceOnSuccessOnly) {
     RLM::SetWatchFileList({Md5("bg/3"), Md5("bg/4")});
     EXPECT_EQ(RLM::GetWatchFileTotalSize(), 1003 + 1004);

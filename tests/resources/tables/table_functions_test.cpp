@@ -69,6 +69,27 @@ TEST_F(TableFunctions, RowNumbersWithoutKey) {
     });
 }
 
+TEST_F(TableFunctions, ClearedKeyMapsAnswerFalseAndLogTheirLine) {
+    std::vector<std::string> errors;
+    const auto subscription = engine::EngineLog::Subscribe([&](const engine::LogMessage& message) {
+        if (message.type == engine::LogType::Error) errors.push_back(message.text);
+    });
+    expectCases({
+        {"local t = G.LoadCSVObject('hero.csv', 'Name') t.StringKeys = nil "
+         "local ok, r = G.GetCSVRow(t, 'Ann') return tostring(ok) .. tostring(r)",
+         "falsenil"},
+        {"local t = G.LoadCSVObject('hero.csv', 'Speed') t.DoubleKeys = nil "
+         "local ok, r = G.GetCSVRow(t, 2.5) return tostring(ok) .. tostring(r)",
+         "falsenil"},
+    });
+    engine::EngineLog::Unsubscribe(subscription);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0],
+                ::testing::StartsWith("GetCSVRow error NullReferenceException: StringKeys is nil, "));
+    EXPECT_THAT(errors[1],
+                ::testing::StartsWith("GetCSVRow error NullReferenceException: DoubleKeys is nil, "));
+}
+
 TEST_F(TableFunctions, MissingTablesAndKeys) {
     engine::EngineLog::SetFilter(engine::LogType::Exception);
     expectCases({

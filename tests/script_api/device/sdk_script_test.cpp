@@ -1,4 +1,5 @@
 // Scripts drive the publisher SDK, receive its events and reach the device services.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +94,27 @@ TEST_F(SdkScriptTest, PaymentRoleDataAndUploadsNeedAnSdkBuild) {
             "android.app.Activity.requestPermission(0, \"android.permission.RECORD_AUDIO\")"}));
 }
 
+TEST_F(SdkScriptTest, NumbersBeyondThirtyTwoBitsAndNaNReadAsIntegerArguments) {
+    shell::SystemDefine::usingSdk = true;
+    ASSERT_TRUE(
+        script("GlobalExport.Pay({buyNum = 2^32 + 5, coinNum = 0/0, price = -2^31 - 1, vip = 1e300, "
+               "roleLevel = -1/0})"));
+    const std::vector<std::string> calls = activityCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_THAT(calls[0], ::testing::HasSubstr("\"buyNum\":5,\"coinNum\":0,"));
+    EXPECT_THAT(calls[0], ::testing::HasSubstr("\"price\":2147483647,"));
+    EXPECT_THAT(calls[0], ::testing::HasSubstr("\"roleLevel\":0,"));
+    EXPECT_THAT(calls[0], ::testing::HasSubstr("\"vip\":0,"));
+    ASSERT_TRUE(
+        script("GlobalExport.RegisterLocalPushNotification({notifyId = 2^32 + 7, year = 1e10, "
+               "month = 0/0, day = -2^40 - 3, title = 't', content = 'c'})"));
+    const auto& pending = device::PushService::Current().Pending();
+    ASSERT_EQ(pending.count(7), 1u);
+    EXPECT_EQ(pending.at(7).year, 1410065408);
+    EXPECT_EQ(pending.at(7).month, 0);
+    EXPECT_EQ(pending.at(7).day, -3);
+}
+
 TEST_F(SdkScriptTest, DeviceMembersForwardToTheUtilityClasses) {
     javaBridge->SetAnswer("com.android.me.tool.DeviceUtil.GetCurBatteryVal", int32_t{80});
     javaBridge->SetAnswer("com.android.me.tool.DeviceUtil.Custom", int32_t{9});
@@ -105,6 +127,7 @@ TEST_F(SdkScriptTest, DeviceMembersForwardToTheUtilityClasses) {
         {"return Export2Lua.GetCpuBuildName()", ""},
         {"return type(Export2Lua.GetCpuName())", "string"},
         {"return Export2Lua.CopyText('copied')", "true"},
+        {"Export2Lua.CopyText('read back') return GuiUtility.systemCopyBuffer", "read back"},
         {"return Export2Lua.OpenUrl('https://example.invalid/page')", "error: no store"},
         {"return Export2Lua.HasUserCenter()", "false"},
         {"return GlobalExport.GetOAID()", ""},

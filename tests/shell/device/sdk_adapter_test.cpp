@@ -43,6 +43,10 @@ TEST(SdkJsonTest, StringsEscapeAsTheSdkExpects) {
         {"\xe8\x8b\xb1\xe9\x9b\x84", "\"\\u82f1\\u96c4\""},  // CJK
         {"\xf0\x9f\x98\x80", "\"\\ud83d\\ude00\""},          // a surrogate pair
         {"\xff", "\"\\ufffd\""},                             // not UTF-8
+        {"\xe2\x82"
+         "a",
+         "\"\\ufffda\""},                               // truncated: one replacement
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // a surrogate: one per byte
     };
     for (const Case& c : cases) EXPECT_EQ(SdkJsonString(c.input), c.json) << c.input;
 }

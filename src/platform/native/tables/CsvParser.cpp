@@ -7,46 +7,27 @@
 #include <limits>
 #include <type_traits>
 
+#include "platform/core/Utf8.hpp"
 #include "platform/native/tables/detail/CsvTableData.hpp"
 
 namespace tarvix::native::detail {
 
 namespace {
 
+// Runs of ASCII are skipped eight bytes at a time; everything else goes through the one decoder.
 bool ValidUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        if (end - p >= 8) {
+    while (!s.empty()) {
+        if (s.size() >= 8) {
             std::uint64_t word;
-            std::memcpy(&word, p, 8);
+            std::memcpy(&word, s.data(), 8);
             if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
+                s.remove_prefix(8);
                 continue;
             }
         }
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        std::uint32_t cp;
-        if ((*p & 0xE0) == 0xC0)
-            extra = 1, cp = *p & 0x1F;
-        else if ((*p & 0xF0) == 0xE0)
-            extra = 2, cp = *p & 0x0F;
-        else if ((*p & 0xF8) == 0xF0)
-            extra = 3, cp = *p & 0x07;
-        else
-            return false;
-        if (end - p <= extra) return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cp = cp << 6 | (p[i] & 0x3F);
-        }
-        static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        p += extra + 1;
+        const core::utf8::Step step = core::utf8::Decode(s);
+        if (!step.valid) return false;
+        s.remove_prefix(step.length);
     }
     return true;
 }

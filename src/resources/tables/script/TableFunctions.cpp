@@ -11,6 +11,7 @@
 #include "resources/tables/DataManager.hpp"
 #include "resources/tables/LuaCSVObject.hpp"
 #include "resources/tables/script/TableScripting.hpp"
+#include "script_api/globals/NameArrayArgument.hpp"
 
 namespace tarvix::resources {
 
@@ -201,18 +202,7 @@ int LoadCSVEasy(lua_State* L) {
 
 int LoadCsvMap(lua_State* L) {
     return Guarded(L, [&] {
-        const int last = lua_gettop(L);
-        if (last == 0 || !lua_istable(L, last)) return 0;
-        std::vector<std::string> names;
-        const int count = int(lua_objlen(L, last));
-        for (int i = 1; i <= count; ++i) {
-            lua_rawgeti(L, last, i);
-            size_t size = 0;
-            const char* text = lua_isstring(L, -1) ? lua_tolstring(L, -1, &size) : nullptr;
-            if (text) names.emplace_back(text, size);
-            lua_pop(L, 1);
-        }
-        CsvLoaderManager::LoadCsv(std::move(names));
+        if (auto names = script_api::NameArrayArgument(L)) CsvLoaderManager::LoadCsv(std::move(*names));
         return 0;
     });
 }

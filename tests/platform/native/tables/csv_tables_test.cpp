@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/utf8_cases.hpp"
 #include "platform/native/tables/CsvTables.hpp"
 
 namespace {
@@ -127,6 +128,18 @@ TEST(CsvTablesTest, MalformedTextFailsAndKeepsTheEarlierTable) {
         ASSERT_EQ(CSVD_GetColumnCount(doc.get()), 1) << c.what;
         EXPECT_STREQ(CSVC_GetName(CSVD_GetColumnByIndex(doc.get(), 0)), "kept") << c.what;
         EXPECT_EQ(CSVD_GetRowCount(doc.get()), 1) << c.what;
+    }
+}
+
+// A string cell loads exactly when the framework's one decoder finds it well-formed.
+TEST(CsvTablesTest, CellsAreCheckedByTheOneUtf8Decoder) {
+    for (const auto& c : tarvix::core::testing::Utf8Cases()) {
+        if (c.bytes.find('\0') != std::string::npos) continue;  // the loader reads a C string
+        const bool wellFormed = c.utf16.find(u'\uFFFD') == std::u16string::npos;
+        for (const std::string& cell : {c.bytes, "eight ok" + c.bytes}) {
+            Doc doc(CSVD_Create());
+            EXPECT_EQ(CSVD_LoadFromString(doc.get(), ("h\n" + cell).c_str()), wellFormed ? 1 : 0) << c.name;
+        }
     }
 }
 
