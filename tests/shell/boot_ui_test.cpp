@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Application.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/Screen.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/assets/Texture2D.hpp"
 #include "platform/uikit/Canvas.hpp"
 #include "platform/uikit/EventSystem.hpp"
+#include "shell/boot/GameManager.hpp"
 #include "shell/boot/MsgBox.hpp"
 #include "shell/boot/ViewLoader.hpp"
 #include "shell/device/PersistentPrefs.hpp"
-#include "shell/boot/GameManager.hpp"
 #include "shell/diagnostics/FPSCounter.hpp"
 #include "shell_fixture.hpp"
 
@@ -300,7 +301,8 @@ TEST_F(BootUiTest, TipsAndTheResourceBarFollowTheListAndTheVariant) {
     EXPECT_FALSE(view->gameTips->GetText().empty());
     EXPECT_FALSE(view->resProgressSlider->GetGameObject()->ActiveSelf()) << "hidden outside the web variant";
     EXPECT_FLOAT_EQ(view->gameTips->GetTransform()->LocalPosition().y, -20);
-    view->StartTipsList = core::MakeRef<core::List<core::NullableString>>(std::initializer_list<core::NullableString>{"only"});
+    view->StartTipsList =
+        core::MakeRef<core::List<core::NullableString>>(std::initializer_list<core::NullableString>{"only"});
     view->RandomTips();
     EXPECT_EQ(view->gameTips->GetText(), "only");
     view->StartTipsList = core::MakeRef<core::List<core::NullableString>>();
@@ -338,6 +340,29 @@ TEST_F(BootUiTest, TheFrameCounterReadsTheBootManagersMemoryFigureWhileItLives) 
     EXPECT_GE(FPSCounter::memorySizeKB(), 0);  // 0 until the sampler's first figure
     engine::EngineObject::DestroyImmediate(holder.get());
     EXPECT_FALSE(FPSCounter::memorySizeKB);
+}
+
+// The package images are read through the package paths: on the device the archive form of the package.
+TEST_F(BootUiTest, PackageImagesArriveOnEveryPlatform) {
+    std::filesystem::create_directories(engine::Application::StreamingAssetsPath());
+    std::ofstream(engine::Application::StreamingAssetsPath() + "/selectserverbg.jpg", std::ios::binary)
+        << std::string(kPixel.begin(), kPixel.end());
+    GameManager* boot = engine::GameObject::Find("GameManager")->AddComponent<GameManager>().get();
+    for (engine::RuntimePlatform platform :
+         {engine::RuntimePlatform::Android, engine::RuntimePlatform::LinuxPlayer}) {
+        engine::Application::SetPlatform(platform);
+        int arrived = 0;
+        int missing = 0;
+        boot->StartLoadViewLoaderBg("selectserverbg", [&](core::Ref<engine::Texture> texture) {
+            if (texture && texture->Width() == 1) ++arrived;
+        });
+        boot->StartLoadViewLoaderBg("absent", [&](core::Ref<engine::Texture>) { ++missing; });
+        for (int i = 0; i < 2000 && arrived == 0; ++i) frames(1);
+        frames(5);
+        EXPECT_EQ(arrived, 1) << engine::Application::PlatformName();
+        EXPECT_EQ(missing, 0) << engine::Application::PlatformName();
+    }
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
 }
 
 using ScriptBootUiTest = BootScene<ScriptFixture>;
