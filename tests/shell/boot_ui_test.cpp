@@ -1,8 +1,10 @@
 // The boot's message box and loading view, built from their templates under "Canvas".
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Exception.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/Screen.hpp"
@@ -433,6 +435,44 @@ TEST_F(ScriptBootUiTest, ScriptLookupsAnswerTheirKindOrFailWithAClearError) {
     EXPECT_EQ(global("first"), "once");
     EXPECT_EQ(global("second"), "nil");
     EXPECT_EQ(global("wrongOk"), "False");
+}
+
+// The lookups are not protected: a script error reaches whoever asked, script or native code, and is
+// not reported on the way.
+TEST_F(ScriptBootUiTest, AFailingLookupRaisesItsScriptErrorToTheCaller) {
+    GameManager* gm = engine::GameObject::Find("GameManager")->AddComponent<GameManager>().get();
+    ASSERT_TRUE(script(R"(
+        local gm = Engine.GameObject.Find('GameManager'):GetComponent('GameManager')
+        gm:SetShaderCallBack(function(path) error('no shader ' .. path) end)
+        gm:SetPrefabCallBack(function(bundle, name) error('no template ' .. bundle .. '/' .. name) end)
+        shaderOk, shaderError = pcall(function() return gm:GetLuaShader('s') end)
+        prefabOk, prefabError = pcall(function() return gm:GetLuaPrefab('ui', 'icon') end)
+        shaderError, prefabError = tostring(shaderError), tostring(prefabError)
+    )"));
+    struct Case {
+        const char* lookup;
+        std::string ok;                    // the script's pcall flag
+        std::string error;                 // the script's error text
+        std::function<void()> nativeCall;  // the same lookup from native code
+        const char* message;               // what both carry
+    };
+    const Case cases[] = {
+        {"shader", global("shaderOk"), global("shaderError"), [gm] { gm->GetLuaShader("s"); }, "no shader s"},
+        {"template", global("prefabOk"), global("prefabError"), [gm] { gm->GetLuaPrefab("ui", "icon"); },
+         "no template ui/icon"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.ok, "False") << c.lookup;
+        EXPECT_NE(c.error.find(c.message), std::string::npos) << c.lookup << ": " << c.error;
+        try {
+            c.nativeCall();
+            ADD_FAILURE() << c.lookup << ": the native call did not fail";
+        } catch (const core::Exception& failure) {
+            EXPECT_NE(failure.Message().find(c.message), std::string::npos)
+                << c.lookup << ": " << failure.Message();
+        }
+    }
+    EXPECT_TRUE(logged(engine::LogType::Error).empty()) << "raised, not reported";
 }
 
 }  // namespace
