@@ -273,7 +273,8 @@ public:
                                  std::span<const core::Var> args);
     static std::string GetFamilyPosName(uint8_t pos);
     // A listener on the number-carrying event that calls `fun` with the number (through the bridge's
-    // call); RemoveLuaEvent takes out every one added for a function equal to `fun`.
+    // call): the bridge's delegate of the function, held by the event alone; RemoveLuaEvent takes out
+    // every one added for a function equal to `fun`.
     static void AddLuaEvent(engine::EngineEvent<float>& evt, core::Ref<bridge::LuaFunction> fun);
     static void RemoveLuaEvent(engine::EngineEvent<float>& evt, const core::Ref<bridge::LuaFunction>& fun);
     static void AddClearMemoryAction(core::Ref<ClearMemoryAction> act);
