@@ -92,6 +92,8 @@ public:
     static core::Ref<engine::GameObject> TracedInstantiateGo(const engine::GameObject& source,
                                                              engine::Transform* parent,
                                                              bool worldPositionStays);
+    // The destroy forms refuse the bridge's proxy object and its parts (InvalidOperation), whose loss
+    // would stop every script timer in silence.
     static void TracedDestroy(engine::EngineObject* obj);
     static void TracedDestroy(engine::EngineObject* obj, float t);
     static void TracedDestroyGo(engine::GameObject* obj);
