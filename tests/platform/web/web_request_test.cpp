@@ -231,7 +231,9 @@ TEST(WebFileTest, PackageEntriesInTheDeviceFormReadTheStreamingFolder) {
         while (!request->IsDone()) {
         }
         EXPECT_EQ(request->Succeeded(), c.succeeds) << c.url << ": " << request->Error();
-        if (c.succeeds) EXPECT_EQ(request->Text(), c.text) << c.url;
+        if (c.succeeds) {
+            EXPECT_EQ(request->Text(), c.text) << c.url;
+        }
         EXPECT_EQ(request->Url(), c.url) << "the address stays as given";
     }
     std::filesystem::remove_all(root);

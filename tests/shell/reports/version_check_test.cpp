@@ -63,11 +63,11 @@ TEST_F(VersionCheckTest, EveryFieldParsesBeforeAnySettingChanges) {
         EXPECT_EQ(SystemDefine::sPingIOSProduct, c.resVersion.empty() ? "" : "prod") << c.text;
         EXPECT_EQ(SystemDefine::nPingIOSServerId, c.serverId) << c.text;
         ASSERT_FALSE(lines.empty()) << c.text;
-        if (c.failed)
-            EXPECT_TRUE(lines.size() == 1 && lines[0].starts_with("CheckUpdateVersion:"))
-                << c.text << ": " << lines[0];
-        else
-            EXPECT_TRUE(lines[0].starts_with("initVersion old=")) << c.text << ": " << lines[0];
+        const char* first = c.failed ? "CheckUpdateVersion:" : "initVersion old=";
+        EXPECT_TRUE(lines[0].starts_with(first)) << c.text << ": " << lines[0];
+        if (c.failed) {
+            EXPECT_EQ(lines.size(), 1u) << c.text << ": nothing changed, nothing more logged";
+        }
     }
 }
 
