@@ -1,6 +1,7 @@
 // Timer manager lists: 1,000 every-frame and 1,000 late-frame script entries per frame step, against
 // a plain loop that calls the same script function through the C API. Counters: the cost per entry
-// (time per iteration / 2,000 entries) and heap allocations per entry once warm.
+// (time per iteration / 2,000 entries) and heap allocations per entry once warm. Also the removal of
+// every other entry of lists of 10,000 to 40,000 entries in one frame, with its complexity fit.
 //
 // The allocation count replaces the global operator new; g++ cannot see that the matching delete
 // frees what malloc gave, so its mismatch warning is off for this file.
@@ -81,6 +82,31 @@ void TimerManagerLists(benchmark::State& run) {
     reportPerEntry(run, g_allocations.load() - before);
 }
 BENCHMARK(TimerManagerLists);
+
+// Every other entry of a long every-frame list removed by id, then the frame step that sweeps them:
+// the cost should grow with the list, not with its square (compare the Complexity fit).
+void TimerManagerRemoveEveryOther(benchmark::State& run) {
+    ScriptWorld world;
+    auto owner = core::MakeRef<engine::GameObject>("GameManager");
+    shell::TimerManager* timers = owner->AddComponent<shell::TimerManager>().get();
+    const int entries = static_cast<int>(run.range(0));
+    for (auto _ : run) {
+        run.PauseTiming();
+        for (int i = 0; i < entries; ++i) timers->AddLuaUpdateEvent(i, world.state->getFunction("tick"), 0);
+        timers->Update();
+        world.state->checkRef();
+        run.ResumeTiming();
+        for (int i = 0; i < entries; i += 2) timers->RemoveLuaUpdateEvent(i);
+        timers->Update();  // calls the other half, sweeps the marked half
+        run.PauseTiming();
+        for (int i = 1; i < entries; i += 2) timers->RemoveLuaUpdateEvent(i);
+        timers->Update();
+        world.state->checkRef();
+        run.ResumeTiming();
+    }
+    run.SetComplexityN(entries);
+}
+BENCHMARK(TimerManagerRemoveEveryOther)->RangeMultiplier(2)->Range(10000, 40000)->Complexity(benchmark::oN);
 
 void PlainCApiLoop(benchmark::State& run) {
     ScriptWorld world;

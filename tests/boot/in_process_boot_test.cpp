@@ -182,6 +182,17 @@ TEST_F(InProcessBoot, PreRollFadesForFourSecondsBeforeTheVersionQuery) {
     EXPECT_TRUE(framesUntil([this] { return !reports->Requests(report_server::Service::Version).empty(); }));
 }
 
+TEST_F(InProcessBoot, TheLoadingViewShowsThePackageBackground) {
+    reports->SetAnswer(report_server::Service::Version, report_server::AnswerMode::Malformed);
+    boot();
+    EXPECT_TRUE(framesUntil([] {
+        shell::GameManager* boot = shell::GameManager::Instance();
+        shell::ViewLoader* view = boot ? boot->GetLoadView() : nullptr;
+        engine::Texture* background = view && view->rawImage ? view->rawImage->GetTexture() : nullptr;
+        return background && background->Name().ends_with("/loadingbg.jpg") && background->Width() == 96;
+    }));
+}
+
 TEST_F(InProcessBoot, WebVariantShowsTheDownloadOnTheResourceBarAndStartsTheScripts) {
     shell::PersistentPrefs::SetInt("TestWebGlPlat", 1);
     boot();

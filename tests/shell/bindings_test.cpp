@@ -1,6 +1,7 @@
 // The shell's script classes: their binder slots and what scripts reach through them.
 #include "shell/anchors/LogicManager.hpp"
 #include "shell/facade/ShellStart.hpp"
+#include "shell/pools/ObjectPoolManager.hpp"
 #include "shell/settings/ManagerName.hpp"
 #include "shell_fixture.hpp"
 
@@ -67,6 +68,40 @@ TEST_F(BindingsTest, UtilFromScripts) {
     ASSERT_TRUE(script("Util.Epsilon = 0.5"));
     EXPECT_TRUE(Util::IsZero(0.4f));
     Util::Epsilon = 0.0001f;
+}
+
+// The bridge's proxy object runs every script timer: the shell's destroy and pool forms refuse it.
+TEST_F(BindingsTest, TheShellsDestroyAndPoolFormsRefuseTheBridgesProxy) {
+    engine::GameObject::Find("GameManager")->AddComponent<ObjectPoolManager>();
+    ASSERT_TRUE(script(R"(
+        proxy = Engine.GameObject.Find('LuaSvrProxy')
+        component = proxy:GetComponent('TarvixSvrComponent')
+        pools = Engine.GameObject.Find('GameManager'):GetComponent('ObjectPoolManager')
+        pools:CreatePool('p', 1, 2, Engine.GameObject('template'))
+    )"));
+    const std::vector<std::string> refused{
+        "Util.TracedDestroy(proxy)",          "Util.TracedDestroy(proxy, 1)",
+        "Util.TracedDestroy(component)",      "Util.TracedDestroyGo(proxy)",
+        "Util.TracedDestroyImmediate(proxy)", "Util.TracedDestroyImmediate(proxy.transform, true)",
+        "Util.TracedDestroyObject(proxy)",    "Util.TracedDestroyObject(component, 0.5)",
+        "pools:Release('p', proxy)",
+    };
+    for (const std::string& call : refused) {
+        ASSERT_TRUE(script("ok, failure = pcall(function() " + call + " end) failure = tostring(failure)"));
+        EXPECT_EQ(global("ok"), "False") << call;
+        EXPECT_NE(global("failure").find("LuaSvrProxy belongs to the script bridge"), std::string::npos)
+            << call << ": " << global("failure");
+    }
+    frames(2);
+    engine::GameObject* proxy = engine::GameObject::Find("LuaSvrProxy");
+    ASSERT_TRUE(engine::EngineObject::IsAlive(proxy));
+    EXPECT_TRUE(proxy->ActiveInHierarchy());
+    EXPECT_EQ(proxy->GetTransform()->Parent(), nullptr);
+    ASSERT_TRUE(
+        script("other = Engine.GameObject('other') Util.TracedDestroy(other) pools:Release('p', "
+               "Engine.GameObject('spare'))"));
+    frames(1);
+    EXPECT_EQ(engine::GameObject::Find("other"), nullptr) << "other objects are destroyed as before";
 }
 
 TEST_F(BindingsTest, UtilPlacementGettersAnswerSeveralNumbers) {

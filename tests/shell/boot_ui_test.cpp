@@ -1,18 +1,21 @@
 // The boot's message box and loading view, built from their templates under "Canvas".
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Exception.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/Screen.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/assets/Texture2D.hpp"
 #include "platform/uikit/Canvas.hpp"
 #include "platform/uikit/EventSystem.hpp"
+#include "shell/boot/GameManager.hpp"
 #include "shell/boot/MsgBox.hpp"
 #include "shell/boot/ViewLoader.hpp"
 #include "shell/device/PersistentPrefs.hpp"
-#include "shell/boot/GameManager.hpp"
 #include "shell/diagnostics/FPSCounter.hpp"
 #include "shell_fixture.hpp"
 
@@ -306,7 +309,8 @@ TEST_F(BootUiTest, TipsAndTheResourceBarFollowTheListAndTheVariant) {
     EXPECT_FALSE(view->gameTips->GetText().empty());
     EXPECT_FALSE(view->resProgressSlider->GetGameObject()->ActiveSelf()) << "hidden outside the web variant";
     EXPECT_FLOAT_EQ(view->gameTips->GetTransform()->LocalPosition().y, -20);
-    view->StartTipsList = core::MakeRef<core::List<core::NullableString>>(std::initializer_list<core::NullableString>{"only"});
+    view->StartTipsList =
+        core::MakeRef<core::List<core::NullableString>>(std::initializer_list<core::NullableString>{"only"});
     view->RandomTips();
     EXPECT_EQ(view->gameTips->GetText(), "only");
     view->StartTipsList = core::MakeRef<core::List<core::NullableString>>();
@@ -344,6 +348,29 @@ TEST_F(BootUiTest, TheFrameCounterReadsTheBootManagersMemoryFigureWhileItLives) 
     EXPECT_GE(FPSCounter::memorySizeKB(), 0);  // 0 until the sampler's first figure
     engine::EngineObject::DestroyImmediate(holder.get());
     EXPECT_FALSE(FPSCounter::memorySizeKB);
+}
+
+// The package images are read through the package paths: on the device the archive form of the package.
+TEST_F(BootUiTest, PackageImagesArriveOnEveryPlatform) {
+    std::filesystem::create_directories(engine::Application::StreamingAssetsPath());
+    std::ofstream(engine::Application::StreamingAssetsPath() + "/selectserverbg.jpg", std::ios::binary)
+        << std::string(kPixel.begin(), kPixel.end());
+    GameManager* boot = engine::GameObject::Find("GameManager")->AddComponent<GameManager>().get();
+    for (engine::RuntimePlatform platform :
+         {engine::RuntimePlatform::Android, engine::RuntimePlatform::LinuxPlayer}) {
+        engine::Application::SetPlatform(platform);
+        int arrived = 0;
+        int missing = 0;
+        boot->StartLoadViewLoaderBg("selectserverbg", [&](core::Ref<engine::Texture> texture) {
+            if (texture && texture->Width() == 1) ++arrived;
+        });
+        boot->StartLoadViewLoaderBg("absent", [&](core::Ref<engine::Texture>) { ++missing; });
+        for (int i = 0; i < 2000 && arrived == 0; ++i) frames(1);
+        frames(5);
+        EXPECT_EQ(arrived, 1) << engine::Application::PlatformName();
+        EXPECT_EQ(missing, 0) << engine::Application::PlatformName();
+    }
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
 }
 
 using ScriptBootUiTest = BootScene<ScriptFixture>;
@@ -414,6 +441,44 @@ TEST_F(ScriptBootUiTest, ScriptLookupsAnswerTheirKindOrFailWithAClearError) {
     EXPECT_EQ(global("first"), "once");
     EXPECT_EQ(global("second"), "nil");
     EXPECT_EQ(global("wrongOk"), "False");
+}
+
+// The lookups are not protected: a script error reaches whoever asked, script or native code, and is
+// not reported on the way.
+TEST_F(ScriptBootUiTest, AFailingLookupRaisesItsScriptErrorToTheCaller) {
+    GameManager* gm = engine::GameObject::Find("GameManager")->AddComponent<GameManager>().get();
+    ASSERT_TRUE(script(R"(
+        local gm = Engine.GameObject.Find('GameManager'):GetComponent('GameManager')
+        gm:SetShaderCallBack(function(path) error('no shader ' .. path) end)
+        gm:SetPrefabCallBack(function(bundle, name) error('no template ' .. bundle .. '/' .. name) end)
+        shaderOk, shaderError = pcall(function() return gm:GetLuaShader('s') end)
+        prefabOk, prefabError = pcall(function() return gm:GetLuaPrefab('ui', 'icon') end)
+        shaderError, prefabError = tostring(shaderError), tostring(prefabError)
+    )"));
+    struct Case {
+        const char* lookup;
+        std::string ok;                    // the script's pcall flag
+        std::string error;                 // the script's error text
+        std::function<void()> nativeCall;  // the same lookup from native code
+        const char* message;               // what both carry
+    };
+    const Case cases[] = {
+        {"shader", global("shaderOk"), global("shaderError"), [gm] { gm->GetLuaShader("s"); }, "no shader s"},
+        {"template", global("prefabOk"), global("prefabError"), [gm] { gm->GetLuaPrefab("ui", "icon"); },
+         "no template ui/icon"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.ok, "False") << c.lookup;
+        EXPECT_NE(c.error.find(c.message), std::string::npos) << c.lookup << ": " << c.error;
+        try {
+            c.nativeCall();
+            ADD_FAILURE() << c.lookup << ": the native call did not fail";
+        } catch (const core::Exception& failure) {
+            EXPECT_NE(failure.Message().find(c.message), std::string::npos)
+                << c.lookup << ": " << failure.Message();
+        }
+    }
+    EXPECT_TRUE(logged(engine::LogType::Error).empty()) << "raised, not reported";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The log-console model, the frame-rate meter and the frame components.
 #include "shell/diagnostics/Diagnostics.hpp"
 
+#include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/Time.hpp"
 #include "shell/diagnostics/FPSUtil.hpp"
 #include "shell_fixture.hpp"
@@ -55,6 +56,23 @@ TEST_F(DiagnosticsTest, ForceFpsAndCheckFrame) {
     EXPECT_TRUE(engine::EngineObject::IsAlive(check));
     frames(1);
     EXPECT_FALSE(engine::EngineObject::IsAlive(watch.Lock().get()));
+}
+
+// Nothing in the client refers to these components: a scene or a template names them.
+TEST_F(DiagnosticsTest, ATemplatePlacesTheDiagnosticsComponentsByName) {
+    core::Ref<engine::ObjectTemplate> meters = engine::ObjectTemplate::Parse(
+        "object Meters\n  component FPSUtil\n  component ForceFps\n  component CheckFrame\n"
+        "  component Diagnostics\n",
+        "debug/meters.tmpl");
+    core::Ref<engine::GameObject> placed = meters->Create();
+    for (const core::Type* type : {&FPSUtil::StaticType(), &ForceFps::StaticType(), &CheckFrame::StaticType(),
+                                   &Diagnostics::StaticType()})
+        EXPECT_NE(placed->GetComponent(*type), nullptr) << type->FullName();
+    for (int i = 0; i < 40; ++i) {  // 32 frames a second: the placed meter measures them
+        clock->Advance(1.0 / 32);
+        engine::FrameLoop::Step();
+    }
+    EXPECT_EQ(FPSUtil::GetCurFps(), 32);
 }
 
 }  // namespace

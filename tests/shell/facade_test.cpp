@@ -111,6 +111,15 @@ TEST_F(FacadeTest, AddManagerReturnsTheRegisteredOne) {
     EXPECT_TRUE(facade.AppGameManager().GetComponents(TimerManager::StaticType()).empty());
 }
 
+TEST_F(FacadeTest, AddManagerReturnsTheRegisteredOneAlsoOnceItWasDestroyed) {
+    TimerManager* first = facade.AddManager<TimerManager>(ManagerName::Timer);
+    engine::EngineObject::DestroyImmediate(first);
+    EXPECT_EQ(facade.AddManager<TimerManager>(ManagerName::Timer), first);
+    EXPECT_EQ(facade.AddManager(ManagerName::Timer), first);
+    EXPECT_TRUE(facade.AppGameManager().GetComponents(TimerManager::StaticType()).empty()) << "none added";
+    EXPECT_EQ(facade.GetManager(ManagerName::Timer), nullptr) << "a destroyed manager tests as none";
+}
+
 TEST_F(FacadeTest, TheGameManagerObjectIsFoundAgainWhenReplaced) {
     engine::GameObject& first = facade.AppGameManager();
     engine::EngineObject::DestroyImmediate(&first);

@@ -4,6 +4,7 @@
 #include "platform/core/Array.hpp"
 #include "platform/core/Convert.hpp"
 #include "platform/engine/EngineEvent.hpp"
+#include "platform/uikit/Slider.hpp"
 #include "shell/events/EventManager.hpp"
 #include "shell/events/KeyMgr.hpp"
 #include "shell/settings/ManagerName.hpp"
@@ -130,6 +131,28 @@ TEST_F(ScriptCallsTest, NumberEventsCallScriptFunctionsUntilRemoved) {
     ASSERT_TRUE(script("joined = table.concat(got, ',')"));
     EXPECT_EQ(global("joined"), "0.5,-0.5,-2");
     EXPECT_EQ(changed.ListenerCount(), 1);
+}
+
+TEST_F(ScriptCallsTest, ScriptsListenToASlidersNumberEventThroughUtil) {
+    auto object = core::MakeRef<engine::GameObject>("Volume");
+    uikit::Slider* slider = object->AddComponent<uikit::Slider>().get();
+    state->setValue("slider", core::Var(static_cast<core::Object*>(slider)));
+    ASSERT_TRUE(script(R"(
+        got = {}
+        f = function(v) got[#got + 1] = v end
+        g = function(v) got[#got + 1] = -v end
+        Util.AddLuaEvent(slider.onValueChanged, f)
+        Util.AddLuaEvent(slider.onValueChanged, f)
+        Util.AddLuaEvent(slider.onValueChanged, g)
+        slider.value = 0.5
+        Util.RemoveLuaEvent(slider.onValueChanged, f)
+        slider.value = 0.25
+        Util.RemoveLuaEvent(slider.onValueChanged, g)
+        slider.value = 1
+        joined = table.concat(got, ',')
+    )"));
+    EXPECT_EQ(global("joined"), "0.5,0.5,-0.5,-0.25");
+    EXPECT_EQ(slider->OnValueChanged().ListenerCount(), 0);
 }
 
 TEST_F(ScriptCallsTest, EventBusCombinesRemovesAndFiresASnapshot) {

@@ -56,6 +56,29 @@ TEST_F(TimersTest, RemovalMarksTheLastEntryOfTheId) {
     timers->RemoveLuaUpdateEvent(99);
 }
 
+// Removals by id keep finding the right entry after sweeps have moved the others.
+TEST_F(TimersTest, RemovalByIdFollowsEntriesMovedByASweep) {
+    for (const char* tag : {"a1", "b2", "c3", "d4", "e3"})
+        timers->AddLuaUpdateEvent(tag[1] - '0', function(tag), 0);
+    timers->RemoveLuaUpdateEvent(2);
+    timers->RemoveLuaUpdateEvent(4);
+    frames(1);
+    EXPECT_EQ(calls(), "a1,c3,e3");
+    timers->AddLuaUpdateEvent(5, function("f5"), 0);
+    timers->AddLuaUpdateEvent(3, function("g3"), 0);
+    timers->RemoveLuaUpdateEvent(3);
+    timers->RemoveLuaUpdateEvent(1);
+    frames(1);
+    EXPECT_EQ(calls(), "c3,e3,f5");
+    timers->RemoveLuaUpdateEvent(3);
+    timers->AddLuaUpdateEvent(3, function("h3"), 0);
+    frames(1);
+    EXPECT_EQ(calls(), "c3,f5,h3") << "the mark went to e3, the last with the id when it was made";
+    for (int i = 0; i < 3; ++i) timers->RemoveLuaUpdateEvent(i < 2 ? 3 : 5);
+    frames(1);
+    EXPECT_EQ(calls(), "c3") << "two marks of id 3 in one frame: the same entry, h3";
+}
+
 TEST_F(TimersTest, EntriesChangedDuringTheWalk) {
     state->setValue("tm", core::Var(static_cast<core::Object*>(timers)));
     ASSERT_TRUE(script(R"(

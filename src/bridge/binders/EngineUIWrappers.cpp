@@ -49,6 +49,7 @@ void addValueChanged(Slider& slider, core::Ref<FloatAction> listener) {
 void removeValueChanged(Slider& slider, core::Ref<FloatAction> listener) {
     if (listener) slider.OnValueChanged().RemoveListener(*listener);
 }
+engine::EngineEventBase* valueChangedEvent(Slider& slider) { return &slider.OnValueChanged(); }
 
 EventSystem* currentEventSystem() { return EventSystem::Current(); }
 void processPointer(EventSystem& events, const Vector2& screen, bool pressed) {
@@ -144,6 +145,7 @@ void regSlider(lua_State* L) {
     ClassBinder<Slider>(L, "Engine.UI.Slider")
         .method<"AddValueChangedListener", &addValueChanged>()
         .method<"RemoveValueChangedListener", &removeValueChanged>()
+        .property<"onValueChanged", &valueChangedEvent>()
         .property<"minValue", &Slider::MinValue, &Slider::SetMinValue>()
         .property<"maxValue", &Slider::MaxValue, &Slider::SetMaxValue>()
         .property<"wholeNumbers", &Slider::WholeNumbers, &Slider::SetWholeNumbers>()

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/web/CurlSetup.hpp"
+#include "platform/web/detail/PackageAddress.hpp"
 #include "platform/web/detail/RequestPool.hpp"
 
 namespace tarvix::web {
@@ -57,7 +58,7 @@ void WebRequest::Send() {
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_requestBody.size()));
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, m_requestBody.c_str());
     }
-    if (curl_easy_setopt(handle, CURLOPT_URL, m_url.c_str()) != CURLE_OK) {
+    if (curl_easy_setopt(handle, CURLOPT_URL, detail::PackageAddress(m_url).c_str()) != CURLE_OK) {
         Finish(WebRequestState::Failed, "Malformed address");
         return;
     }

@@ -21,7 +21,8 @@ enum class WebRequestState : uint8_t { Created, Running, Succeeded, Failed };
 // running request without blocking and finishes those whose transfer ended, in the order they ended.
 // An HTTP answer outside 200-299 is a failure, as is a network error, the time-out or an answer
 // whose body, once decoded, grows past the request's body limit. Addresses may be http, https or
-// file; redirects go to http and https only. Main thread only.
+// file (and the device's archive form of a package entry, read from the streaming folder:
+// detail/PackageAddress.hpp); redirects go to http and https only. Main thread only.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
     using CompletionHandler = std::function<void(WebRequest&)>;

@@ -7,6 +7,8 @@
 #include "shell/boot/GameManager.hpp"
 #include "shell/boot/GameManagerBinding.hpp"
 #include "shell/device/DeviceBindings.hpp"
+#include "shell/diagnostics/Diagnostics.hpp"
+#include "shell/diagnostics/FPSUtil.hpp"
 #include "shell/events/EventManager.hpp"
 #include "shell/facade/UpdateComponent.hpp"
 #include "shell/pointer/UIEventTriggerListener.hpp"
@@ -39,6 +41,10 @@ void ShellBindings::Register() {
     // Here, not at start-up in their own files: nothing else in the client refers to them.
     engine::ComponentRegistry::Register<UISound>();
     engine::ComponentRegistry::Register<UIEventTriggerListener>();
+    engine::ComponentRegistry::Register<FPSUtil>();
+    engine::ComponentRegistry::Register<ForceFps>();
+    engine::ComponentRegistry::Register<CheckFrame>();
+    engine::ComponentRegistry::Register<Diagnostics>();
 }
 
 }  // namespace tarvix::shell

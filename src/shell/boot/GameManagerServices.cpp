@@ -1,5 +1,9 @@
 // GameManager: the services for scripts: lookups, pools, the rich text's asset lookup, the memory
 // sampler and the loading view's forwarders.
+#include <lua.hpp>
+
+#include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/state/LuaStackGuard.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/assets/Shader.hpp"
@@ -16,6 +20,37 @@ namespace tarvix::shell {
 namespace {
 
 constexpr auto kSamplePeriod = std::chrono::milliseconds(5000);
+
+// The error handler of a lookup call: keeps the script error's text in the string its upvalue names.
+int keepScriptError(lua_State* L) {
+    auto* failure = static_cast<std::string*>(lua_touserdata(L, lua_upvalueindex(1)));
+    size_t length = 0;
+    const char* text = lua_tolstring(L, 1, &length);
+    try {
+        if (text)
+            failure->assign(text, length);
+        else
+            *failure = std::string("(error object is a ") + luaL_typename(L, 1) + " value)";
+    } catch (...) {
+        failure->clear();
+    }
+    return 1;
+}
+
+// Calls a lookup function (held for the call: it may replace itself) and answers its first result. A
+// script error is not reported here: it is raised to the caller, carrying the script's message.
+core::Var callLookup(core::Ref<bridge::LuaFunction> lookup, std::span<const core::Var> args) {
+    lua_State* L = lookup->L();
+    bridge::LuaStackGuard restore(L);
+    std::string failure;
+    lua_pushlightuserdata(L, &failure);
+    lua_pushcclosure(L, &keepScriptError, 1);
+    const int errfunc = lua_gettop(L);
+    for (const core::Var& arg : args) bridge::TarvixObject::pushVar(L, arg);
+    if (!lookup->callOnOwner(L, static_cast<int>(args.size()), errfunc))
+        throw core::Exception("LuaException", failure);
+    return lua_gettop(L) > errfunc ? bridge::TarvixObject::checkVar(L, errfunc + 1) : core::Var();
+}
 
 // The script function's result as a T, or null; another kind of value is a type error.
 template <class T>
@@ -42,13 +77,13 @@ void GameManager::SetPrefabCallBack(core::Ref<bridge::LuaFunction> luaFunction) 
 core::Var GameManager::GetLuaShader(const std::string& sPath) {
     if (!getShaderFunc) return {};
     const core::Var args[] = {core::Var(sPath)};
-    return checkedResult<engine::Shader>(getShaderFunc->call(args), "shader");
+    return checkedResult<engine::Shader>(callLookup(getShaderFunc, args), "shader");
 }
 
 core::Var GameManager::GetLuaPrefab(const std::string& sAssetBundle, const std::string& sAssetName) {
     if (!getPrefabFunc) return {};
     const core::Var args[] = {core::Var(sAssetBundle), core::Var(sAssetName)};
-    return checkedResult<engine::GameObject>(getPrefabFunc->call(args), "scene object template");
+    return checkedResult<engine::GameObject>(callLookup(getPrefabFunc, args), "scene object template");
 }
 
 core::Ref<engine::Sprite> GameManager::GetSprite(const std::string& sAssetBundle,

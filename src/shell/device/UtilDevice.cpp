@@ -178,11 +178,7 @@ bool Util::IsDevSPID() {
 }
 
 std::string Util::GetSpeRes() {
-    if (!sSpeRes) {
-        std::optional<std::string> value = GetGameCustomParam(std::string(SystemParamDefine::sSpeResKey));
-        if (!value) return {};
-        sSpeRes = value;
-    }
+    if (!sSpeRes) sSpeRes = GetGameCustomParam(std::string(SystemParamDefine::sSpeResKey)).value_or("");
     return *sSpeRes;
 }
 

@@ -1,5 +1,6 @@
 // Main: the start sequence, the start-up gate, low memory, the per-frame hook and the package
 // version check.
+#include "platform/core/Convert.hpp"
 #include "platform/device/CrashReporter.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Caching.hpp"
@@ -188,15 +189,19 @@ void Main::initCheckData() {
             if (bar == std::string::npos) break;
             start = bar + 1;
         }
+        // Every field is parsed before any setting changes, so a failure leaves them all as they were.
         try {
             const int64_t old = SystemDefine::version;
-            SystemDefine::version = Util::IpToLong(fields[0]);
+            const int64_t version = Util::IpToLong(fields[0]);
+            const bool review = SystemDefine::bPingIOS && fields.size() > 3;
+            const int32_t serverId = review ? core::Convert::To<int32_t>(core::Var(fields[3])) : 0;
+            SystemDefine::version = version;
             EngineLog::Log(TextFormat::Format("initVersion old={0} newversion={1} ",
                                               {core::Var(old), core::Var(SystemDefine::version)}));
-            if (SystemDefine::bPingIOS && fields.size() > 3) {
+            if (review) {
                 SystemDefine::sPingIOSResVersion = fields[1];
                 SystemDefine::sPingIOSProduct = fields[2];
-                SystemDefine::nPingIOSServerId = std::stoi(fields[3]);
+                SystemDefine::nPingIOSServerId = serverId;
                 EngineLog::Log(TextFormat::Format(
                     "sPingIOSResVersion={0} sPingIOSProduct={1} ServerId = {2}",
                     {core::Var(SystemDefine::sPingIOSResVersion), core::Var(SystemDefine::sPingIOSProduct),

@@ -36,14 +36,17 @@ std::set<std::string, std::less<>>& reportedMissing() {
 
 }  // namespace
 
-core::Object* Facade::findManager(std::string_view typeName) const {
-    for (const Registered& entry : managers()) {
-        if (entry.name != typeName) continue;
-        auto* engineObject = dynamic_cast<engine::EngineObject*>(entry.manager.get());
-        if (engineObject && !engine::EngineObject::IsAlive(engineObject)) return nullptr;
-        return entry.manager.get();
-    }
+core::Object* Facade::registeredManager(std::string_view typeName) const {
+    for (const Registered& entry : managers())
+        if (entry.name == typeName) return entry.manager.get();
     return nullptr;
+}
+
+core::Object* Facade::findManager(std::string_view typeName) const {
+    core::Object* manager = registeredManager(typeName);
+    auto* engineObject = dynamic_cast<engine::EngineObject*>(manager);
+    if (engineObject && !engine::EngineObject::IsAlive(engineObject)) return nullptr;
+    return manager;
 }
 
 void Facade::registerManager(std::string_view typeName, core::Ref<core::Object> manager) {
@@ -56,7 +59,7 @@ void Facade::registerManager(std::string_view typeName, core::Ref<core::Object> 
 }
 
 Manager* Facade::AddManager(std::string_view typeName) {
-    if (core::Object* existing = findManager(typeName)) return dynamic_cast<Manager*>(existing);
+    if (core::Object* existing = registeredManager(typeName)) return dynamic_cast<Manager*>(existing);
     const StartUpRegistry::ManagerFactory* factory = StartUpRegistry::FindManager(typeName);
     if (!factory) {
         if (reportedMissing().emplace(typeName).second)

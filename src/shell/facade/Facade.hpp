@@ -21,14 +21,16 @@ class Facade {
 public:
     virtual ~Facade() = default;
 
-    // The manager under `typeName`, or a new component T on "GameManager" registered under it. A
-    // registered object of another type fails with the cast failure.
+    // The manager registered under `typeName` (also one destroyed since), or a new component T on
+    // "GameManager" registered under it. A registered object of another type fails with the cast
+    // failure.
     template <class T>
     T* AddManager(std::string_view typeName);
     // The same through the factory registered for the name (StartUpRegistry); null, logged once per
     // name, when there is none.
     Manager* AddManager(std::string_view typeName);
-    // The manager under `typeName` as T; null when nothing (or something else) is registered.
+    // The manager under `typeName` as T; null when nothing (or something else) is registered, or
+    // when the registered component was destroyed.
     template <class T = Manager>
     T* GetManager(std::string_view typeName) const {
         return dynamic_cast<T*>(findManager(typeName));
@@ -59,6 +61,9 @@ protected:
     IController* m_controller = nullptr;  // the command controller
 
 private:
+    // The object registered under the name, or null.
+    core::Object* registeredManager(std::string_view typeName) const;
+    // The same, null for a destroyed component.
     core::Object* findManager(std::string_view typeName) const;
     void registerManager(std::string_view typeName, core::Ref<core::Object> manager);
 };
@@ -83,7 +88,7 @@ private:
 
 template <class T>
 T* Facade::AddManager(std::string_view typeName) {
-    if (core::Object* existing = findManager(typeName)) {
+    if (core::Object* existing = registeredManager(typeName)) {
         if (T* typed = dynamic_cast<T*>(existing)) return typed;
         throw core::Exception::InvalidCast(existing->GetType(), T::StaticType());
     }

@@ -1,6 +1,7 @@
 // ObjectPoolManager: the pool root and the named pools.
 #include "shell/pools/ObjectPoolManager.hpp"
 
+#include "bridge/server/TarvixSvrComponent.hpp"
 #include "platform/engine/EngineLog.hpp"
 
 namespace tarvix::shell {
@@ -45,6 +46,7 @@ engine::GameObject* ObjectPoolManager::Get(const std::string& poolName) {
 }
 
 void ObjectPoolManager::Release(const std::string& poolName, engine::GameObject* go) {
+    bridge::TarvixSvrComponent::refuseOnProxy(go);
     GameObjectPool* pool = GetPool(poolName);
     if (!pool) {
         engine::EngineLog::LogWarning("No pool available with name: " + poolName);

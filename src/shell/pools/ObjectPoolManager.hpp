@@ -27,7 +27,8 @@ public:
     GameObjectPool* GetPool(const std::string& poolName) const;
     // An activated instance; null with an error for an unknown name, with a warning when empty.
     engine::GameObject* Get(const std::string& poolName);
-    // Parks `go` in that pool; a warning for an unknown name.
+    // Parks `go` in that pool; a warning for an unknown name. The bridge's proxy object is refused
+    // (InvalidOperation): parked, it would stop every script timer.
     void Release(const std::string& poolName, engine::GameObject* go);
 
     // Pools of plain T objects, one per type, under the type's full name.

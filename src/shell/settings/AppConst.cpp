@@ -20,11 +20,20 @@ std::string AppConst::GetStreamingProtocol() {
     }
 }
 
+// Computed again only when the platform or the application root changed (tests change them).
 const std::string& AppConst::realStreamingPath() {
-    static const std::string path = Application::Platform() == RuntimePlatform::Android
-                                        ? Application::DataPath() + "!/assets"
-                                        : Application::StreamingAssetsPath();
-    return path;
+    static struct {
+        RuntimePlatform platform;  // what the path was computed for
+        std::string dataPath;      // the data path it was computed for; empty before the first call
+        std::string path;          // the package-assets path
+    } cache;
+    const RuntimePlatform platform = Application::Platform();
+    const std::string& dataPath = Application::DataPath();
+    if (cache.dataPath != dataPath || cache.platform != platform)
+        cache = {platform, dataPath,
+                 platform == RuntimePlatform::Android ? dataPath + "!/assets"
+                                                      : Application::StreamingAssetsPath()};
+    return cache.path;
 }
 
 }  // namespace tarvix::shell

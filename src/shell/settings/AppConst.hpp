@@ -24,8 +24,8 @@ public:
 
     // "jar:file://" on Android, "file:///" on Windows players and editors, else "file://".
     static std::string GetStreamingProtocol();
-    // The package-assets path, computed once: "<dataPath>!/assets" on Android, else the
-    // streaming-assets path.
+    // The package-assets path, computed once (for the application's root): "<dataPath>!/assets" on
+    // Android, else the streaming-assets path.
     static const std::string& realStreamingPath();
     static const std::string& GetRealStreamingPath() { return realStreamingPath(); }
 };

@@ -29,32 +29,24 @@ void TimerManager::StopTimer() { CancelInvoke(kRun); }
 
 void TimerManager::AddLuaUpdateEvent(int32_t nUniqueId, core::Ref<bridge::LuaFunction> fTimerUpdate,
                                      int32_t nNextFrame) {
-    luaUpdateFuncs.push_back({.nUniqueId = nUniqueId,
-                              .delete_ = false,
-                              .nNextFrame = nNextFrame,
-                              .bLoop = nNextFrame < 1,
-                              .fTimerUpdate = std::move(fTimerUpdate)});
+    luaUpdateFuncs.Add({.nUniqueId = nUniqueId,
+                        .delete_ = false,
+                        .nNextFrame = nNextFrame,
+                        .bLoop = nNextFrame < 1,
+                        .fTimerUpdate = std::move(fTimerUpdate)});
 }
 
-void TimerManager::mark(std::vector<LuaTimerInfo>& list, int32_t nUniqueId) {
-    for (size_t i = list.size(); i-- > 0;)
-        if (list[i].nUniqueId == nUniqueId) {
-            list[i].delete_ = true;
-            return;
-        }
-}
-
-void TimerManager::RemoveLuaUpdateEvent(int32_t nUniqueId) { mark(luaUpdateFuncs, nUniqueId); }
+void TimerManager::RemoveLuaUpdateEvent(int32_t nUniqueId) { luaUpdateFuncs.Mark(nUniqueId); }
 
 void TimerManager::AddLuaLateUpdateEvent(int32_t nUniqueId, core::Ref<bridge::LuaFunction> fTimerUpdate) {
-    luaLateUpdateFuncs.push_back({.nUniqueId = nUniqueId,
-                                  .delete_ = false,
-                                  .nNextFrame = 0,
-                                  .bLoop = true,
-                                  .fTimerUpdate = std::move(fTimerUpdate)});
+    luaLateUpdateFuncs.Add({.nUniqueId = nUniqueId,
+                            .delete_ = false,
+                            .nNextFrame = 0,
+                            .bLoop = true,
+                            .fTimerUpdate = std::move(fTimerUpdate)});
 }
 
-void TimerManager::RemoveLuaLateUpdateEvent(int32_t nUniqueId) { mark(luaLateUpdateFuncs, nUniqueId); }
+void TimerManager::RemoveLuaLateUpdateEvent(int32_t nUniqueId) { luaLateUpdateFuncs.Mark(nUniqueId); }
 
 bool TimerManager::holds(const TimerInfo* info) const {
     return info && std::any_of(objects.begin(), objects.end(),
@@ -90,20 +82,16 @@ void TimerManager::StopLuaTimer() {
     luaCallBack = nullptr;
 }
 
-void TimerManager::step(std::vector<LuaTimerInfo>& list, bool counted) {
+void TimerManager::step(LuaTimerList& list, bool counted) {
     for (size_t i = 0; i < list.size(); ++i) {
         LuaTimerInfo& entry = list[i];
         if (entry.delete_) continue;
         if (counted && !entry.bLoop && --entry.nNextFrame < 1) entry.delete_ = true;
-        // Entries leave only in the pass below, so the handle outlives the call even when the list
+        // Entries leave only in the sweep below, so the handle outlives the call even when the list
         // grows (and moves its entries) during it.
         if (bridge::LuaFunction* function = entry.fTimerUpdate.get()) CallWithFrameArgs(*function);
     }
-    for (size_t i = list.size(); i-- > 0;) {
-        if (!list[i].delete_) continue;
-        if (list[i].fTimerUpdate) list[i].fTimerUpdate->Dispose();
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    list.Sweep();
 }
 
 void TimerManager::Update() {
@@ -126,8 +114,7 @@ void TimerManager::Run() {
         if (ITimerBehaviour* target = info->Target()) target->TimerUpdate();
         ++info->tick;
     }
-    for (size_t i = objects.size(); i-- > 0;)
-        if (objects[i]->delete_) objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
+    std::erase_if(objects, [](const core::Ref<TimerInfo>& info) { return info->delete_; });
 }
 
 void TimerManager::LuaRun() {

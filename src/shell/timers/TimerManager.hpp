@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/facade/Manager.hpp"
+#include "shell/timers/LuaTimerList.hpp"
 #include "shell/timers/TimerInfo.hpp"
 
 namespace tarvix::shell {
@@ -64,15 +65,14 @@ public:
 
 private:
     // One step of a per-frame list; `counted` decrements the frame counts.
-    static void step(std::vector<LuaTimerInfo>& list, bool counted);
-    static void mark(std::vector<LuaTimerInfo>& list, int32_t nUniqueId);
+    static void step(LuaTimerList& list, bool counted);
     bool holds(const TimerInfo* info) const;
 
-    float interval = 1;                            // last StartTimer value, seconds
-    std::vector<core::Ref<TimerInfo>> objects;     // one-second targets, in registration order
-    std::vector<LuaTimerInfo> luaUpdateFuncs;      // every-frame entries
-    std::vector<LuaTimerInfo> luaLateUpdateFuncs;  // late-frame entries
-    core::Ref<bridge::LuaFunction> luaCallBack;    // the repeating script timer's function
+    float interval = 1;                          // last StartTimer value, seconds
+    std::vector<core::Ref<TimerInfo>> objects;   // one-second targets, in registration order
+    LuaTimerList luaUpdateFuncs;                 // every-frame entries
+    LuaTimerList luaLateUpdateFuncs;             // late-frame entries
+    core::Ref<bridge::LuaFunction> luaCallBack;  // the repeating script timer's function
 };
 
 }  // namespace tarvix::shell

@@ -92,6 +92,8 @@ public:
     static core::Ref<engine::GameObject> TracedInstantiateGo(const engine::GameObject& source,
                                                              engine::Transform* parent,
                                                              bool worldPositionStays);
+    // The destroy forms refuse the bridge's proxy object and its parts (InvalidOperation), whose loss
+    // would stop every script timer in silence.
     static void TracedDestroy(engine::EngineObject* obj);
     static void TracedDestroy(engine::EngineObject* obj, float t);
     static void TracedDestroyGo(engine::GameObject* obj);
@@ -273,7 +275,8 @@ public:
                                  std::span<const core::Var> args);
     static std::string GetFamilyPosName(uint8_t pos);
     // A listener on the number-carrying event that calls `fun` with the number (through the bridge's
-    // call); RemoveLuaEvent takes out every one added for a function equal to `fun`.
+    // call): the bridge's delegate of the function, held by the event alone; RemoveLuaEvent takes out
+    // every one added for a function equal to `fun`.
     static void AddLuaEvent(engine::EngineEvent<float>& evt, core::Ref<bridge::LuaFunction> fun);
     static void RemoveLuaEvent(engine::EngineEvent<float>& evt, const core::Ref<bridge::LuaFunction>& fun);
     static void AddClearMemoryAction(core::Ref<ClearMemoryAction> act);

@@ -1,4 +1,5 @@
 // UtilHierarchy: look-ups in the scene hierarchy, components, layers, creation and destruction.
+#include "bridge/server/TarvixSvrComponent.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Renderer.hpp"
 #include "shell/util/Util.hpp"
@@ -136,12 +137,18 @@ core::Ref<GameObject> Util::TracedInstantiateGo(const GameObject& source, Transf
     core::Ref<EngineObject> copy = TracedInstantiate(source, parent, worldPositionStays, "Uncategoryed");
     return core::Ref<GameObject>(static_cast<GameObject*>(copy.get()));
 }
-void Util::TracedDestroy(EngineObject* obj) { EngineObject::Destroy(obj); }
-void Util::TracedDestroy(EngineObject* obj, float t) { EngineObject::Destroy(obj, t); }
-void Util::TracedDestroyGo(GameObject* obj) { EngineObject::Destroy(obj); }
-void Util::TracedDestroyImmediate(EngineObject* obj) { EngineObject::DestroyImmediate(obj); }
-void Util::TracedDestroyImmediate(EngineObject* obj, bool) { EngineObject::DestroyImmediate(obj); }
-void Util::TracedDestroyObject(EngineObject* obj) { EngineObject::Destroy(obj); }
-void Util::TracedDestroyObject(EngineObject* obj, float t) { EngineObject::Destroy(obj, t); }
+void Util::TracedDestroy(EngineObject* obj) { TracedDestroy(obj, 0.0f); }
+void Util::TracedDestroy(EngineObject* obj, float t) {
+    bridge::TarvixSvrComponent::refuseOnProxy(obj);
+    EngineObject::Destroy(obj, t);
+}
+void Util::TracedDestroyGo(GameObject* obj) { TracedDestroy(obj, 0.0f); }
+void Util::TracedDestroyImmediate(EngineObject* obj) {
+    bridge::TarvixSvrComponent::refuseOnProxy(obj);
+    EngineObject::DestroyImmediate(obj);
+}
+void Util::TracedDestroyImmediate(EngineObject* obj, bool) { TracedDestroyImmediate(obj); }
+void Util::TracedDestroyObject(EngineObject* obj) { TracedDestroy(obj, 0.0f); }
+void Util::TracedDestroyObject(EngineObject* obj, float t) { TracedDestroy(obj, t); }
 
 }  // namespace tarvix::shell

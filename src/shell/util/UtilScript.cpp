@@ -2,14 +2,15 @@
 #include <exception>
 #include <vector>
 
+#include "bridge/binding/DelegateBridge.hpp"
 #include "bridge/marshal/Marshal.hpp"
 #include "bridge/server/TarvixSvr.hpp"
 #include "bridge/state/LuaDLL.hpp"
 #include "bridge/state/LuaStackGuard.hpp"
 #include "platform/core/Convert.hpp"
 #include "platform/core/Exception.hpp"
-#include "platform/engine/EngineLog.hpp"
 #include "platform/engine/AsyncOperation.hpp"
+#include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Resources.hpp"
 #include "shell/facade/ScriptHost.hpp"
 #include "shell/settings/SystemDefine.hpp"
@@ -30,36 +31,31 @@ std::vector<core::Ref<Util::ClearMemoryAction>>& clearMemProcs() {
     return actions;
 }
 
-// A listener AddLuaEvent made, with the event and the function it stands for.
-struct LuaEventListener {
-    const engine::EngineEvent<float>* event;                 // identity only
-    core::Ref<bridge::LuaFunction> function;                 // called with the number
-    core::Ref<engine::EngineEvent<float>::Action> listener;  // what the event holds
-};
-
-std::vector<LuaEventListener>& luaEventListeners() {
-    static std::vector<LuaEventListener> listeners;
-    return listeners;
+// The bridge's one listener for the script function: kept with the function's delegate handle, so
+// every addition for the same function adds an equal listener, which RemoveListener finds.
+core::Ref<engine::EngineEvent<float>::Action> numberListener(bridge::LuaFunction& fun) {
+    lua_State* L = fun.L();
+    bridge::LuaStackGuard restore(L);
+    fun.push(L);
+    core::Ref<engine::EngineEvent<float>::Action> listener;
+    bridge::DelegateBridge::checkDelegate(L, lua_gettop(L), listener);
+    return listener;
 }
 
 }  // namespace
 
 void Util::AddLuaEvent(engine::EngineEvent<float>& evt, core::Ref<bridge::LuaFunction> fun) {
     if (!fun) throw core::Exception(core::ExceptionKind::Argument, "AddLuaEvent needs a script function");
-    core::Ref<engine::EngineEvent<float>::Action> listener = evt.AddListener([function = fun](float value) {
-        const core::Var args[1] = {core::Var(value)};
-        function->call(args);
-    });
-    luaEventListeners().push_back({&evt, std::move(fun), std::move(listener)});
+    evt.AddListener(*numberListener(*fun));
 }
 
 void Util::RemoveLuaEvent(engine::EngineEvent<float>& evt, const core::Ref<bridge::LuaFunction>& fun) {
     if (!fun) return;
-    std::erase_if(luaEventListeners(), [&](const LuaEventListener& entry) {
-        if (entry.event != &evt || !bridge::TarvixVar::Equals(*entry.function, *fun)) return false;
-        evt.RemoveListener(*entry.listener);
-        return true;
-    });
+    const core::Ref<engine::EngineEvent<float>::Action> listener = numberListener(*fun);
+    for (int before = evt.ListenerCount(); before > 0; before = evt.ListenerCount()) {
+        evt.RemoveListener(*listener);
+        if (evt.ListenerCount() == before) break;
+    }
 }
 
 core::Var Util::CallMethod(const std::string& module, const std::string& func,
@@ -137,7 +133,6 @@ void Util::ClearMemory() {
 }
 
 void Util::ResetScriptState() {
-    luaEventListeners().clear();
     familyPosName().clear();
     clearMemProcs().clear();
 }

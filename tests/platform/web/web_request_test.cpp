@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "ReportServer.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/web/WebRequest.hpp"
 
 namespace tarvix::web {
@@ -230,6 +231,47 @@ TEST(WebFileTest, AHandlerThatAbortsAnotherEndedRequestLeavesItAborted) {
     EXPECT_EQ((first->Succeeded() ? second : first)->Error(), "Request aborted");
     EXPECT_EQ(WebRequest::RunningCount(), 0u);
     std::filesystem::remove_all(folder);
+}
+
+// The device names a package entry by its place inside the package; here the package's assets are the
+// streaming folder.
+TEST(WebFileTest, PackageEntriesInTheDeviceFormReadTheStreamingFolder) {
+    auto root =
+        std::filesystem::temp_directory_path() / ("tarvix_web_package_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    engine::Application::SetRoot(root);
+    std::filesystem::create_directories(root / "streaming" / "sub");
+    std::filesystem::create_directories(root / "secret");
+    for (const char* name : {"streaming/loadingbg.jpg", "streaming/sub/v.txt", "secret/key.txt"}) {
+        std::ofstream out(root / name, std::ios::binary);
+        out << name;
+    }
+    const std::string package = "jar:file://" + engine::Application::DataPath() + "!/assets/";
+    struct Case {
+        std::string url;
+        bool succeeds;
+        std::string text;  // the body read on success
+    };
+    const Case cases[] = {
+        {package + "loadingbg.jpg", true, "streaming/loadingbg.jpg"},
+        {package + "sub/v.txt", true, "streaming/sub/v.txt"},
+        {package + "none.jpg", false, ""},
+        {package + "../secret/key.txt", false, ""},
+        {"jar:file://" + (root / "other.apk").string() + "!/assets/loadingbg.jpg", false, ""},
+        {"jar:file://" + engine::Application::DataPath() + "!/lib/loadingbg.jpg", false, ""},
+    };
+    for (const Case& c : cases) {
+        auto request = WebRequest::Get(c.url);
+        request->Send();
+        while (!request->IsDone()) {
+        }
+        EXPECT_EQ(request->Succeeded(), c.succeeds) << c.url << ": " << request->Error();
+        if (c.succeeds) {
+            EXPECT_EQ(request->Text(), c.text) << c.url;
+        }
+        EXPECT_EQ(request->Url(), c.url) << "the address stays as given";
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -112,6 +112,17 @@ TEST_F(DeviceServicesTest, NetworkAndBuildQueries) {
     EXPECT_EQ(Util::GetUniteSPID(), "res-b");  // read every time
 }
 
+TEST_F(DeviceServicesTest, AnAbsentSpecialResourceSetIsReadOnceAsWell) {
+    bridge->SetAnswer("android.app.Activity.getGameCustomParam", std::monostate{});  // Java null
+    EXPECT_EQ(Util::GetSpeRes(), "");
+    bridge->SetAnswer("android.app.Activity.getGameCustomParam", std::string("res-late"));
+    EXPECT_EQ(Util::GetSpeRes(), "") << "the first answer, none, is kept";
+    size_t reads = 0;
+    for (const std::string& call : bridge->CallTexts())
+        reads += call.find("getGameCustomParam") != std::string::npos;
+    EXPECT_EQ(reads, 1u);
+}
+
 class StatusBarTest : public ReportFixture {
 protected:
     // The window calls made on the UI thread, after running it.
