@@ -42,6 +42,26 @@ TEST_F(ServerListWalksTest, ACallbackThatChangesItsListFailsTheWalk) {
     });
 }
 
+TEST_F(ServerListWalksTest, ACallbackThatUnlinksItsListLetsTheWalkFinish) {
+    // The first call cuts the script's link to the list, its only other holder.
+    ASSERT_TRUE(
+        script("function unlinking(l, f) local cut = false return function(...) "
+               "if not cut then cut = true l:Unlink() end return f(...) end end"));
+    expectCases({
+        {"local l = ints(1, 2, 3) return l:Exists(unlinking(l, function(v) return v == 3 end))", "true"},
+        {"local l = ints(1, 2, 3) return l:Find(unlinking(l, function(v) return v > 1 end))", "2"},
+        {"local l = ints(1, 2, 3) return l:FindAll(unlinking(l, function(v) return v > 1 end)).Count", "2"},
+        {"local l = ints(1, 2, 3) return l:FindIndex(unlinking(l, function(v) return v == 3 end))", "2"},
+        {"local l = ints(1, 2, 3) return l:FindLast(unlinking(l, function(v) return v < 3 end))", "2"},
+        {"local l = ints(1, 2, 3) return l:FindLastIndex(unlinking(l, function(v) return v < 2 end))", "0"},
+        {"local l, n = ints(1, 2, 3), 0 l:ForEach(unlinking(l, function(v) n = n + v end)) return n", "6"},
+        {"local l = ints(1, 2, 3) return l:TrueForAll(unlinking(l, function(v) return v > 0 end))", "true"},
+        {"local l = ints(1, 2, 3) return l:RemoveAll(unlinking(l, function(v) return v ~= 2 end))", "2"},
+        {"local l = ints(3, 1, 2) l:Sort(unlinking(l, function(a, b) return a - b end)) return 'sorted'",
+         "sorted"},
+    });
+}
+
 TEST_F(ServerListWalksTest, RecursionThroughForEachEndsAtTheStackLimit) {
     // Each level walks two elements, so a walk that went on after a stack overflow would not end.
     expectCases({

@@ -82,6 +82,12 @@ void failingBinder(lua_State* L) {
     throw core::Exception(core::ExceptionKind::InvalidOperation, "no such engine type");
 }
 
+// A binder whose script-side step raises a script error instead.
+void raisingBinder(lua_State* L) {
+    lua_pushnumber(L, 1);
+    luaL_error(L, "no table for the type");
+}
+
 class FailingSlot : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,7 +95,6 @@ protected:
         Logger::LogAction = [this](Logger::Level level, const std::string& text) {
             if (level == Logger::Level::Error) errors.push_back(text);
         };
-        BindCustom::fill("Util", &failingBinder);
     }
     void TearDown() override {
         BindCustom::fill("Util", nullptr);
@@ -100,26 +105,37 @@ protected:
 };
 
 TEST_F(FailingSlot, InitLogsTheBinderReportsTheFailureAndStopsThere) {
-    TarvixSvr server;
-    bool completed = false;
-    EXPECT_FALSE(server.init(
-        nullptr, [&] { completed = true; }, LSF_EXTLIB));
-    // Util comes after the engine lists and the two lists of BindCustom in front of it.
-    const std::string expected =
-        "binder " +
-        std::to_string(BindEngine::GetBindList().size() + BindEngineUI::GetBindList().size() + 2) +
-        " (Util) failed: InvalidOperationException: no such engine type";
-    EXPECT_EQ(server.failure(), expected);
-    EXPECT_THAT(errors, ::testing::ElementsAre(expected));
-    EXPECT_TRUE(server.initFinished());
-    EXPECT_FALSE(completed);
-    lua_State* L = TarvixSvr::luaState()->L();
-    EXPECT_EQ(lua_gettop(L), 0);
-    // Nothing after the failing binder ran: no later list entry, no bridge library.
-    for (const char* global : {"ListData", "LuaTimer", "uCoroutine"}) {
-        lua_getglobal(L, global);
-        EXPECT_TRUE(lua_isnil(L, -1)) << global;
-        lua_pop(L, 1);
+    struct Case {
+        RegisterFunction binder;
+        const char* failure;
+    };
+    for (const Case& c : {Case{&failingBinder, "InvalidOperationException: no such engine type"},
+                          Case{&raisingBinder, "LuaException: no table for the type"}}) {
+        BindCustom::fill("Util", c.binder);
+        errors.clear();
+        TarvixSvr server;
+        bool completed = false;
+        EXPECT_FALSE(server.init(
+            nullptr, [&] { completed = true; }, LSF_EXTLIB));
+        // Util comes after the engine lists and the two lists of BindCustom in front of it.
+        const std::string expected =
+            "binder " +
+            std::to_string(BindEngine::GetBindList().size() + BindEngineUI::GetBindList().size() + 2) +
+            " (Util) failed: " + c.failure;
+        EXPECT_EQ(server.failure(), expected);
+        EXPECT_THAT(errors, ::testing::ElementsAre(expected));
+        EXPECT_TRUE(server.initFinished());
+        EXPECT_FALSE(completed);
+        lua_State* L = TarvixSvr::luaState()->L();
+        EXPECT_EQ(lua_gettop(L), 0);
+        // Nothing after the failing binder ran: no later list entry, no bridge library.
+        for (const char* global : {"ListData", "LuaTimer", "uCoroutine"}) {
+            lua_getglobal(L, global);
+            EXPECT_TRUE(lua_isnil(L, -1)) << global;
+            lua_pop(L, 1);
+        }
+        // The state is still sound.
+        EXPECT_EQ(TarvixSvr::luaState()->doString("return 'after ' .. 1").Text(), "after 1");
     }
 }
 

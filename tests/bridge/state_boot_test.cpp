@@ -106,6 +106,23 @@ TEST_F(BootTest, FailedResumeIsLoggedWithTheThreadsTraceback) {
     EXPECT_NE(errors[0].find("stack traceback"), std::string::npos);
 }
 
+using PanicDeathTest = BootTest;
+
+// The panic function runs for an error that no protected call and no native handler catches. It
+// reports the error and ends the process: throwing from it would unwind through the VM's frames,
+// whose unwinder may call it again.
+TEST_F(PanicDeathTest, AnUnprotectedErrorIsReportedAndEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            lua_pushliteral(L, "lost error");
+            lua_CFunction panic = lua_atpanic(L, nullptr);
+            lua_atpanic(L, panic);
+            panic(L);
+        },
+        "unprotected error in call to Lua API \\(lost error\\)");
+}
+
 // Member functions of type tables, driven over a table whose metatable chain holds the entries.
 class MemberFunctionTest : public BootTest {
 protected:

@@ -1,4 +1,5 @@
 // Script state chunks: results, compile and run failures, byte-order marks, files and the loaders.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -45,6 +46,31 @@ TEST_F(ChunkTest, CompileFailureThrowsAndRunFailureReportsOnce) {
     EXPECT_NE(errors[0].find("- stack"), std::string::npos);
     EXPECT_NE(errors[0].find("    secret=42\n"), std::string::npos);
     EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(ChunkTest, AnErrorValueThatIsNoTextIsReportedByItsTextForm) {
+    struct Case {
+        const char* chunk;
+        const char* reportStart;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"error({code = 7})", "table: "},
+             {"error(nil)", "nil\nstack traceback"},
+             {"error(setmetatable({}, {__tostring = function() return 'code seven' end}))",
+              "code seven\nstack traceback"},
+             {"error(setmetatable({}, {__tostring = function() error('no text') end}))",
+              "(error object is a table value)\nstack traceback"},
+             {"error(true)", "true\nstack traceback"},
+             {"error(7, 0)", "7\nstack traceback"},
+         }) {
+        logs.clear();
+        EXPECT_TRUE(state->doString(c.chunk, "failing").IsNull()) << c.chunk;
+        std::vector<std::string> errors = logged(Logger::Level::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.chunk;
+        EXPECT_THAT(errors[0], ::testing::StartsWith(c.reportStart)) << c.chunk;
+        EXPECT_THAT(errors[0], ::testing::HasSubstr("stack traceback")) << c.chunk;
+        EXPECT_EQ(lua_gettop(L), 0) << c.chunk;
+    }
 }
 
 TEST_F(ChunkTest, ErrorDelegateReceivesTheReport) {

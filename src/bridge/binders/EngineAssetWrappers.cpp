@@ -1,4 +1,6 @@
 // EngineAssetWrappers: textures, sprites, fonts, shaders, materials, clips and resources for scripts.
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "bridge/binders/EngineWorldWrappers.hpp"
@@ -8,6 +10,7 @@
 #include "platform/core/Array.hpp"
 #include "platform/engine/AsyncOperation.hpp"
 #include "platform/engine/Resources.hpp"
+#include "platform/engine/TextAsset.hpp"
 #include "platform/engine/assets/AnimationClip.hpp"
 #include "platform/engine/assets/AudioClip.hpp"
 #include "platform/engine/assets/Font.hpp"
@@ -40,6 +43,14 @@ core::Ref<Sprite> createSprite(Texture2D* texture, const Rect& rect, const Vecto
     return Sprite::Create(core::Ref<Texture2D>(texture), rect, pivot);
 }
 Texture2D* spriteTexture(const Sprite& sprite) { return sprite.GetTexture(); }
+
+// A copy of the resource's bytes, which a script may change without changing the resource.
+core::Ref<Bytes> textBytes(const engine::TextAsset& asset) {
+    std::span<const uint8_t> bytes = asset.Bytes();
+    auto array = core::MakeRef<Bytes>(static_cast<int32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), array->begin());
+    return array;
+}
 
 core::Ref<engine::Font> newFont(const std::string& name) { return core::MakeRef<engine::Font>(name); }
 core::Ref<engine::Shader> findShader(const std::string& name) { return engine::Shader::Find(name); }
@@ -118,6 +129,13 @@ void regSprite(lua_State* L) {
         .property<"texture", &spriteTexture>()
         .property<"rect", &Sprite::GetRect>()
         .property<"pivot", &Sprite::Pivot>()
+        .end();
+}
+
+void regTextAsset(lua_State* L) {
+    ClassBinder<engine::TextAsset>(L, "Engine.TextAsset")
+        .property<"text", &engine::TextAsset::Text>()
+        .property<"bytes", &textBytes>()
         .end();
 }
 

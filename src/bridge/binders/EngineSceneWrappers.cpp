@@ -170,7 +170,7 @@ void regGameObject(lua_State* L) {
         .method<"GetComponent", &componentOfType, &componentNamed>()
         .method<"GetComponentInChildren", &componentInChildren, &componentInChildrenAll>()
         .method<"GetComponentInParent", &componentInParent, &componentInParentAll>()
-        .method<"GetComponentsInChildren", &componentsInChildren>()
+        .method<"GetComponentsInChildren", withDefaults<&componentsInChildren, false>>()
         .method<"GetComponentsInParent", &componentsInParent>()
         .method<"SendMessage", &sendMessage, &sendMessageWith>()
         .staticMethod<"Find", &find>()

@@ -2,7 +2,9 @@
 #include <string>
 
 #include "bridge/binders/EngineWrappers.hpp"
+#include "bridge/binders/detail/StateListeners.hpp"
 #include "bridge/binding/StaticClass.hpp"
+#include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Input.hpp"
@@ -34,20 +36,41 @@ void deleteKey(const std::string& key) { settings().DeleteKey(key); }
 void deleteAll() { settings().DeleteAll(); }
 bool save() { return settings().Save(); }
 
+// The state of the scripts that reach the engine classes: the main state, the one they are bound in.
+lua_State* scriptState() {
+    MainState* state = TarvixSvr::luaState();
+    if (!state) throw core::Exception(core::ExceptionKind::InvalidOperation, "no main script state");
+    return state->L();
+}
+
+// A listener a script adds to a process-wide engine event stays there only while its state is open.
+template <class Event, class Listener>
+void addScriptListener(Event& (*event)(), const core::Ref<Listener>& listener) {
+    if (!listener) return;
+    event().AddListener(*listener);
+    detail::removeOnClose(scriptState(), *listener, [event, listener] { event().RemoveListener(*listener); });
+}
+template <class Event, class Listener>
+void removeScriptListener(Event& (*event)(), const core::Ref<Listener>& listener) {
+    if (!listener) return;
+    event().RemoveListener(*listener);
+    detail::forgetRemoval(scriptState(), *listener);
+}
+
 using Action = core::Delegate<void()>;
 void addLowMemoryListener(core::Ref<Action> listener) {
-    if (listener) engine::Application::LowMemoryEvent().AddListener(*listener);
+    addScriptListener(&engine::Application::LowMemoryEvent, listener);
 }
 void removeLowMemoryListener(core::Ref<Action> listener) {
-    if (listener) engine::Application::LowMemoryEvent().RemoveListener(*listener);
+    removeScriptListener(&engine::Application::LowMemoryEvent, listener);
 }
 
 using LogListener = core::Delegate<void(std::string, std::string, engine::LogType)>;
 void addMessageListener(core::Ref<LogListener> listener) {
-    if (listener) engine::EngineLog::MessageReceived().AddListener(*listener);
+    addScriptListener(&engine::EngineLog::MessageReceived, listener);
 }
 void removeMessageListener(core::Ref<LogListener> listener) {
-    if (listener) engine::EngineLog::MessageReceived().RemoveListener(*listener);
+    removeScriptListener(&engine::EngineLog::MessageReceived, listener);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void regSceneManager(lua_State* L);
 void regTexture(lua_State* L);
 void regTexture2D(lua_State* L);
 void regSprite(lua_State* L);
+void regTextAsset(lua_State* L);
 void regFont(lua_State* L);
 void regShader(lua_State* L);
 void regMaterial(lua_State* L);

@@ -22,6 +22,8 @@
 // several overloads chooses by argument count, then by argument fit in declaration order. Members of value
 // types that return nothing write the changed value back into the script's value. The same list also fills
 // the type's member table once, for the reflection fallback (members with a parameter list excepted).
+// The members and constructors of the classes registered under "Engine." are engine calls: off the
+// engine's main thread they fail (see detail/EngineThread.hpp).
 #pragma once
 
 #include <cstddef>
@@ -101,6 +103,10 @@ public:
         // Types are immortal and filled once, at the first registration, on the registering thread.
         core::Type& type = const_cast<core::Type&>(core::TypeOf<T>());
         if (!type.Members()) m_members = &type.EditMembers();
+        // The engine's classes are bound under "Engine."; their value types do no engine calls.
+        if constexpr (detail::kIsObjectClass<T>)
+            if (!detail::engineThreadOnly<T> && scriptName.starts_with("Engine."))
+                detail::engineThreadOnly<T> = true;
         TypeTables::getTypeTable(L, scriptName);
     }
     ClassBinder(const ClassBinder&) = delete;
@@ -179,7 +185,7 @@ private:
         TypeTables::addMember(
             m_L, Name.view(),
             TypeTables::Raising{
-                &detail::MemberFunctionOver<Name, detail::CallsOf<T, Mode, Overloads...>>::type::call},
+                &detail::MemberFunctionOver<T, Name, detail::CallsOf<T, Mode, Overloads...>>::type::call},
             Instance);
         if (m_members) (reflect<Name, Mode, detail::ReflectedForm<Overloads>::value>(), ...);
         return *this;
@@ -191,9 +197,9 @@ private:
         TypeTables::Raising getter{nullptr};
         TypeTables::Raising setter{nullptr};
         if constexpr (!std::is_null_pointer_v<decltype(Getter)>)
-            getter.function = &detail::MemberFunction<Name, detail::Call<T, Getter, GetMode>>::call;
+            getter.function = &detail::MemberFunction<T, Name, detail::Call<T, Getter, GetMode>>::call;
         if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
-            setter.function = &detail::MemberFunction<Name, detail::Call<T, Setter, SetMode>>::call;
+            setter.function = &detail::MemberFunction<T, Name, detail::Call<T, Setter, SetMode>>::call;
         TypeTables::addMember(m_L, Name.view(), getter, setter, Instance);
         if (m_members) reflectProperty<Name, GetMode, SetMode, Getter, Setter>();
         return *this;

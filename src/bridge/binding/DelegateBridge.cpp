@@ -1,10 +1,10 @@
 // DelegateBridge: the delegate operations, the "__LuaDelegate" table and the state's delegate map.
 #include "bridge/binding/DelegateBridge.hpp"
 
-#include <new>
 #include <unordered_map>
 
 #include "bridge/state/LuaDLL.hpp"
+#include "bridge/state/StateBox.hpp"
 
 namespace tarvix::bridge {
 
@@ -22,44 +22,16 @@ struct DelegateEntry {
 };
 using DelegateMap = std::unordered_map<int, DelegateEntry>;
 
-// The registry userdata: the map, and whether its finalizer has run. The flag outlives the map, so a
-// script finalizer that runs later in the state's close finds the map gone instead of freed memory.
-struct DelegateMapBox {
-    DelegateMap map;
-    bool closed = false;  // set by the finalizer, after the map is destroyed
-};
+using DelegateMapBox = StateBox<DelegateMap>;
 
-int destroyDelegateMap(lua_State* L) {
-    auto* box = static_cast<DelegateMapBox*>(lua_touserdata(L, 1));
-    if (box == nullptr || box->closed) return 0;
-    box->map.~DelegateMap();
-    box->closed = true;
-    return 0;
-}
-
-// The registry userdata of the VM behind `L`, or null while none was made.
-DelegateMapBox* findDelegateMapBox(lua_State* L) {
-    lua_getfield(L, LUA_REGISTRYINDEX, kDelegateMapKey);
-    auto* box = static_cast<DelegateMapBox*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return box;
-}
-
-// The delegate map of the VM behind `L`; it lives in a registry userdata so that it goes with the VM.
-// Once the VM has begun to close and finalized it, asking for it fails.
+// The delegate map of the VM behind `L`; it goes with the VM. Once the VM has begun to close and
+// finalized it, asking for it fails.
 DelegateMap& delegateMap(lua_State* L) {
-    auto* box = findDelegateMapBox(L);
-    if (box && box->closed)
+    DelegateMap* map = DelegateMapBox::get(L, kDelegateMapKey);
+    if (map == nullptr)
         throw core::Exception(core::ExceptionKind::InvalidOperation,
                               "the script state is closing: no delegate can be made");
-    if (box) return box->map;
-    box = new (lua_newuserdata(L, sizeof(DelegateMapBox))) DelegateMapBox();
-    lua_createtable(L, 0, 1);
-    lua_pushcfunction(L, &destroyDelegateMap);
-    lua_setfield(L, -2, "__gc");
-    lua_setmetatable(L, -2);
-    lua_setfield(L, LUA_REGISTRYINDEX, kDelegateMapKey);
-    return box->map;
+    return *map;
 }
 
 // Pushes the "__LuaDelegate" table; false (and nothing pushed) when the state has none.
@@ -129,9 +101,9 @@ bool DelegateBridge::checkType(lua_State* L, int pos, core::Ref<LuaDelegate>& ou
 }
 
 void DelegateBridge::removeDelgate(lua_State* L, int reference) {
-    if (auto* box = findDelegateMapBox(L); box && !box->closed)
-        if (auto found = box->map.find(reference); found != box->map.end() && found->second.handle.Expired())
-            box->map.erase(found);
+    if (DelegateMap* map = DelegateMapBox::find(L, kDelegateMapKey))
+        if (auto found = map->find(reference); found != map->end() && found->second.handle.Expired())
+            map->erase(found);
     if (!pushFunctionTable(L)) return;
     lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
     if (!lua_isnil(L, -1)) {

@@ -51,10 +51,9 @@ int callOperator(lua_State* L, const char* member, const char* failName, int ope
     });
 }
 
-}  // namespace
-
-int TypeTables::getOpFunction(lua_State* L, const char* member, const char* failName) {
-    const int handler = TarvixObject::pushTry(L);
+// Pushes the operator member found along the metatable chain of the value at 1; false, and nothing
+// pushed, when the chain has none.
+bool pushOperatorMember(lua_State* L, const char* member) {
     TarvixObject::checkLuaObject(L, 1);
     while (true) {
         lua_pushstring(L, member);
@@ -64,11 +63,28 @@ int TypeTables::getOpFunction(lua_State* L, const char* member, const char* fail
         lua_pushliteral(L, "__parent");
         lua_rawget(L, -2);
         lua_remove(L, -2);
-        if (!lua_istable(L, -1))
-            throw core::Exception(core::ExceptionKind::InvalidOperation,
-                                  std::string("No ") + failName + " operator");
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            return false;
+        }
     }
     lua_remove(L, -2);
+    return true;
+}
+
+bool definesOperator(lua_State* L, const char* member) {
+    if (!pushOperatorMember(L, member)) return false;
+    lua_pop(L, 1);
+    return true;
+}
+
+}  // namespace
+
+int TypeTables::getOpFunction(lua_State* L, const char* member, const char* failName) {
+    const int handler = TarvixObject::pushTry(L);
+    if (!pushOperatorMember(L, member))
+        throw core::Exception(core::ExceptionKind::InvalidOperation,
+                              std::string("No ") + failName + " operator");
     return handler;
 }
 
@@ -85,7 +101,11 @@ int TypeTables::luaSub(lua_State* L) { return luaOp(L, "op_Subtraction", "sub");
 int TypeTables::luaMul(lua_State* L) { return luaOp(L, "op_Multiply", "mul"); }
 int TypeTables::luaDiv(lua_State* L) { return luaOp(L, "op_Division", "div"); }
 int TypeTables::luaUnm(lua_State* L) { return luaUnaryOp(L, "op_UnaryNegation", "unm"); }
-int TypeTables::luaEq(lua_State* L) { return luaOp(L, "op_Equality", "eq"); }
+// A class without an equality member compares its objects as the base object's Equals does.
+int TypeTables::luaEq(lua_State* L) {
+    return TarvixObject::guard(
+        L, [L] { return definesOperator(L, "op_Equality") ? luaOp(L, "op_Equality", "eq") : Equals(L); });
+}
 int TypeTables::luaLt(lua_State* L) { return luaOp(L, "op_LessThan", "lt"); }
 int TypeTables::luaLe(lua_State* L) { return luaOp(L, "op_LessThanOrEqual", "le"); }
 

@@ -5,6 +5,7 @@
 
 #include "bridge/server/BinderLists.hpp"
 #include "bridge/state/Logger.hpp"
+#include "bridge/state/ProtectedCall.hpp"
 
 namespace tarvix::bridge {
 
@@ -31,7 +32,7 @@ template <class Step>
 bool BindRoutine::attempt(const std::string& what, Step&& step) {
     const int top = lua_gettop(m_l);
     try {
-        step();
+        runProtected(m_l, step);
         return true;
     } catch (const std::exception& failure) {
         m_failure = what + failure.what();

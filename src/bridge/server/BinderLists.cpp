@@ -68,6 +68,7 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.Texture", &regTexture},
     NamedBinder{"Engine.Texture2D", &regTexture2D},
     NamedBinder{"Engine.Sprite", &regSprite},
+    NamedBinder{"Engine.TextAsset", &regTextAsset},
     NamedBinder{"Engine.Font", &regFont},
     NamedBinder{"Engine.Shader", &regShader},
     NamedBinder{"Engine.Material", &regMaterial},

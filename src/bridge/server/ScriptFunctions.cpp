@@ -54,6 +54,21 @@ void appendTraceback(lua_State* L, std::string& text, int messageIndex) {
     lua_pop(L, 1);
 }
 
+// Pushes the error value at `index` as a text: a string or number as it is, anything else (a table,
+// nil, an object with "__tostring") through the global tostring, so that the report names it.
+void pushErrorText(lua_State* L, int index) {
+    const int type = lua_type(L, index);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        lua_pushvalue(L, index);
+        return;
+    }
+    lua_getglobal(L, "tostring");
+    lua_pushvalue(L, index);
+    if (lua_pcall(L, 1, 1, 0) == 0 && lua_type(L, -1) == LUA_TSTRING) return;
+    lua_pop(L, 1);
+    lua_pushfstring(L, "(error object is a %s value)", lua_typename(L, type));
+}
+
 // The arguments' tostring texts joined by the separator, then the traceback when switched on.
 std::string outputText(lua_State* L) {
     int count = lua_gettop(L);
@@ -232,7 +247,8 @@ int errorReport(lua_State* L) {
         if (state && lua_type(L, 1) == LUA_TSTRING && TarvixState::isFatalFailure(lua_tostring(L, 1)))
             state->noteFatalFailure(lua_tostring(L, 1));
         std::string report;
-        appendTraceback(L, report, 1);
+        pushErrorText(L, 1);
+        appendTraceback(L, report, lua_gettop(L));
         report += "\n";
         if (state && state->m_dumpStackRef != 0) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, state->m_dumpStackRef);

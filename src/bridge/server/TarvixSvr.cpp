@@ -5,6 +5,7 @@
 #include "bridge/server/ByteArrayScript.hpp"
 #include "bridge/marshal/Helper.hpp"
 #include "bridge/state/Logger.hpp"
+#include "bridge/state/ProtectedCall.hpp"
 #include "bridge/threads/LuaCoroutine.hpp"
 #include "bridge/handles/LuaFunction.hpp"
 #include "bridge/threads/LuaTimer.hpp"
@@ -75,7 +76,7 @@ bool TarvixSvr::init(ProgressCallback progress, CompleteCallback complete, int32
     if (m_binding)
         throw core::Exception(core::ExceptionKind::InvalidOperation, "the bridge server is initialised once");
     lua_State* L = m_state->L();
-    TypeTables::init(L);
+    runProtected(L, [L] { TypeTables::init(L); });
     MainState* state = m_state.get();
     auto completion = [state, flag, complete = std::move(complete)] {
         doinit(*state, flag);

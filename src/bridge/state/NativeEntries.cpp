@@ -168,7 +168,8 @@ void pushValueTable(lua_State* L, const char* instanceGlobal, std::initializer_l
         lua_pushnumber(L, component);
         lua_rawseti(L, -2, ++n);
     }
-    lua_getfield(L, LUA_GLOBALSINDEX, instanceGlobal);
+    lua_pushstring(L, instanceGlobal);
+    lua_rawget(L, LUA_GLOBALSINDEX);
     if (lua_type(L, -1) == LUA_TTABLE)
         lua_setmetatable(L, -2);
     else

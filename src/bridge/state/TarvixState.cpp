@@ -2,12 +2,15 @@
 #include "bridge/state/TarvixState.hpp"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "bridge/state/BootChunks.hpp"
 #include "bridge/state/Logger.hpp"
+#include "bridge/state/ProtectedCall.hpp"
 #include "bridge/marshal/ObjectCache.hpp"
 #include "bridge/server/ScriptFunctions.hpp"
 #include "bridge/marshal/TarvixArray.hpp"
@@ -71,9 +74,16 @@ void unregister(lua_State* L) {
     remember(nullptr, nullptr);
 }
 
-int panicCallback(lua_State* L) {
-    std::string message = LuaDLL::lua_totext(L, -1);
-    throw core::Exception("LuaException", "unprotected error in call to Lua API (" + message + ")");
+// An error outside every protected call. Nothing can catch it: throwing from here would unwind
+// through the VM's frames, whose unwinder calls this function again, so it reports and aborts.
+[[noreturn]] int panicCallback(lua_State* L) {
+    const std::string report = "unprotected error in call to Lua API (" + LuaDLL::lua_totext(L, -1) + ")";
+    try {
+        Logger::LogError(report);
+    } catch (...) {
+    }
+    std::fprintf(stderr, "%s\n", report.c_str());
+    std::abort();
 }
 
 // Runs a boot chunk under the state's error handler and keeps its `count` results in the registry
@@ -125,8 +135,10 @@ TarvixState::TarvixState() : m_mainThread(std::this_thread::get_id()) {
     registerState(m_l, this);
     try {
         lua_atpanic(m_l, &panicCallback);
-        luaL_openlibs(m_l);
-        boot();
+        runProtected(m_l, [this] {
+            luaL_openlibs(m_l);
+            boot();
+        });
         createProxyObject();
     } catch (...) {
         lua_close(m_l);
@@ -163,7 +175,8 @@ TarvixState* TarvixState::get(lua_State* L) {
         remember(L, state);
         return state;
     }
-    lua_getfield(L, LUA_GLOBALSINDEX, "__main_state");
+    lua_pushliteral(L, "__main_state");
+    lua_rawget(L, LUA_GLOBALSINDEX);
     void* mainHandle = lua_type(L, -1) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
     lua_pop(L, 1);
     if (mainHandle == nullptr || mainHandle == L) return nullptr;
@@ -218,7 +231,11 @@ void TarvixState::pushCSFunction(lua_State* L, LuaCSFunction f) {
 void TarvixState::wrapChecked(lua_State* L) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_checkClosureRef);
     lua_insert(L, -2);
-    lua_call(L, 1, 1);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        std::string message = LuaDLL::lua_totext(L, -1);
+        lua_pop(L, 1);
+        throw core::Exception("LuaException", message);
+    }
 }
 
 void TarvixState::gcRef(UnRefAction act, int reference) {

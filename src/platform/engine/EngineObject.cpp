@@ -15,7 +15,7 @@ namespace tarvix::engine {
 
 TARVIX_DEFINE_ENGINE_TYPE(EngineObject, "Engine.Object", core::Object)
 
-std::string EngineObject::ToString() const { return m_name + " (" + GetType().FullName() + ")"; }
+std::string EngineObject::ToString() const { return Name() + " (" + GetType().FullName() + ")"; }
 
 namespace {
 

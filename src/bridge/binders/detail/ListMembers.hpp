@@ -1,6 +1,8 @@
 // ListMembers: the member set of the script list classes, over the framework's generic list of E.
 // Every walk that runs a script callback reads each element into a copy before the call and checks
 // after it that the list is unchanged, so a callback that changes the list fails the walk cleanly.
+// Walks, sorts and RemoveAll hold a reference of their own to the list, so a callback that unlinks
+// the script's userdata (perhaps the only other holder) leaves the list alive until they end.
 #pragma once
 
 #include <algorithm>
@@ -126,6 +128,7 @@ struct ListMembers {
 
     static int32_t binarySearchIn(const List& list, int32_t index, int32_t count, E value,
                                   Comparer* comparer) {
+        const core::Ref<const List> hold(&list);
         checkRange(list, index, count);
         const uint64_t version = list.Version();
         int32_t low = index, high = index + count - 1;
@@ -153,6 +156,7 @@ struct ListMembers {
     // until it answers true; the index it stopped at, or -1. A change of the list by `visit` fails.
     template <class Visit>
     static int32_t walk(const List& list, int64_t start, int64_t count, bool backward, const Visit& visit) {
+        const core::Ref<const List> hold(&list);
         checkRange(list, start, count);
         const uint64_t version = list.Version();
         for (int64_t i = 0; i < count; ++i) {
@@ -183,13 +187,20 @@ struct ListMembers {
     static int64_t backwardStart(int64_t start, int64_t count) { return start - count + 1; }
 
     static bool exists(const List& list, core::Ref<Predicate> match) { return findIndex(list, match) >= 0; }
-    // The element, or the element kind's default (0, null text, null).
-    static E elementOrDefault(const List& list, int32_t index) { return index < 0 ? E{} : list[index]; }
-    static E find(const List& list, core::Ref<Predicate> match) {
-        return elementOrDefault(list, findIndex(list, match));
+    // The first fitting element in walk order, or the element kind's default (0, null text, null).
+    static E firstFitting(const List& list, bool backward, const core::Ref<Predicate>& match) {
+        auto fits = fitting(match);
+        E found{};
+        walk(list, 0, list.Count(), backward, [&](const E& item) {
+            if (!fits(item)) return false;
+            found = item;
+            return true;
+        });
+        return found;
     }
+    static E find(const List& list, core::Ref<Predicate> match) { return firstFitting(list, false, match); }
     static E findLast(const List& list, core::Ref<Predicate> match) {
-        return elementOrDefault(list, findLastIndex(list, match));
+        return firstFitting(list, true, match);
     }
     static core::Ref<List> findAll(const List& list, core::Ref<Predicate> match) {
         auto fits = fitting(match);
@@ -256,6 +267,7 @@ struct ListMembers {
         return range;
     }
     static int32_t removeAll(List& list, core::Ref<Predicate> match) {
+        const core::Ref<List> hold(&list);
         auto fits = fitting(match);
         std::vector<E> kept;
         walkAll(list, [&](const E& item) {
@@ -283,6 +295,7 @@ struct ListMembers {
     // Stable and safe with inconsistent comparisons; sorts a copy, so a failing comparison leaves the
     // list as it was and one that changes the list fails the sort.
     static void sortRange(List& list, int32_t index, int32_t count, Comparer* comparer) {
+        const core::Ref<List> hold(&list);
         checkRange(list, index, count);
         const uint64_t version = list.Version();
         std::vector<E> items = list.Items();
@@ -297,6 +310,7 @@ struct ListMembers {
     static void sortWith(List& list, Comparer* comparer) { sortRange(list, 0, list.Count(), comparer); }
     static void sortBy(List& list, core::Ref<Comparison> comparison) {
         const Comparison& order = required(comparison, "comparison");
+        const core::Ref<List> hold(&list);
         // The list's own sort works on a copy and fails when the comparison changes the list.
         list.Sort(Comparer([&order](const E& a, const E& b) { return order.Invoke(a, b); }));
     }

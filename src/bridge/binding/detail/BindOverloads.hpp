@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "bridge/binding/detail/BindCall.hpp"
+#include "bridge/binding/detail/EngineThread.hpp"
 #include "bridge/binding/detail/FixedName.hpp"
 #include "bridge/marshal/Marshal.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
@@ -47,13 +48,14 @@ struct OverloadSet {
     }
 };
 
-// A method, static method, operator or accessor: a single overload runs without a count test. It
-// raises its failure itself, as the check closure would (see TarvixObject::raising), so it is stored
-// as a plain function: a call costs no script-side wrapper and a success no result flag.
-template <FixedName Name, class... Calls>
+// A method, static method, operator or accessor of T: a single overload runs without a count test.
+// It raises its failure itself, as the check closure would (see TarvixObject::raising), so it is
+// stored as a plain function: a call costs no script-side wrapper and a success no result flag.
+template <class T, FixedName Name, class... Calls>
 struct MemberFunction {
     static int call(lua_State* L) {
         return TarvixObject::raising(L, [L] {
+            checkEngineThread<T>(Name.view());
             if constexpr (sizeof...(Calls) == 1) {
                 return (Calls::invokeBare(L), ...);
             } else {
@@ -74,6 +76,7 @@ struct Constructor {
     static int call(lua_State* L) {
         return TarvixObject::guard(L, [L] {
             constexpr bool valueType = !kIsObjectClass<T>;
+            if constexpr (!valueType) checkEngineThread<T>("ctor");
             if constexpr (valueType && sizeof...(Calls) == 0) {
                 return answerDefault(L);
             } else if constexpr (sizeof...(Calls) == 1) {
@@ -100,11 +103,11 @@ private:
 };
 
 // The member function and constructor over a list of calls (see CallsOf).
-template <FixedName Name, class Calls>
+template <class T, FixedName Name, class Calls>
 struct MemberFunctionOver;
-template <FixedName Name, class... Calls>
-struct MemberFunctionOver<Name, TypeList<Calls...>> {
-    using type = MemberFunction<Name, Calls...>;
+template <class T, FixedName Name, class... Calls>
+struct MemberFunctionOver<T, Name, TypeList<Calls...>> {
+    using type = MemberFunction<T, Name, Calls...>;
 };
 template <class T, class Calls>
 struct ConstructorOver;
