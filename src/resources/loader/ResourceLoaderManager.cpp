@@ -313,6 +313,8 @@ void RLM::LoadResFromStreamingData(ResourceType type, const std::string& md5Name
     auto op = core::MakeRef<LoadResFromReadOnlyDiskOperation>();
     op->OnInit(md5Name, type, core::MakeRef<FileReadRequest>(GameDefines::GetStreamingProtocol() + packaged),
                notify, totalSize, _realCacheDataPath);
+    // The copy replaces an older cached version only once its record is cleared on storage.
+    if (m_DiskInfo) op->m_recordCleared = m_DiskInfo->ClearCRC(md5Name);
     AddOperation(op);
 }
 

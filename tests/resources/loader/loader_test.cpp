@@ -5,7 +5,6 @@
 #include "loader_fixture.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/TextAsset.hpp"
-#include "resources/cache/DiskInfo.hpp"
 #include "resources/operations/WaitOperations.hpp"
 
 namespace tarvix::resources::test {
@@ -139,6 +138,24 @@ TEST_F(LoaderTest, StalePackagedCopyInTheCacheIsReplaced) {
     EXPECT_FALSE(operation->HasError());
     EXPECT_EQ(CacheFile("cfg/a.bytes"), "fresh");
     EXPECT_TRUE(RLM::IsOnLocalDisk(Md5("cfg/a.bytes"), 0));
+}
+
+TEST_F(LoaderTest, ACopyReplacingAStaleCachedVersionNeverLeavesItsRecordNamingTheNewBytes) {
+    Build({{"cfg/a.bytes", "fresh", {}, false, true}}, 1, 1);
+    WriteCacheIndex({{"cfg/a.bytes", Crc("stale")}});
+    std::ofstream(cacheDir() / Md5("cfg/a.bytes")) << "stale";
+    Initialize();
+    auto operation = RLM::LoadAllDeps(core::MakeRef<DownloadNotify>());
+    bool staleRecordForFreshBytes = false;
+    RunUntil([&] {
+        // What a run killed at this moment would find on storage.
+        if (CacheFile("cfg/a.bytes") == "fresh" && StoredCrc("cfg/a.bytes") == Crc("stale"))
+            staleRecordForFreshBytes = true;
+        return operation->IsDone();
+    });
+    EXPECT_FALSE(staleRecordForFreshBytes);
+    RLM::Destory();
+    EXPECT_EQ(StoredCrc("cfg/a.bytes"), Crc("fresh"));
 }
 
 TEST_F(LoaderTest, CorruptCachedBundleFallsBackToTheServer) {
@@ -298,21 +315,14 @@ TEST_F(LoaderTest, ADownloadReplacingAnOlderCachedVersionClearsItsRecordOnStorag
     auto operation = RLM::LoadAllDeps(notify);
     // The first bytes are on their way: a run killed from now on must not find the older record.
     RunUntil([&] { return notify->BytesReceived() > 0; });
-    auto storedCrc = [&] {
-        std::ifstream file(cacheDir() / "DiskInfo", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        DiskInfo index;
-        index.Setup(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-        return index.GetCRC(Md5("cfg/a.bytes"));
-    };
-    EXPECT_EQ(storedCrc(), 0u);
+    EXPECT_EQ(StoredCrc("cfg/a.bytes"), 0u);
     EXPECT_EQ(CacheFile("cfg/a.bytes"), older) << "not replaced yet";
     server->ClearFaults();
     RunUntil([&] { return operation->IsDone(); });
     EXPECT_FALSE(operation->HasError());
     EXPECT_EQ(CacheFile("cfg/a.bytes"), newer);
     RLM::Destory();
-    EXPECT_EQ(storedCrc(), Crc(newer));
+    EXPECT_EQ(StoredCrc("cfg/a.bytes"), Crc(newer));
 }
 
 TEST_F(LoaderTest, LoadThatFinishesAfterItsEntryIsGoneUnloadsItsBundle) {
