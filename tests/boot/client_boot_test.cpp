@@ -125,7 +125,7 @@ TEST_F(ClientBoot, StartUpFilesThatAre404ShowOneDownloadDialogAndStopTheBoot) {
     EXPECT_EQ(count(run.output, "Main runs at frame"), 0);
 }
 
-TEST_F(ClientBoot, AFailedDownloadListPreloadEndsItsWaitAndShowsTheDownloadDialog) {
+TEST_F(ClientBoot, AFailedDownloadListPreloadEndsItsWaitWithoutADialog) {
     const std::string md5 = native::Easy::MD5String("configs/oskim_ResourcesDownLoad");
     tools::Fault missing;
     missing.status = 404;
@@ -139,7 +139,7 @@ TEST_F(ClientBoot, AFailedDownloadListPreloadEndsItsWaitAndShowsTheDownloadDialo
     ASSERT_EQ(faulted, 1);
     const ClientRun run = boot();
     EXPECT_EQ(run.status, 0) << "the boot goes on past the failed preload\n" << run.output;
-    EXPECT_EQ(count(run.output, "Error: DownloadError " + md5), 1) << run.output;
+    EXPECT_EQ(count(run.output, "Error: DownloadError"), 0) << "a preload fails silently\n" << run.output;
     EXPECT_EQ(count(run.output, "Main runs at frame"), 1);
 }
 

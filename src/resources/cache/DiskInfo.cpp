@@ -136,12 +136,26 @@ bool DiskInfo::AddFile(std::string_view name, std::uint32_t crcValue) {
     const std::size_t k = it->second;
     if (added) {
         infos.push_back({std::string(name), crcValue});
-        Queue({OPType::AddFileInfo, std::int32_t(k), crcValue, std::string(name)});
+        Queue({OPType::AddFileInfo, std::int32_t(k), crcValue, std::string(name), nullptr});
     } else {
         infos[k].CRCValue = crcValue;
-        Queue({OPType::ChangeCRC, std::int32_t(k), crcValue, std::string(name)});
+        Queue({OPType::ChangeCRC, std::int32_t(k), crcValue, std::string(name), nullptr});
     }
     return true;
+}
+
+std::shared_future<bool> DiskInfo::ClearCRC(std::string_view name) {
+    auto it = dirs.find(std::string(name));
+    if (m_IsReadOnly || it == dirs.end() || infos[it->second].CRCValue == 0) {
+        std::promise<bool> nothingNamed;
+        nothingNamed.set_value(true);
+        return nothingNamed.get_future().share();
+    }
+    infos[it->second].CRCValue = 0;
+    auto written = std::make_unique<std::promise<bool>>();
+    std::shared_future<bool> result = written->get_future().share();
+    Queue({OPType::ChangeCRC, std::int32_t(it->second), 0, std::string(name), std::move(written)});
+    return result;
 }
 
 void DiskInfo::Queue(DiskFileWriteOP op) {
@@ -159,7 +173,8 @@ void DiskInfo::DiskFileWriteOPThreadProc() {
             DiskFileWriteOP op = std::move(m_DiskFileWriteOPList.front());
             m_DiskFileWriteOPList.pop_front();
             lock.unlock();
-            ExecDiskFileWriteOP(op);
+            const bool ok = ExecDiskFileWriteOP(op);
+            if (op._written) op._written->set_value(ok);
             lock.lock();
             continue;
         }
@@ -176,7 +191,7 @@ void DiskInfo::SyncDataFile(const std::string& name) const {
     ::close(fd);
 }
 
-void DiskInfo::ExecDiskFileWriteOP(const DiskFileWriteOP& op) {
+bool DiskInfo::ExecDiskFileWriteOP(const DiskFileWriteOP& op) {
     SyncDataFile(op._name);
     const off_t at = off_t(op._fileIndex) * off_t(FileInfoSize);
     bool ok;
@@ -188,9 +203,10 @@ void DiskInfo::ExecDiskFileWriteOP(const DiskFileWriteOP& op) {
         WriteU32LE(crc, op._crc32);
         ok = WriteAt(m_FS, crc, 4, at + 4);
     }
-    if (!ok || ::fdatasync(m_FS) != 0)
-        engine::EngineLog::LogError("DiskInfo: cannot write record " + std::to_string(op._fileIndex) + " : " +
+    if (ok && ::fdatasync(m_FS) == 0) return true;
+    engine::EngineLog::LogError("DiskInfo: cannot write record " + std::to_string(op._fileIndex) + " : " +
                                 std::strerror(errno));
+    return false;
 }
 
 void DiskInfo::Destory() {

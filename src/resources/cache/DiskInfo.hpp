@@ -11,6 +11,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -50,6 +52,10 @@ public:
     std::uint32_t GetCRC(std::string_view name) const;
     // Records `name` at version `crcValue`; false for a read-only index or a name over 32 bytes.
     bool AddFile(std::string_view name, std::uint32_t crcValue);
+    // Records that no version of `name` is held (CRC 0), before its file is replaced. The result
+    // turns true once the record is on storage (false when it could not be written); it is ready
+    // at once when no record names a version of `name`.
+    std::shared_future<bool> ClearCRC(std::string_view name);
     // Writes every queued update, syncs and closes the file, and stops the writer. Idempotent.
     void Destory();  // name kept for compatibility
 
@@ -63,28 +69,29 @@ private:
     enum class OPType { ChangeCRC = 1, AddFileInfo = 2 };
     struct DiskFileWriteOP {
         OPType _opType;
-        std::int32_t _fileIndex;   // record position
-        std::uint32_t _crc32;      // the record's CRC
-        std::string _name;         // the record's name, as queued
+        std::int32_t _fileIndex;                       // record position
+        std::uint32_t _crc32;                          // the record's CRC
+        std::string _name;                             // the record's name, as queued
+        std::unique_ptr<std::promise<bool>> _written;  // told when on storage, or null
     };
 
     // Reads whole records from `bytes`; returns the byte length of the valid records.
     std::size_t ReadRecords(std::span<const std::uint8_t> bytes);
     void Queue(DiskFileWriteOP op);
     void DiskFileWriteOPThreadProc();
-    void ExecDiskFileWriteOP(const DiskFileWriteOP& op);
+    bool ExecDiskFileWriteOP(const DiskFileWriteOP& op);
     void SyncDataFile(const std::string& name) const;
 
-    bool m_IsReadOnly = true;                         // until a writable file is opened
-    int m_FS = -1;                                    // open index file descriptor
-    std::string m_Dir;                                // directory of the index file
-    std::thread m_FileWriteOPThread;                  // the writer (writable index only)
+    bool m_IsReadOnly = true;                           // until a writable file is opened
+    int m_FS = -1;                                      // open index file descriptor
+    std::string m_Dir;                                  // directory of the index file
+    std::thread m_FileWriteOPThread;                    // the writer (writable index only)
     std::deque<DiskFileWriteOP> m_DiskFileWriteOPList;  // pending writes, FIFO
-    std::mutex m_ListLock;                            // guards the list and the stop flag
-    std::condition_variable m_ListChanged;            // wakes the writer
-    bool m_bExitDiskFileWriteOPThread = false;        // stop request
+    std::mutex m_ListLock;                              // guards the list and the stop flag
+    std::condition_variable m_ListChanged;              // wakes the writer
+    bool m_bExitDiskFileWriteOPThread = false;          // stop request
     std::unordered_map<std::string, std::size_t> dirs;  // name -> record position
-    std::vector<FileInfo> infos;                      // records in file order
+    std::vector<FileInfo> infos;                        // records in file order
 };
 
 }  // namespace tarvix::resources

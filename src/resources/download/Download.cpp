@@ -73,7 +73,7 @@ void Download::Init(std::string host, int32_t maxLoading, int32_t maxTryCount, O
 
 bool Download::addToLoadQueue(const std::string& url, const std::string& path, uint32_t crcValue,
                               core::Ref<DownloadNotify> notify, uint64_t totalSize, bool preload,
-                              bool* tookOver) {
+                              bool* tookOver, ReplaceCheck check) {
     if (tookOver) *tookOver = false;
     if (auto it = m_DictPreDownloadings.find(path); it != m_DictPreDownloadings.end()) {
         const std::shared_ptr<ReqInfo>& req = it->second;
@@ -104,6 +104,7 @@ bool Download::addToLoadQueue(const std::string& url, const std::string& path, u
     req->totalSize = totalSize;
     req->isPreload = preload;
     req->isStartByPreload = preload;
+    req->replaceCheck = std::move(check);
     Queue(req);
     return true;
 }

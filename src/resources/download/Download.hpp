@@ -37,9 +37,10 @@ public:
               int32_t maxPreLoadingCount, const std::string& cacheDirectory);
     // Queues a download of `url` into the local name `path`; true only when a new download was queued.
     // `tookOver`, when given, is set when the call turned a running or queued preload into a request.
+    // `check` goes with a newly queued download (a taken-over preload keeps its own).
     bool addToLoadQueue(const std::string& url, const std::string& path, uint32_t crcValue,
                         core::Ref<DownloadNotify> notify, uint64_t totalSize, bool preload,
-                        bool* tookOver = nullptr);
+                        bool* tookOver = nullptr, ReplaceCheck check = {});
 
     void Update() override;
     void OnDestroy() override;

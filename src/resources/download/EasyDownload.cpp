@@ -1,6 +1,7 @@
 #include "resources/download/EasyDownload.hpp"
 
 #include <filesystem>
+#include <future>
 #include <vector>
 
 #include "platform/native/download/EasyDL.hpp"
@@ -39,6 +40,16 @@ void FreeSlot(int32_t slot) {
 
 // "C:/..." names a local file to copy.
 bool IsDrivePath(const std::string& url) { return url.size() > 2 && url[1] == ':' && url[2] == '/'; }
+
+// Waits until no cache record names the version the download is about to replace.
+bool RecordCleared(const ReplaceCheck& check) {
+    if (!check.recordCleared.valid()) return true;
+    try {
+        return check.recordCleared.get();
+    } catch (const std::future_error&) {
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -94,12 +105,22 @@ void EasyDownload::ThreadProc() {
 
 void EasyDownload::Perform(const std::string& url, const std::string& savePath,
                            const std::shared_ptr<ReqInfo>& req) {
+    if (!RecordCleared(req->replaceCheck)) {
+        Fail(req, "EasyDownload: the cache record of " + savePath + " could not be cleared");
+        return;
+    }
     if (IsDrivePath(url)) {
         DownloadLocalFile(url, savePath, req);
         return;
     }
-    Easy_DL_DownloadChecked(m_pDLPtr, url.c_str(), savePath.c_str(), req->totalSize, req->crcValue,
-                            kUnsizedLimitBytes);
+    const uint32_t crc = req->replaceCheck.expectedCrc != 0 ? req->replaceCheck.expectedCrc : req->crcValue;
+    Easy_DL_DownloadChecked(m_pDLPtr, url.c_str(), savePath.c_str(), req->totalSize, crc, kUnsizedLimitBytes);
+}
+
+void EasyDownload::Fail(const std::shared_ptr<ReqInfo>& req, std::string text) {
+    m_boError = true;
+    m_sError = std::move(text);
+    if (OnComplete) OnComplete(req, true, m_sError);
 }
 
 void EasyDownload::DownloadLocalFile(const std::string& url, const std::string& savePath,
@@ -112,9 +133,7 @@ void EasyDownload::DownloadLocalFile(const std::string& url, const std::string& 
     if (!ec) fs::rename(temp, savePath, ec);
     if (ec) {
         fs::remove(temp);
-        m_boError = true;
-        m_sError = "EasyDownload LocalFile Error(" + ec.message() + ") : " + url + " ==> " + savePath;
-        if (OnComplete) OnComplete(req, true, m_sError);
+        Fail(req, "EasyDownload LocalFile Error(" + ec.message() + ") : " + url + " ==> " + savePath);
         return;
     }
     if (OnProgress) OnProgress(req, length, length);

@@ -47,6 +47,8 @@ private:
     void Perform(const std::string& url, const std::string& savePath, const std::shared_ptr<ReqInfo>& req);
     void DownloadLocalFile(const std::string& url, const std::string& savePath,
                            const std::shared_ptr<ReqInfo>& req);
+    // Ends the running download with the error `text`.
+    void Fail(const std::shared_ptr<ReqInfo>& req, std::string text);
     static void NativeComplete(int32_t slot);
     static void NativeProgress(int32_t slot, uint64_t current, uint64_t total);
     static void NativeError(int32_t slot, const char* text);

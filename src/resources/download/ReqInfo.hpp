@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <mutex>
 #include <string>
 
@@ -10,10 +11,16 @@
 
 namespace tarvix::resources {
 
+// What a finished download must pass before its bytes replace the file in the cache.
+struct ReplaceCheck {
+    uint32_t expectedCrc = 0;                // CRC-32 the bytes must have, or 0 for no check
+    std::shared_future<bool> recordCleared;  // true once no record names the older version; empty: none
+};
+
 struct ReqInfo {
     std::string url;                           // remote name, relative to the server base address
     std::string saveName;                      // local file name in the cache directory
-    uint32_t crcValue = 0;                     // CRC-32 the file must have and is recorded with, or 0
+    uint32_t crcValue = 0;                     // CRC-32 the file is recorded with, or 0
     bool isError = false;                      // the last attempt failed
     int32_t tryTimes = 0;                      // retries made so far
     std::string savePath;                      // full local path, set when an attempt starts
@@ -26,6 +33,7 @@ struct ReqInfo {
     bool isDownloadLaunchedByPreload = false;  // current attempt started from the preload queue
     bool isLodingStarted = false;  // an attempt was handed to a downloader (name kept for compatibility)
     std::string errorMsg;          // text of the last failure, or empty
+    ReplaceCheck replaceCheck;     // checked by the downloader thread before the file is replaced
 };
 
 }  // namespace tarvix::resources

@@ -1,4 +1,5 @@
 // The loader's set-up, server address, platform folder and shutdown.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,6 +43,28 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     return text.str();
 }
 #endif
+
+// "{name}.part{n}" of a download, "{name}.part-copy" of a copy, "{name}.part" of an unpack.
+bool IsTemporaryName(const std::string& name) {
+    const size_t at = name.rfind(".part");
+    if (at == std::string::npos || at == 0) return false;
+    const std::string_view rest = std::string_view(name).substr(at + 5);
+    return rest == "-copy" ||
+           std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Temporary files that a run killed mid-write left beside their targets. The caller holds the
+// cache index open, so no other run writes into the folder.
+void RemoveTemporaryFiles(const std::string& cacheDirectory) {
+    std::error_code ec;
+    for (fs::directory_iterator it(cacheDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && IsTemporaryName(it->path().filename().string())) {
+            std::error_code removeError;
+            fs::remove(it->path(), removeError);
+        }
+    }
+}
 
 core::Ref<engine::GameObject>& LoaderObject() {
     static core::Ref<engine::GameObject> object;
@@ -121,6 +144,7 @@ core::Ref<LoadVersionInfoOperation> RLM::Initialize() {
     m_ReadOnlyDiskInfo = std::make_unique<DiskInfo>();
     _realCacheDataPath = (fs::path(engine::Application::PersistentDataPath()) / GetPlatform()).string();
     bool cacheOpen = OpenCacheIndex();
+    if (cacheOpen) RemoveTemporaryFiles(_realCacheDataPath);
     LoadPackageIndex();
     engine::EngineLog::Log(" diskInfo load done ");
     engine::EngineLog::Log("init cache path " + _realCacheDataPath);
@@ -182,6 +206,7 @@ void RLM::ResetForTests() {
     WatchFileDownloadedSize = 0;
     _checkCRC = false;
     m_badPackageFiles.clear();
+    m_fellBackNames.clear();
     Easy_SetCachePath("");
     OperationPool<JustLoadOperation>::Clear();
     OperationPool<LoadABFromDiskOperation>::Clear();

@@ -41,6 +41,7 @@ int64_t RLM::WatchFileTotalSize = 0;
 int64_t RLM::WatchFileDownloadedSize = 0;
 bool RLM::_checkCRC = false;
 std::unordered_set<std::string> RLM::m_badPackageFiles;
+std::unordered_set<std::string> RLM::m_fellBackNames;
 
 namespace {
 
@@ -229,12 +230,19 @@ void RLM::StartSource(const std::string& md5Name, ResourceType type, const Resou
         LoadResFromStreamingData(type, md5Name, notify, info.Size);
     } else {
         bool tookOver = false;
-        bool queued = Download::instance()->addToLoadQueue(
-            RemoteName(info), md5Name, _checkCRC ? info.CRCValue : 0, notify, info.Size, false, &tookOver);
+        bool queued = QueueDownload(info, notify, false, &tookOver);
         if (notify && queued) notify->AddTotalBytes(info.Size);
         // The cache load after the download is a second phase, also for a taken-over preload.
         if (notify && (queued || tookOver) && type != ResourceType::Bytes) notify->AddTotalBytes(info.Size);
     }
+}
+
+bool RLM::QueueDownload(const ResourceInfo& info, const core::Ref<DownloadNotify>& notify, bool preload,
+                        bool* tookOver) {
+    ReplaceCheck check{info.CRCValue,
+                       m_DiskInfo ? m_DiskInfo->ClearCRC(info.Name) : std::shared_future<bool>()};
+    return Download::instance()->addToLoadQueue(RemoteName(info), info.Name, _checkCRC ? info.CRCValue : 0,
+                                                notify, info.Size, preload, tookOver, std::move(check));
 }
 
 bool RLM::FallBackFromBadFile(const std::string& md5Name, ResourceType type) {
@@ -253,6 +261,9 @@ bool RLM::FallBackFromBadFile(const std::string& md5Name, ResourceType type) {
     } else {
         return false;
     }
+    // Once per name: when the next source's file does not open either (the server's own copy is
+    // bad, say), the request fails instead of fetching it again and again.
+    if (!m_fellBackNames.insert(md5Name).second) return false;
     StartSource(md5Name, type, *info, nullptr);
     return true;
 }
@@ -302,6 +313,8 @@ void RLM::LoadResFromStreamingData(ResourceType type, const std::string& md5Name
     auto op = core::MakeRef<LoadResFromReadOnlyDiskOperation>();
     op->OnInit(md5Name, type, core::MakeRef<FileReadRequest>(GameDefines::GetStreamingProtocol() + packaged),
                notify, totalSize, _realCacheDataPath);
+    // The copy replaces an older cached version only once its record is cleared on storage.
+    if (m_DiskInfo) op->m_recordCleared = m_DiskInfo->ClearCRC(md5Name);
     AddOperation(op);
 }
 
@@ -319,11 +332,8 @@ void RLM::OnDownloadFinish(const std::shared_ptr<ReqInfo>& req) {
     m_PeloadSet.erase(name);
     auto entry = m_LoadedResources.find(name);
     if (req->isError) {
-        // A failed preload is reported too: the boot waits for its preloads and would never learn of it.
-        if (req->isPreload) {
-            if (ErrorCallBack) ErrorCallBack(name);
-            return;
-        }
+        // A failed preload is dropped: a later request or preload fetches the file again.
+        if (req->isPreload) return;
         if (entry != m_LoadedResources.end()) {
             entry->second.m_ErrorString =
                 "Failed downloading bundle " + name + " crcValue: " + std::to_string(req->crcValue);
@@ -428,6 +438,15 @@ BaseLoadedResource* RLM::GetLoadedResource(const std::string& md5Name, std::stri
         }
     }
     return entry->second.m_Resource.get();
+}
+
+bool RLM::HasUnrequestedDependency(const std::string& md5Name) {
+    auto entry = m_LoadedResources.find(md5Name);
+    if (entry == m_LoadedResources.end() || !entry->second.m_Resource) return false;
+    const auto* deps = m_VersionInfo ? m_VersionInfo->GetAllDependencies(md5Name) : nullptr;
+    if (!deps) return false;
+    return std::any_of(deps->begin(), deps->end(),
+                       [](std::string_view dep) { return !m_LoadedResources.count(std::string(dep)); });
 }
 
 void RLM::UnloadResource(const std::string& resName, bool isThorough, int32_t refCount) {

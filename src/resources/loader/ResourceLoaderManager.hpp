@@ -65,6 +65,9 @@ public:
                                                         const core::Ref<DownloadNotify>& notify);
     static core::Ref<LoadedAssetBundle> LoadBundleSync(const std::string& assetBundleName);
     static BaseLoadedResource* GetLoadedResource(const std::string& md5Name, std::string& error);
+    // True when `md5Name` is loaded but a dependency of it was never requested, so that waiting for
+    // it would never end (a bundle that the start-up set fetched as a bytes file).
+    static bool HasUnrequestedDependency(const std::string& md5Name);
     static void UnloadResource(const std::string& resName, bool isThorough, int32_t refCount);
     static void UnloadResourceMD5(const std::string& md5Name, bool isThorough, int32_t refCount);
 
@@ -128,6 +131,10 @@ private:
     // there is none left but the failure.
     static bool FallBackFromBadFile(const std::string& md5Name, ResourceType type);
     static std::string RemoteName(const ResourceInfo& info);
+    // Queues the download of `info`: its bytes must have the manifest's CRC, and they replace an
+    // older cached version only after its record is cleared on storage.
+    static bool QueueDownload(const ResourceInfo& info, const core::Ref<DownloadNotify>& notify, bool preload,
+                              bool* tookOver = nullptr);
     static void LoadResFromCacheData(ResourceType type, const std::string& md5Name,
                                      const core::Ref<DownloadNotify>& notify, uint64_t totalSize);
     static void LoadResFromStreamingData(ResourceType type, const std::string& md5Name,
@@ -170,6 +177,7 @@ private:
     static int64_t WatchFileDownloadedSize;
     static bool _checkCRC;
     static std::unordered_set<std::string> m_badPackageFiles;  // packaged files that did not open
+    static std::unordered_set<std::string> m_fellBackNames;    // names that fell back from a bad file
 };
 
 }  // namespace tarvix::resources

@@ -72,8 +72,7 @@ bool RLM::SinglePreload(const std::string& md5Name, const std::string& resName,
             IsCurrentInCache(md5Name, info->CRCValue) || IsCurrentInPackage(md5Name, info->CRCValue);
         if (!present) {
             m_PeloadSet.insert(md5Name);
-            bool queued = Download::instance()->addToLoadQueue(
-                RemoteName(*info), md5Name, _checkCRC ? info->CRCValue : 0, notify, info->Size, true);
+            bool queued = QueueDownload(*info, notify, true);
             if (queued && notify) notify->AddTotalBytes(info->Size);
             return true;
         }

@@ -210,7 +210,9 @@ void LoadResFromReadOnlyDiskOperation::StepDownloading() {
         return;
     }
     dataPath = (std::filesystem::path(m_cacheDirectory) / Name).string();
-    m_AsyncResult = std::async(std::launch::async, [path = dataPath, data = std::move(m_Request->Data())] {
+    m_AsyncResult = std::async(std::launch::async, [path = dataPath, data = std::move(m_Request->Data()),
+                                                    cleared = m_recordCleared] {
+        if (cleared.valid() && !cleared.get()) return "Cannot write " + path + ": its cache record stays";
         return WriteCopy(path, data);
     });
     m_Request = core::Ref<FileReadRequest>();
@@ -237,6 +239,7 @@ void LoadResFromReadOnlyDiskOperation::OnRelease() {
     m_TotalSize = 0;
     m_DownloadedSize = 0;
     dataPath.clear();
+    m_recordCleared = {};
 }
 
 }  // namespace tarvix::resources

@@ -80,6 +80,8 @@ public:
     int64_t m_DownloadedSize = 0;  // bytes reported so far
     std::string dataPath;          // the copy's path in the cache
     std::string m_cacheDirectory;  // where dataPath lies
+    // True once no cache record names the version the copy replaces; the copy waits for it.
+    std::shared_future<bool> m_recordCleared;
 
 private:
     void StepDownloading();

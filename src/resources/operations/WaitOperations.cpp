@@ -179,7 +179,12 @@ void LoadMainDepsOperation::OnInit(std::vector<std::string> loadDeps) {
 
 bool LoadMainDepsOperation::Update() {
     for (; m_nextIndex < m_LoadDeps.size(); ++m_nextIndex) {
-        if (!ResourceLoaderManager::GetLoadedResource(m_LoadDeps[m_nextIndex], m_DownloadingError)) {
+        const std::string& name = m_LoadDeps[m_nextIndex];
+        if (!ResourceLoaderManager::GetLoadedResource(name, m_DownloadingError)) {
+            // A bundle listed among the bytes files arrives as bytes, without its dependencies:
+            // it ends the wait as no bundle instead of holding it for ever.
+            if (m_DownloadingError.empty() && ResourceLoaderManager::HasUnrequestedDependency(name))
+                m_DownloadingError = "resource is not a LoadedAssetBundle " + name;
             return m_DownloadingError.empty();
         }
     }

@@ -1,5 +1,7 @@
 #include "resources/scripts/ResourceManager.hpp"
 
+#include <algorithm>
+
 #include "bridge/marshal/TarvixObject.hpp"
 #include "platform/core/Type.hpp"
 #include "platform/engine/Application.hpp"
@@ -8,6 +10,8 @@
 #include "platform/engine/Time.hpp"
 #include "resources/loader/ResourceLoaderManager.hpp"
 #include "resources/operations/WaitOperations.hpp"
+#include "shell/settings/Language.hpp"
+#include "shell/settings/TextFormat.hpp"
 #include "shell/util/Util.hpp"
 
 namespace tarvix::resources {
@@ -160,7 +164,7 @@ void ResourceManager::LoadAtlas(std::string abName, std::vector<std::string> nam
     ++loadFileCount;
     StartTask([this, operation, names = std::move(names), func, callback, deliver] {
         if (!operation->IsDone()) return true;
-        ++finishFileCount;
+        ReportAtlasFinished();
         LoadedAssetBundle* loaded = operation->GetLoadedAssetBundle();
         if (!loaded) {
             if (callback) callback(nullptr);
@@ -171,6 +175,28 @@ void ResourceManager::LoadAtlas(std::string abName, std::vector<std::string> nam
         RLM::ReleaseLoadBundleAsyncOperation(operation);
         return false;
     });
+}
+
+void ResourceManager::StartNotify(core::Ref<shell::ViewLoader> view) {
+    loader = std::move(view);
+    loadFileCount = 0;
+    finishFileCount = 0;
+}
+
+void ResourceManager::EndNotify() {
+    if (loader) loader->SetProgress(1);
+    loader = nullptr;
+}
+
+void ResourceManager::ReportAtlasFinished() {
+    if (!loader) return;
+    ++finishFileCount;
+    // A request started before the last StartNotify counts as the only one.
+    const float started = static_cast<float>(std::max(loadFileCount, 1));
+    loader->SetProgress(loader->GetCurrentProgress() + 0.2f / started);
+    const int32_t percent = finishFileCount < loadFileCount ? finishFileCount * 100 / loadFileCount : 100;
+    loader->SetProcessStepText(
+        0, shell::TextFormat::Format(shell::Language::TipsStartGame, {core::Var(percent)}));
 }
 
 void ResourceManager::LoadFile(std::string path, ResourceType type, ScriptFunction func,

@@ -12,6 +12,7 @@
 #include "platform/core/Array.hpp"
 #include "platform/engine/bundles/AssetKind.hpp"
 #include "resources/loader/ResourceType.hpp"
+#include "shell/boot/ViewLoader.hpp"
 #include "shell/facade/Manager.hpp"
 
 namespace tarvix::resources {
@@ -59,6 +60,10 @@ public:
     void UnloadUnusedRes(float time);
     void UnloadAssetBundle(const std::string& abName, bool isThorough);
     void UnloadAssetBundleByRefCount(const std::string& abName, bool isThorough, int32_t refCount);
+    // Atlas requests report to `view` from now on; both file counts start again at 0.
+    void StartNotify(core::Ref<shell::ViewLoader> view);
+    // Fills the view's bar and stops reporting to it.
+    void EndNotify();
     std::string ChangeLangResName(const std::string& name);
     std::string ChangeLangDataResName(const std::string& path, ResourceType type);
 
@@ -101,9 +106,10 @@ public:
     bool ToggleWifi = false;           // background downloads on Wi-Fi only
     static bool Running;               // switch of the main background list
     static constexpr int32_t PreloadQueueMaxCount = 10;
-    float WXUpdateSpaceTime = 0.5f;  // seconds between passes of the second list
-    int32_t loadFileCount = 0;       // atlas requests started
-    int32_t finishFileCount = 0;     // atlas requests finished
+    float WXUpdateSpaceTime = 0.5f;       // seconds between passes of the second list
+    int32_t loadFileCount = 0;            // atlas requests started
+    int32_t finishFileCount = 0;          // atlas requests finished while a view was set
+    core::Ref<shell::ViewLoader> loader;  // the loading view atlas requests report to, or null
     size_t TaskCount() const { return m_tasks.size(); }
 
 private:
@@ -112,6 +118,8 @@ private:
     void FilterOnDisk(std::vector<std::string>& list) const;
     void MainPass(double now);
     void SecondPass(double now);
+    // One finished atlas request on the loading view: its bar and text.
+    void ReportAtlasFinished();
     void SceneTask(std::string bundle, std::string scene, bool additive, bool originalForm,
                    ScriptFunction func, ScriptFunction progressFunc);
 

@@ -45,6 +45,28 @@ template <bool Sync>
 void atlasMany(ResourceManager& m, const std::string& abName, NameArray assetNames, Function func) {
     m.LoadAtlas(abName, ToVector(assetNames), Sync, std::move(func), nullptr);
 }
+// The framework callback of the object requests, made from a script function: it is called once
+// with the loaded assets as one array (nil when the request failed), then disposed.
+ResourceManager::AssetsCallback AssetsToScript(Function func) {
+    return [func = std::move(func)](const ResourceManager::Assets* assets) {
+        if (!func) return;
+        core::Var array;
+        if (assets) {
+            auto objects = core::MakeRef<core::Array<core::Ref<core::Object>>>(
+                static_cast<int32_t>(assets->size()), engine::EngineObject::StaticType());
+            for (size_t i = 0; i < assets->size(); ++i) (*objects)[static_cast<int32_t>(i)] = (*assets)[i];
+            array = core::Var(core::Ref<core::Object>(objects));
+        }
+        func->call(std::span<const core::Var>(&array, 1));
+        func->Dispose();
+    };
+}
+void loadObject(ResourceManager& m, const std::string& abName, const std::string& assetName, Function func) {
+    m.LoadObject(abName, assetName, AssetsToScript(std::move(func)));
+}
+void loadObjects(ResourceManager& m, const std::string& abName, NameArray assetNames, Function func) {
+    m.LoadObjects(abName, ToVector(assetNames), AssetsToScript(std::move(func)));
+}
 void loadIcon(ResourceManager& m, const std::string& path, Function func) {
     m.LoadFile(path, ResourceType::Texture, std::move(func), nullptr);
 }
@@ -84,6 +106,8 @@ void regResourceManager(lua_State* L) {
         .method<"LoadShader", &loadOne<AssetKind::Shader>, &loadMany<AssetKind::Shader>>()
         .method<"LoadMaterial", &loadOne<AssetKind::Material>, &loadMany<AssetKind::Material>>()
         .method<"LoadAudioByAB", &loadOne<AssetKind::AudioClip>, &loadMany<AssetKind::AudioClip>>()
+        .method<"LoadObject", &loadObject>()
+        .method<"LoadObjects", &loadObjects>()
         .method<"LoadAtlasPrefab", &atlasOne<false>, &atlasMany<false>>()
         .method<"LoadAtlasPrefabSync", &atlasOne<true>, &atlasMany<true>>()
         .method<"LoadIcon", &loadIcon>()
@@ -92,6 +116,8 @@ void regResourceManager(lua_State* L) {
         .method<"UnloadUnusedRes", &ResourceManager::UnloadUnusedRes>()
         .method<"UnloadAssetBundle", &ResourceManager::UnloadAssetBundle>()
         .method<"UnloadAssetBundleByRefCount", &ResourceManager::UnloadAssetBundleByRefCount>()
+        .method<"StartNotify", &ResourceManager::StartNotify>()
+        .method<"EndNotify", &ResourceManager::EndNotify>()
         .method<"ChangeLangResName", &ResourceManager::ChangeLangResName>()
         .method<"ChangeLangDataResName", &changeLangData>()
         .method<"LoadScene", &loadScene>()

@@ -11,6 +11,7 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/bundles/BundleFormat.hpp"
 #include "platform/native/common/Easy.hpp"
+#include "resources/cache/DiskInfo.hpp"
 #include "resources/cache/DiskRecord.hpp"
 #include "resources/manifest/VersionInfoWriter.hpp"
 #include "resources/operations/WaitOperations.hpp"
@@ -129,6 +130,14 @@ void LoaderTest::WriteCacheIndex(const std::vector<std::pair<std::string, uint32
         bytes.append(encoded.begin(), encoded.end());
     }
     WriteFile(cacheDir() / "DiskInfo", bytes);
+}
+
+uint32_t LoaderTest::StoredCrc(const std::string& plain) const {
+    std::ifstream file(cacheDir() / "DiskInfo", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    DiskInfo index;
+    index.Setup(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    return index.GetCRC(Md5(plain));
 }
 
 }  // namespace tarvix::resources::test

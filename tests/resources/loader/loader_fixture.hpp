@@ -53,6 +53,8 @@ protected:
     static std::string BundleBytes(const std::string& text);
     std::string CacheFile(const std::string& plain) const;
     void WriteCacheIndex(const std::vector<std::pair<std::string, uint32_t>>& records);
+    // The CRC that the cache index on storage records for `plain`, 0 when none.
+    uint32_t StoredCrc(const std::string& plain) const;
     static uint32_t Crc(const std::string& text);
 
     std::filesystem::path root;

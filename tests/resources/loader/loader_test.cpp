@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -108,7 +109,7 @@ TEST_F(LoaderTest, UnknownNamesAndFailedDownloadsReportWithoutCrashing) {
     EXPECT_EQ(RLM::FindRequest(Md5("ui/gone"))->m_ReferencedCount, 2);
 }
 
-TEST_F(LoaderTest, AFailedPreloadIsReportedAndTheOthersArrive) {
+TEST_F(LoaderTest, AFailedPreloadIsDroppedSilentlyAndTheOthersArrive) {
     Build({{"ui/gone", BundleBytes("g")}, {"ui/here", BundleBytes("h")}});
     Initialize();
     server->SetFault("_Android/" + Md5("ui/gone"), {.status = 404});
@@ -116,9 +117,14 @@ TEST_F(LoaderTest, AFailedPreloadIsReportedAndTheOthersArrive) {
     ASSERT_TRUE(RLM::PreloadResource("ui/gone", notify));
     ASSERT_TRUE(RLM::PreloadResource("ui/here", notify));
     RunUntil([&] { return RLM::PreloadSetCount() == 0; });
-    EXPECT_EQ(errors, std::vector<std::string>{Md5("ui/gone")});
+    EXPECT_TRUE(errors.empty()) << "nothing waits for a preload: no error box";
     EXPECT_EQ(CacheFile("ui/here"), BundleBytes("h"));
     EXPECT_EQ(RLM::FindRequest(Md5("ui/gone")), nullptr);
+    // A later request fetches it again.
+    server->ClearFaults();
+    auto bundle = RLM::LoadBundleAsync("ui/gone");
+    RunUntil([&] { return bundle->IsDone(); });
+    EXPECT_TRUE(bundle->GetLoadedAssetBundle());
 }
 
 TEST_F(LoaderTest, StalePackagedCopyInTheCacheIsReplaced) {
@@ -132,6 +138,24 @@ TEST_F(LoaderTest, StalePackagedCopyInTheCacheIsReplaced) {
     EXPECT_FALSE(operation->HasError());
     EXPECT_EQ(CacheFile("cfg/a.bytes"), "fresh");
     EXPECT_TRUE(RLM::IsOnLocalDisk(Md5("cfg/a.bytes"), 0));
+}
+
+TEST_F(LoaderTest, ACopyReplacingAStaleCachedVersionNeverLeavesItsRecordNamingTheNewBytes) {
+    Build({{"cfg/a.bytes", "fresh", {}, false, true}}, 1, 1);
+    WriteCacheIndex({{"cfg/a.bytes", Crc("stale")}});
+    std::ofstream(cacheDir() / Md5("cfg/a.bytes")) << "stale";
+    Initialize();
+    auto operation = RLM::LoadAllDeps(core::MakeRef<DownloadNotify>());
+    bool staleRecordForFreshBytes = false;
+    RunUntil([&] {
+        // What a run killed at this moment would find on storage.
+        if (CacheFile("cfg/a.bytes") == "fresh" && StoredCrc("cfg/a.bytes") == Crc("stale"))
+            staleRecordForFreshBytes = true;
+        return operation->IsDone();
+    });
+    EXPECT_FALSE(staleRecordForFreshBytes);
+    RLM::Destory();
+    EXPECT_EQ(StoredCrc("cfg/a.bytes"), Crc("fresh"));
 }
 
 TEST_F(LoaderTest, CorruptCachedBundleFallsBackToTheServer) {
@@ -150,6 +174,155 @@ TEST_F(LoaderTest, CorruptCachedBundleFallsBackToTheServer) {
     ASSERT_TRUE(operation->GetLoadedAssetBundle());
     EXPECT_EQ(CacheFile("ui/bag"), good);
     EXPECT_TRUE(errors.empty());
+}
+
+struct BadFileCase {
+    const char* what;
+    bool cached;        // the cache holds the bad file, recorded as current
+    bool packaged;      // the package holds it
+    int64_t downloads;  // fetches until the request fails: one fall-back per name
+};
+
+TEST_F(LoaderTest, AFileThatDoesNotOpenFallsBackOnceAndThenTheRequestFails) {
+    const std::string bad = "not a bundle";
+    const BadFileCase cases[] = {
+        {"downloaded", false, false, 2},
+        {"cached", true, false, 1},
+        {"packaged", false, true, 1},
+    };
+    for (const BadFileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        fs::remove_all(cacheDir());
+        Build({{"ui/bad", bad, {}, true, c.packaged}});
+        if (c.cached) {
+            WriteCacheIndex({{"ui/bad", Crc(bad)}});
+            std::ofstream(cacheDir() / Md5("ui/bad"), std::ios::binary) << bad;
+        }
+        Initialize();
+        auto operation = RLM::LoadBundleAsync("ui/bad");
+        RunUntil([&] { return operation->IsDone(); });
+        Frames(30);
+        EXPECT_FALSE(operation->GetLoadedAssetBundle());
+        const std::string md5 = Md5("ui/bad");
+        EXPECT_EQ(RLM::FindRequest(md5)->m_ErrorString,
+                  "Failed downloading bundle " + md5 + " : " + md5 + " is not a valid asset bundle.");
+        EXPECT_EQ(errors, std::vector<std::string>{md5});
+        EXPECT_EQ(server->RequestCount("_Android/" + md5), c.downloads);
+        EXPECT_FALSE(RLM::IsOnDisk(md5)) << "a file that does not open is not kept as current";
+        RLM::ReleaseLoadBundleAsyncOperation(operation);
+    }
+}
+
+TEST_F(LoaderTest, AStartUpBundleThatDoesNotOpenFailsTheStartUpSet) {
+    Build({{"ui/start", "start", {"ui/bad"}}, {"ui/bad", "not a bundle"}}, 0, 1);
+    Initialize();
+    auto operation = RLM::LoadAllDeps(core::MakeRef<DownloadNotify>());
+    RunUntil([&] { return operation->IsDone(); });
+    EXPECT_TRUE(operation->HasError());
+    EXPECT_EQ(errors, std::vector<std::string>{Md5("ui/bad")});
+    EXPECT_EQ(server->RequestCount("_Android/" + Md5("ui/bad")), 2);
+}
+
+TEST_F(LoaderTest, ABundleAmongTheBytesFilesEndsTheStartUpSetInsteadOfHoldingIt) {
+    // "ui/login" comes as a bytes file, so nothing requests the dependency it waits for.
+    Build({{"ui/login", BundleBytes("login"), {"ui/common"}}, {"ui/common", BundleBytes("common")}}, 1, 1);
+    Initialize();
+    auto operation = RLM::LoadAllDeps(core::MakeRef<DownloadNotify>());
+    RunUntil([&] {
+        const ResLoadRequest* login = RLM::FindRequest(Md5("ui/login"));
+        return operation->IsDone() || (login && login->m_Resource);
+    });
+    Frames(3);
+    ASSERT_TRUE(operation->IsDone());
+    EXPECT_TRUE(operation->HasError());
+    EXPECT_EQ(operation->m_DownloadingError, "resource is not a LoadedAssetBundle " + Md5("ui/login"));
+}
+
+TEST_F(LoaderTest, TemporaryFilesOfAKilledRunAreRemovedAtStart) {
+    Build({{"ui/a", BundleBytes("a")}});
+    const std::string md5 = Md5("ui/a");
+    fs::create_directories(cacheDir());
+    const std::vector<std::string> temporary = {md5 + ".part0", md5 + ".part17", md5 + ".part-copy",
+                                                "VersionInfo.part3", md5 + ".part"};
+    const std::vector<std::string> kept = {md5, "notes.partial", "x.part-copy.txt", ".part5"};
+    for (const std::string& name : temporary) std::ofstream(cacheDir() / name) << "half";
+    for (const std::string& name : kept) std::ofstream(cacheDir() / name) << "whole";
+    Initialize();
+    for (const std::string& name : temporary) EXPECT_FALSE(fs::exists(cacheDir() / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(cacheDir() / name)) << name;
+}
+
+struct AddressForm {
+    const char* what;
+    bool contentHash;  // the server address asks for content-hash names
+};
+
+TEST_F(LoaderTest, BytesThatDoNotMatchTheManifestCrcAreNeverRecorded) {
+    for (const AddressForm& form : {AddressForm{"plain", false}, AddressForm{"content hash", true}}) {
+        SCOPED_TRACE(form.what);
+        Restart();
+        fs::remove_all(cacheDir());
+        const std::string content = "alpha";
+        Build({{"cfg/a.bytes", content}, {"ui/b", BundleBytes("b")}}, 1, 1);
+        const std::map<std::string, std::string> files = {{"cfg/a.bytes", content},
+                                                          {"ui/b", BundleBytes("b")}};
+        std::string folder = "_Android/";
+        if (form.contentHash) {
+            // The content-hash tree: "{md5}_{crc}" files and the manifest beside them.
+            folder += "_Hash/";
+            fs::create_directories(root / "srv" / folder);
+            fs::copy_file(root / "srv" / "_Android" / "VersionInfo", root / "srv" / folder / "VersionInfo");
+        }
+        std::vector<std::string> served;
+        for (const auto& [name, bytes] : files) {
+            char crc[16];
+            std::snprintf(crc, sizeof crc, "%x", Crc(bytes));
+            served.push_back(folder + Md5(name) + (form.contentHash ? "_" + std::string(crc) : ""));
+            if (form.contentHash)
+                fs::copy_file(root / "srv" / "_Android" / Md5(name), root / "srv" / served.back());
+        }
+        RLM::SetSourceAssetBundleURL((form.contentHash ? "|" : "") + server->BaseUrl());
+        ResourceLoaderManager::ErrorCallBack = [this](const std::string& name) { errors.push_back(name); };
+        auto manifest = RLM::Initialize();
+        RunUntil([&] { return manifest->IsDone(); });
+        ASSERT_TRUE(RLM::IsVersionLoaded());
+        // Every answer carries one flipped byte: the right size, the wrong CRC.
+        for (const std::string& path : served) server->SetFault(path, {.flipBytes = true});
+        auto startUp = RLM::LoadAllDeps(core::MakeRef<DownloadNotify>());
+        auto bundle = RLM::LoadBundleAsync("ui/b");
+        RunUntil([&] { return startUp->IsDone() && bundle->IsDone(); });
+        EXPECT_TRUE(startUp->HasError());
+        EXPECT_FALSE(bundle->GetLoadedAssetBundle());
+        for (const std::string& path : served) EXPECT_EQ(server->RequestCount(path), 11) << path;
+        for (const auto& [name, bytes] : files) {
+            EXPECT_FALSE(RLM::IsOnLocalDisk(Md5(name), 0)) << name;
+            EXPECT_FALSE(fs::exists(cacheDir() / Md5(name))) << name;
+        }
+        server->ClearFaults();
+        RLM::ReleaseLoadBundleAsyncOperation(bundle);
+    }
+}
+
+TEST_F(LoaderTest, ADownloadReplacingAnOlderCachedVersionClearsItsRecordOnStorageFirst) {
+    const std::string older = "older version", newer = "newer version, longer";
+    Build({{"cfg/a.bytes", newer}}, 1, 1);
+    WriteCacheIndex({{"cfg/a.bytes", Crc(older)}});
+    std::ofstream(cacheDir() / Md5("cfg/a.bytes"), std::ios::binary) << older;
+    Initialize();
+    server->SetFault("_Android/" + Md5("cfg/a.bytes"), {.bytesPerSecond = 20});
+    auto notify = core::MakeRef<DownloadNotify>();
+    auto operation = RLM::LoadAllDeps(notify);
+    // The first bytes are on their way: a run killed from now on must not find the older record.
+    RunUntil([&] { return notify->BytesReceived() > 0; });
+    EXPECT_EQ(StoredCrc("cfg/a.bytes"), 0u);
+    EXPECT_EQ(CacheFile("cfg/a.bytes"), older) << "not replaced yet";
+    server->ClearFaults();
+    RunUntil([&] { return operation->IsDone(); });
+    EXPECT_FALSE(operation->HasError());
+    EXPECT_EQ(CacheFile("cfg/a.bytes"), newer);
+    RLM::Destory();
+    EXPECT_EQ(StoredCrc("cfg/a.bytes"), Crc(newer));
 }
 
 TEST_F(LoaderTest, LoadThatFinishesAfterItsEntryIsGoneUnloadsItsBundle) {

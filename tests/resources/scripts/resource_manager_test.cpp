@@ -1,17 +1,22 @@
 // The resource manager as scripts and components use it, over a real bundle, server and Lua state.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "../loader/loader_fixture.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/server/TarvixSvr.hpp"
 #include "bridge/state/Logger.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
+#include "platform/engine/Resources.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/SceneManager.hpp"
+#include "platform/uikit/Canvas.hpp"
 #include "resources/scripts/ResHelper.hpp"
 #include "resources/scripts/ResourceManager.hpp"
 #include "resources/scripts/ResourceScripting.hpp"
+#include "shell/boot/ViewLoader.hpp"
 #include "shell/facade/Facade.hpp"
 
 namespace tarvix::resources::test {
@@ -44,7 +49,8 @@ protected:
                {"zh/ui/login", BundleBytes("zh")},
                {"ui/login", BundleBytes("plain")},
                {"Scene/city.lumex", SceneBundle("city")},
-               {"scenes/town", SceneBundle("town_s")}});
+               {"scenes/town", SceneBundle("town_s")},
+               {"ui/bad", "not a bundle"}});
         Initialize();
     }
     void TearDown() override {
@@ -206,12 +212,71 @@ TEST_F(ResourceManagerTest, FrameworkObjectRequestsTakeAnyKindAndUnusedAssetsGoA
     RunUntil([&] { return manager->TaskCount() == 0; });
 }
 
+TEST_F(ResourceManagerTest, ScriptObjectRequestsGetOneArrayOrNil) {
+    Lua("resMgr:LoadObject('prefab/hero', 'walk', function(list) one = list.Length .. list[1].name end)");
+    Lua("resMgr:LoadObjects('prefab/hero', {'hero', 'missing'}, function(list) many = list.Length .. "
+        "list[1].name .. tostring(list[2]) end)");
+    Lua("resMgr:LoadObject('not/known', 'x', function(...) refused = select('#', ...) .. tostring(...) end)");
+    RunUntil([&] { return Global("one") != "nil" && Global("many") != "nil"; });
+    EXPECT_EQ(Global("one"), "1walk");
+    EXPECT_EQ(Global("many"), "2heronil");
+    EXPECT_EQ(Global("refused"), "1nil");
+}
+
+TEST_F(ResourceManagerTest, ABundleThatDoesNotOpenCallsTheScriptWithNoArguments) {
+    Lua("resMgr:LoadPrefab('ui/bad', 'hero', function(...) bad = tostring(select('#', ...)) end)");
+    RunUntilGlobal("bad");
+    EXPECT_EQ(Global("bad"), "0");
+    EXPECT_LE(server->RequestCount("_Android/" + Md5("ui/bad")), 2);
+}
+
+TEST_F(ResourceManagerTest, AtlasRequestsMoveTheLoadingViewBetweenStartAndEndNotify) {
+    core::MakeRef<engine::GameObject>("Canvas")->AddComponent<uikit::Canvas>();
+    std::filesystem::create_directories(engine::Resources::Folder());
+    std::ofstream(engine::Resources::Folder() / "oLoadingPanel.tmpl") << "object oLoadingPanel\n"
+                                                                         "  component RectTransform\n"
+                                                                         "  object oProgress\n"
+                                                                         "    component Slider\n"
+                                                                         "    object oLoadingText\n"
+                                                                         "      component Text\n";
+    auto view = core::MakeRef<shell::ViewLoader>();
+    view->Init();
+    ASSERT_TRUE(view->progressSlider);
+    bridge::TarvixObject::pushValue(L, core::Var(core::Ref<core::Object>(view)));
+    lua_setglobal(L, "view");
+    manager->loadFileCount = 5;
+    Lua("resMgr:StartNotify(view)");
+    EXPECT_EQ(manager->loadFileCount, 0);
+    server->SetFault("_Android/" + Md5("ui/login"), {.delayMs = 500});
+    Lua("resMgr:LoadAtlasPrefab('prefab/hero', {'hero'}, function(t) first = t.hero.name end)");
+    Lua("resMgr:LoadAtlasPrefab('ui/login', {'readme'}, function(t) second = t.readme.name end)");
+    RunUntil([&] { return manager->finishFileCount == 1; });
+    EXPECT_NEAR(view->GetCurrentProgress(), 0.1, 1e-6);
+    EXPECT_EQ(view->LoadingText(), "正在启动游戏(50%)");
+    RunUntil([&] { return Global("first") != "nil" && Global("second") != "nil"; });
+    EXPECT_EQ(manager->loadFileCount, 2);
+    EXPECT_EQ(manager->finishFileCount, 2);
+    EXPECT_NEAR(view->GetCurrentProgress(), 0.2, 1e-6);
+    EXPECT_EQ(view->LoadingText(), "正在启动游戏(100%)");
+
+    Lua("resMgr:EndNotify()");
+    EXPECT_FLOAT_EQ(view->GetCurrentProgress(), 1);
+    view->SetProgress(0.5f);
+    Lua("resMgr:LoadAtlasPrefab('prefab/hero', {'boss'}, function(t) third = t.boss.name end)");
+    RunUntilGlobal("third");
+    EXPECT_FLOAT_EQ(view->GetCurrentProgress(), 0.5f) << "no view: nothing reported";
+    EXPECT_EQ(manager->finishFileCount, 2);
+    EXPECT_EQ(manager->loadFileCount, 3);
+}
+
 TEST_F(ResourceManagerTest, ALoadStartedFromACompletionCallbackRunsToo) {
     int done = 0;
     std::function<void(const ResourceManager::Assets*)> chain = [&](const ResourceManager::Assets*) {
         // Each completion starts more loads while the task list is being stepped.
         if (++done < 4)
-            for (int i = 0; i < 8; ++i) manager->LoadObject("not/known", "x", i == 0 ? chain : [](auto) {});
+            for (int i = 0; i < 8; ++i)
+                manager->LoadObject(
+                    "not/known", "x", i == 0 ? chain : [](auto) {});
     };
     manager->LoadObjects("prefab/hero", {"walk", "hero"}, chain);
     RunUntil([&] { return done == 4 && manager->TaskCount() == 0; });

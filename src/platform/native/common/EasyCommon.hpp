@@ -8,9 +8,8 @@
 
 extern "C" {
 
-// Lower-case hexadecimal MD5 of the zero-terminated UTF-8 text, 32 characters and a zero; the
-// digest covers every byte of the text (`strLen`, the caller's character count, is not needed).
-// Null for a null name.
+// Lower-case hexadecimal MD5 of the `strLen` bytes of UTF-8 text at `fileName` (zero bytes
+// included), 32 characters and a zero. Null for a null name or a negative length.
 char* Easy_MD5String(const char* fileName, int32_t strLen);
 void Easy_ReleaseMD5String(char* digest);
 

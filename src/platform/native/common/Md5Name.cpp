@@ -2,7 +2,6 @@
 #include <openssl/evp.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "platform/native/common/EasyCommon.hpp"
@@ -25,13 +24,14 @@ EVP_MD_CTX* context() {
 
 }  // namespace
 
-extern "C" char* Easy_MD5String(const char* fileName, int32_t) {
-    if (!fileName) return nullptr;
+extern "C" char* Easy_MD5String(const char* fileName, int32_t strLen) {
+    if (!fileName || strLen < 0) return nullptr;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     EVP_MD_CTX* ctx = context();
     if (!md5() || !ctx || !EVP_DigestInit_ex(ctx, md5(), nullptr) ||
-        !EVP_DigestUpdate(ctx, fileName, std::strlen(fileName)) || !EVP_DigestFinal_ex(ctx, digest, &size))
+        !EVP_DigestUpdate(ctx, fileName, static_cast<size_t>(strLen)) ||
+        !EVP_DigestFinal_ex(ctx, digest, &size))
         return nullptr;
     static constexpr char kHex[] = "0123456789abcdef";
     char* text = static_cast<char*>(std::malloc(size * 2 + 1));

@@ -26,7 +26,7 @@ using Bytes = std::vector<uint8_t>;
 
 struct PackageFolder {
     std::shared_mutex lock;                                              // guards every field
-    std::string root;                                                     // empty until a path is set
+    std::string root;                                                    // empty until a path is set
     bool cacheOn = false;                                                // keep what is read
     std::unordered_map<std::string, std::shared_ptr<const Bytes>> kept;  // by name inside the folder
 };
@@ -60,9 +60,10 @@ uint8_t* libraryCopy(const uint8_t* source, size_t size) {
     return data;
 }
 
-// The whole regular file into a library buffer: one open, one size query, reads until done.
+// The whole regular file into a library buffer: one open, one size query, reads until done. The
+// open does not block, so a FIFO or a device under the name is refused by the check that follows.
 uint8_t* readFile(const std::string& path, uint32_t& size) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat info {};
     uint8_t* data = nullptr;

@@ -1,15 +1,21 @@
 // The package reads, MD5 names, the pattern match, the clock and the memory figures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/native/common/Easy.hpp"
 #include "platform/native/common/EasyCommon.hpp"
+#include "platform/native/download/EasyDL.hpp"
 #include "platform/native/package/EasyPackage.hpp"
 
 namespace tarvix::native {
@@ -41,16 +47,22 @@ protected:
 
 TEST_F(PackageReads, Md5NamesAreLowerCaseHexOfTheUtf8Bytes) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* digest;
     };
+    using namespace std::string_literals;
     for (const Case& c : std::initializer_list<Case>{
              {"", "d41d8cd98f00b204e9800998ecf8427e"},
              {"abc", "900150983cd24fb0d6963f7d28e17f72"},
              {"\xE4\xB8\xAD", "aed1dfbc31703955e64806b799b67645"},  // one CJK character, 3 bytes
+             // Every byte of the given length counts, a zero byte too: these name other files.
+             {"bundles/a\0evil"s, "78a9e050686f98fe92f00352cfb2b470"},
+             {"\0"s, "93b885adfe0da089cdf634904fd59f71"},
          })
         EXPECT_EQ(Easy::MD5String(c.text), c.digest) << c.text;
+    EXPECT_EQ(Easy::MD5String("bundles/a"), "1e4110e1143dc6e01323d329597a2482");
     EXPECT_EQ(Easy_MD5String(nullptr, 0), nullptr);
+    EXPECT_EQ(Easy_MD5String("abc", -1), nullptr);
 }
 
 TEST_F(PackageReads, FilesByPlainAndByMd5Name) {
@@ -83,6 +95,34 @@ TEST_F(PackageReads, RefusedPackagePathsKeepTheEarlierOne) {
     EXPECT_EQ(Easy::SetAPKPath(""), -1);
     EXPECT_EQ(Easy::SetAPKPath((root / "missing").string()), -2);
     EXPECT_EQ(Easy::GetPkgFileDataAsString("VersionInfo", false), "v1");
+}
+
+// A read that would block is released after a while (by opening the other end), so that a
+// regression fails the test instead of hanging it.
+std::optional<std::string> ReadWithoutHanging(const std::string& plainPath, const fs::path& fifo) {
+    auto read =
+        std::async(std::launch::async, [plainPath] { return Easy::GetPkgFileDataAsString(plainPath, true); });
+    if (read.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return read.get();
+    int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    read.wait();
+    ADD_FAILURE() << "the read of " << plainPath << " blocked on the FIFO " << fifo;
+    return std::nullopt;
+}
+
+TEST_F(PackageReads, AFifoUnderAFileNameIsSkippedWithoutBlocking) {
+    const fs::path cache = root / "cache";
+    fs::create_directories(cache);
+    Easy_SetCachePath(cache.c_str());
+    putPlain("script/Main.lua", "in package");
+    const fs::path cachedFifo = cache / Easy::MD5String("script/Main.lua");
+    ASSERT_EQ(::mkfifo(cachedFifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadWithoutHanging("script/Main.lua", cachedFifo), "in package");
+
+    const fs::path packagedFifo = root / "app" / Easy::MD5String("script/Other.lua");
+    ASSERT_EQ(::mkfifo(packagedFifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadWithoutHanging("script/Other.lua", packagedFifo), std::nullopt);
+    Easy_SetCachePath("");
 }
 
 TEST_F(PackageReads, TheCacheServesKeptFilesUntilTurnedOff) {
