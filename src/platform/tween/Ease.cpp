@@ -15,8 +15,8 @@ TARVIX_DEFINE_ENUM(Ease, "Tweening.Ease", {"Unset", 0}, {"Linear", 1}, {"InSine"
                    {"InQuint", 14}, {"OutQuint", 15}, {"InOutQuint", 16}, {"InExpo", 17}, {"OutExpo", 18},
                    {"InOutExpo", 19}, {"InCirc", 20}, {"OutCirc", 21}, {"InOutCirc", 22}, {"InElastic", 23},
                    {"OutElastic", 24}, {"InOutElastic", 25}, {"InBack", 26}, {"OutBack", 27},
-                   {"InOutBack", 28}, {"InBounce", 29}, {"OutBounce", 30}, {"InOutBounce", 31},
-                   {"Flash", 32}, {"InFlash", 33}, {"OutFlash", 34}, {"InOutFlash", 35})
+                   {"InOutBack", 28}, {"InBounce", 29}, {"OutBounce", 30}, {"InOutBounce", 31}, {"Flash", 32},
+                   {"InFlash", 33}, {"OutFlash", 34}, {"InOutFlash", 35})
 
 namespace {
 
@@ -26,20 +26,28 @@ constexpr int32_t kLastCode = static_cast<int32_t>(Ease::InOutFlash);
 // The in form of each family; the out and in-out forms are built from it.
 double inCurve(Ease family, double p, EaseShape shape) {
     switch (family) {
-        case Ease::InSine: return 1 - std::cos(p * kPi / 2);
-        case Ease::InQuad: return p * p;
-        case Ease::InCubic: return p * p * p;
-        case Ease::InQuart: return p * p * p * p;
-        case Ease::InQuint: return p * p * p * p * p;
-        case Ease::InExpo: return std::exp2(10 * (p - 1));
-        case Ease::InCirc: return 1 - std::sqrt(1 - p * p);
+        case Ease::InSine:
+            return 1 - std::cos(p * kPi / 2);
+        case Ease::InQuad:
+            return p * p;
+        case Ease::InCubic:
+            return p * p * p;
+        case Ease::InQuart:
+            return p * p * p * p;
+        case Ease::InQuint:
+            return p * p * p * p * p;
+        case Ease::InExpo:
+            return std::exp2(10 * (p - 1));
+        case Ease::InCirc:
+            return 1 - std::sqrt(1 - p * p);
         case Ease::InElastic: {
             const double amplitude = std::max(1.0, static_cast<double>(shape.overshoot));
             const double period = shape.period > 0 ? shape.period : 0.3;
             const double shift = period / (2 * kPi) * std::asin(1 / amplitude);
             return -amplitude * std::exp2(10 * (p - 1)) * std::sin((p - 1 - shift) * 2 * kPi / period);
         }
-        case Ease::InBack: return p * p * ((shape.overshoot + 1) * p - shape.overshoot);
+        case Ease::InBack:
+            return p * p * ((shape.overshoot + 1) * p - shape.overshoot);
         case Ease::InBounce: {
             // The out bounce mirrored.
             double q = 1 - p;
@@ -59,7 +67,8 @@ double inCurve(Ease family, double p, EaseShape shape) {
             }
             return 1 - out;
         }
-        default: return p;
+        default:
+            return p;
     }
 }
 
@@ -84,8 +93,10 @@ double evaluateInside(Ease ease, double p, EaseShape shape) {
     const int32_t offset = static_cast<int32_t>(ease) - static_cast<int32_t>(Ease::InSine);
     const Ease in = static_cast<Ease>(static_cast<int32_t>(Ease::InSine) + offset / 3 * 3);
     switch (offset % 3) {
-        case 0: return inCurve(in, p, shape);
-        case 1: return 1 - inCurve(in, 1 - p, shape);
+        case 0:
+            return inCurve(in, p, shape);
+        case 1:
+            return 1 - inCurve(in, 1 - p, shape);
         default:
             return p < 0.5 ? inCurve(in, 2 * p, shape) / 2 : 1 - inCurve(in, 2 - 2 * p, shape) / 2;
     }

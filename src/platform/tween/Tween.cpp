@@ -58,8 +58,8 @@ private:
 
     std::function<T()> m_getter;
     std::function<void(T)> m_setter;
-    T m_end;        // end value of the first loop
-    T m_start{};    // read when the tween starts
+    T m_end;      // end value of the first loop
+    T m_start{};  // read when the tween starts
     bool m_read = false;
 };
 
@@ -243,8 +243,7 @@ constexpr double kEndTolerance = 1e-6;
 }  // namespace
 
 void Tween::Advance() {
-    const bool ended = m_duration <= 0 ||
-                       (m_loops > 0 && m_elapsed >= m_duration * m_loops - kEndTolerance);
+    const bool ended = m_duration <= 0 || (m_loops > 0 && m_elapsed >= m_duration * m_loops - kEndTolerance);
     if (ended) {
         Finish();
         return;

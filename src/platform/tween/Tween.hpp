@@ -39,8 +39,8 @@ public:
     // from zero) and kept inside the 32-bit range; the last one written is the end value exactly.
     static core::Ref<Tween> To(std::function<int32_t()> getter, std::function<void(int32_t)> setter,
                                int32_t endValue, float duration);
-    static core::Ref<Tween> To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-                               float duration);
+    static core::Ref<Tween> To(std::function<float()> getter, std::function<void(float)> setter,
+                               float endValue, float duration);
 
     // Seconds before the start (0 or less: none); Restart waits for it again.
     Tween& SetDelay(float seconds);
@@ -103,23 +103,23 @@ private:
     static void Run(const CallbackSlot& slot);
 
     std::unique_ptr<Target> m_target;
-    double m_duration;              // seconds of one loop
-    double m_delay = 0;             // seconds before the start
-    double m_delayLeft = 0;         // of m_delay, still to wait
-    double m_elapsed = 0;           // seconds played since the start
-    Ease m_ease = Ease::Unset;      // the curve of each loop
-    EaseShape m_shape;              // its shape parameters
-    int32_t m_loops = 1;            // loops to play; negative: endless
+    double m_duration;          // seconds of one loop
+    double m_delay = 0;         // seconds before the start
+    double m_delayLeft = 0;     // of m_delay, still to wait
+    double m_elapsed = 0;       // seconds played since the start
+    Ease m_ease = Ease::Unset;  // the curve of each loop
+    EaseShape m_shape;          // its shape parameters
+    int32_t m_loops = 1;        // loops to play; negative: endless
     LoopType m_loopType = LoopType::Restart;
-    int32_t m_completedLoops = 0;   // loops ended so far
-    int64_t m_createdFrame = 0;     // frame it was made in
-    bool m_alive = true;            // not killed
-    bool m_playing = true;          // not paused
-    bool m_started = false;         // the start callback ran for this play
-    bool m_stepped = false;         // took a step or was played on (SetAutoPlay no longer applies)
-    bool m_complete = false;        // the last loop ended
-    bool m_autoKill = true;         // completion kills it
-    bool m_unscaled = false;        // steps on unscaled time
+    int32_t m_completedLoops = 0;  // loops ended so far
+    int64_t m_createdFrame = 0;    // frame it was made in
+    bool m_alive = true;           // not killed
+    bool m_playing = true;         // not paused
+    bool m_started = false;        // the start callback ran for this play
+    bool m_stepped = false;        // took a step or was played on (SetAutoPlay no longer applies)
+    bool m_complete = false;       // the last loop ended
+    bool m_autoKill = true;        // completion kills it
+    bool m_unscaled = false;       // steps on unscaled time
     CallbackSlot m_onStart, m_onUpdate, m_onComplete, m_onKill;
     std::shared_ptr<const WaypointCallback> m_onWaypoint;
 };
