@@ -1,30 +1,16 @@
 // 1,000 live tweens stepped by one engine frame, against a baseline loop that moves 1,000 numbers
-// with the same easing curve by hand; both report the time per tween and the allocations per frame.
+// with the same easing curve by hand; both report the time per tween and the allocations per frame
+// (the engine frame itself makes two, whatever the number of tweens).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "CountedAllocations.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/Tween.hpp"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process is counted, so a warm frame can show that it makes none.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -37,7 +23,7 @@ constexpr tween::Ease kEase = tween::Ease::InOutQuad;
 void reportPerTween(benchmark::State& state, int64_t allocationsBefore) {
     state.SetItemsProcessed(state.iterations() * kTweens);
     state.counters["allocations/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - allocationsBefore) /
+        benchmark::Counter(static_cast<double>(bench::allocationCount() - allocationsBefore) /
                            static_cast<double>(state.iterations()));
 }
 
@@ -58,7 +44,7 @@ void BM_TweensSteppedByAFrame(benchmark::State& state) {
         clock->Advance(kFrameSeconds);
         engine::FrameLoop::Step();
     }
-    const int64_t allocationsBefore = g_allocations.load();
+    const int64_t allocationsBefore = bench::allocationCount();
     for (auto _ : state) {
         clock->Advance(kFrameSeconds);
         engine::FrameLoop::Step();
@@ -75,7 +61,7 @@ BENCHMARK(BM_TweensSteppedByAFrame);
 void BM_BaselineEasingLoop(benchmark::State& state) {
     std::vector<float> values(kTweens, 0.0f);
     std::vector<double> elapsed(kTweens, 0.0);
-    const int64_t allocationsBefore = g_allocations.load();
+    const int64_t allocationsBefore = bench::allocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kTweens; ++i) {
             elapsed[i] += kFrameSeconds;
