@@ -104,10 +104,11 @@ TEST_F(FailingSlot, InitLogsTheBinderReportsTheFailureAndStopsThere) {
     bool completed = false;
     EXPECT_FALSE(server.init(
         nullptr, [&] { completed = true; }, LSF_EXTLIB));
-    // Util comes after the engine lists and the two lists of BindCustom in front of it.
+    // Util comes after the engine lists, the tweening list and the two lists of BindCustom in front of it.
     const std::string expected =
         "binder " +
-        std::to_string(BindEngine::GetBindList().size() + BindEngineUI::GetBindList().size() + 2) +
+        std::to_string(BindEngine::GetBindList().size() + BindEngineUI::GetBindList().size() +
+                       BindDll::GetBindList().size() + 2) +
         " (Util) failed: InvalidOperationException: no such engine type";
     EXPECT_EQ(server.failure(), expected);
     EXPECT_THAT(errors, ::testing::ElementsAre(expected));
