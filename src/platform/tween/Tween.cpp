@@ -126,37 +126,17 @@ Tween& Tween::SetUnscaledTime(bool unscaled) {
     return *this;
 }
 
-namespace {
 template <class F>
-std::shared_ptr<const F> slotOf(F callback) {
-    return callback ? std::make_shared<const F>(std::move(callback)) : nullptr;
-}
-}  // namespace
-
-Tween& Tween::OnStart(Callback callback) {
-    if (m_alive) m_onStart = slotOf(std::move(callback));
+Tween& Tween::Fill(std::shared_ptr<const F>& slot, F callback) {
+    if (m_alive) slot = callback ? std::make_shared<const F>(std::move(callback)) : nullptr;
     return *this;
 }
 
-Tween& Tween::OnUpdate(Callback callback) {
-    if (m_alive) m_onUpdate = slotOf(std::move(callback));
-    return *this;
-}
-
-Tween& Tween::OnComplete(Callback callback) {
-    if (m_alive) m_onComplete = slotOf(std::move(callback));
-    return *this;
-}
-
-Tween& Tween::OnKill(Callback callback) {
-    if (m_alive) m_onKill = slotOf(std::move(callback));
-    return *this;
-}
-
-Tween& Tween::OnWaypointChange(WaypointCallback callback) {
-    if (m_alive) m_onWaypoint = slotOf(std::move(callback));
-    return *this;
-}
+Tween& Tween::OnStart(Callback callback) { return Fill(m_onStart, std::move(callback)); }
+Tween& Tween::OnUpdate(Callback callback) { return Fill(m_onUpdate, std::move(callback)); }
+Tween& Tween::OnComplete(Callback callback) { return Fill(m_onComplete, std::move(callback)); }
+Tween& Tween::OnKill(Callback callback) { return Fill(m_onKill, std::move(callback)); }
+Tween& Tween::OnWaypointChange(WaypointCallback callback) { return Fill(m_onWaypoint, std::move(callback)); }
 
 void Tween::Run(const CallbackSlot& slot) {
     // A copy of the slot keeps the callback alive while it replaces or clears itself.

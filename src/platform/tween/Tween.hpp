@@ -41,6 +41,7 @@ public:
                                int32_t endValue, float duration);
     static core::Ref<Tween> To(std::function<float()> getter, std::function<void(float)> setter,
                                float endValue, float duration);
+    // A duration of 0 or less, or no number, ends the tween at its first step, endless loops too.
 
     // Seconds before the start (0 or less: none); Restart waits for it again.
     Tween& SetDelay(float seconds);
@@ -101,6 +102,9 @@ private:
     // Marks the tween dead and drops everything it holds.
     void Die();
     static void Run(const CallbackSlot& slot);
+    // Puts `callback` in `slot` (null clears it) unless the tween is dead.
+    template <class F>
+    Tween& Fill(std::shared_ptr<const F>& slot, F callback);
 
     std::unique_ptr<Target> m_target;
     double m_duration;          // seconds of one loop
