@@ -26,8 +26,8 @@ TARVIX_DECLARE_TYPE(LoopType);
 // Callbacks (one slot of each kind; setting one replaces the last, null clears it): start once per
 // play from the beginning (first start, and after each Restart), update after every step that wrote
 // a value, complete once the last loop ended, kill when the tween dies. Callbacks may make, kill and
-// change tweens, this one included. Value tweens reach no waypoints; the waypoint slot serves path
-// tweens. Main thread only.
+// change tweens, this one included. The stand-in has value tweens only, which pass no waypoints: the
+// waypoint callback is held for the callers that set one but is never called. Main thread only.
 class Tween final : public core::Object {
     TARVIX_OBJECT(Tween)
 
@@ -69,7 +69,8 @@ public:
     // Resumes (nothing once complete); Pause holds it where it is.
     void Play();
     void Pause();
-    // Writes the start value again when it had started, then plays from the beginning, delay included.
+    // Writes the start value again when it had started (no update callback runs for that), then plays
+    // from the beginning, delay included.
     void Restart();
 
     bool IsActive() const { return m_alive; }
