@@ -8,6 +8,7 @@
 #include "resources/tables/script/TableScripting.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "shell/binders/ShellBindings.hpp"
+#include "ui/UiLayer.hpp"
 
 namespace tarvix::app {
 
@@ -19,6 +20,7 @@ void RegisterLayers() {
     resources::RegisterBootPort();
     net::RegisterNet();
     net::RegisterBootPort();
+    ui::Register();
 }
 
 }  // namespace tarvix::app

@@ -6,13 +6,11 @@
 // invoking a script function. Each case also counts heap allocations per call once warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <lua.hpp>
-#include <new>
 #include <string>
 
+#include "CountedAllocations.hpp"
 #include "bridge/binding/Bind.hpp"
 #include "bridge/binding/DelegateBridge.hpp"
 #include "bridge/binding/TypeTables.hpp"
@@ -21,25 +19,6 @@
 #include "bridge/valuetypes/TarvixValueType.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Vector3.hpp"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-// Kept out of line so that the compiler does not pair the replaced new and delete with malloc/free.
-[[gnu::noinline]] void* allocate(std::size_t size) { return std::malloc(size ? size : 1); }
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-// Counts the framework's heap allocations.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
 
 namespace tarvix::bench {
 
@@ -280,11 +259,11 @@ void compare(benchmark::State& run, Bound bound, Raw raw) {
     Clock::duration boundTime{}, rawTime{};
     long allocations = 0;
     for (auto _ : run) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = bench::allocationCount();
         const auto start = Clock::now();
         bound();
         const auto middle = Clock::now();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::allocationCount() - before;
         raw();
         rawTime += Clock::now() - middle;
         boundTime += middle - start;

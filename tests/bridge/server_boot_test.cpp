@@ -25,12 +25,15 @@ TEST_F(ServerBootTest, TheMainStateIsNamedMainAndHasEveryLibrary) {
         {"return type(uCoroutine.create)", "function"},
         {"return ListInt().Count", "0"},
         {"return EComponentType.SpriteRenderer", "8192"},
+        {"return Tweening.Ease.InOutFlash .. ' ' .. Tweening.LoopType.Incremental", "35 2"},
+        {"return type(Tweening.Tween)", "table"},
     });
 }
 
 TEST_F(ServerBootTest, TheListsRunByOrderAndBindCustomKeepsItsSlotOrder) {
     std::vector<RegisterFunction> expected = BindEngine::GetBindList();
     for (RegisterFunction reg : BindEngineUI::GetBindList()) expected.push_back(reg);
+    for (RegisterFunction reg : BindDll::GetBindList()) expected.push_back(reg);
     for (const BindCustom::Slot& slot : BindCustom::slots())
         if (slot.reg) expected.push_back(slot.reg);
     EXPECT_EQ(TarvixSvr::collectBindInfo(), expected);

@@ -117,11 +117,13 @@ TEST_F(FailingSlot, InitLogsTheBinderReportsTheFailureAndStopsThere) {
         bool completed = false;
         EXPECT_FALSE(server.init(
             nullptr, [&] { completed = true; }, LSF_EXTLIB));
-        // Util comes after the engine lists and the two lists of BindCustom in front of it.
-        const std::string expected =
-            "binder " +
-            std::to_string(BindEngine::GetBindList().size() + BindEngineUI::GetBindList().size() + 2) +
-            " (Util) failed: " + c.failure;
+        // Util comes after the engine lists, the tweening list and the two lists of BindCustom in
+        // front of it.
+        const std::string expected = "binder " +
+                                     std::to_string(BindEngine::GetBindList().size() +
+                                                    BindEngineUI::GetBindList().size() +
+                                                    BindDll::GetBindList().size() + 2) +
+                                     " (Util) failed: " + c.failure;
         EXPECT_EQ(server.failure(), expected);
         EXPECT_THAT(errors, ::testing::ElementsAre(expected));
         EXPECT_TRUE(server.initFinished());

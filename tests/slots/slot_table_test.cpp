@@ -18,6 +18,7 @@
 #include "shell/binders/BootUiBindings.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/device/DeviceBindings.hpp"
+#include "ui/UiLayer.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -52,6 +53,7 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
           "EndDragEventTriggerListener", "PointerEnterEventTriggerListener",
           "PointerExitEventTriggerListener", "DeselectEventTriggerListener",
           "PointUpAndDownAndClickTriggerListener"}},
+        {"tween facade", &ui::Register, {"TweenUtil"}},
     };
     return rows;
 }

@@ -6,12 +6,14 @@
 #include "bridge/binders/EngineUIWrappers.hpp"
 #include "bridge/binders/EngineWorldWrappers.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
+#include "bridge/binders/TweenWrappers.hpp"
 #include "bridge/server/BindCustom.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Screen.hpp"
+#include "platform/tween/Tween.hpp"
 #include "platform/uikit/Canvas.hpp"
 #include "platform/uikit/CanvasScaler.hpp"
 
@@ -100,6 +102,13 @@ constexpr std::array kEngineUI{
     NamedBinder{"Engine.UI.CanvasScaler.ScaleMode", &regEngineEnum<uikit::ScaleMode>},
 };
 
+// The tween stand-in's types.
+constexpr std::array kTweening{
+    NamedBinder{"Tweening.Ease", &regEngineEnum<tween::Ease>},
+    NamedBinder{"Tweening.LoopType", &regEngineEnum<tween::LoopType>},
+    NamedBinder{"Tweening.Tween", &regTween},
+};
+
 std::vector<RegisterFunction> functionsOf(std::span<const NamedBinder> binders) {
     std::vector<RegisterFunction> functions;
     for (const NamedBinder& binder : binders) functions.push_back(binder.reg);
@@ -120,7 +129,7 @@ std::vector<RegisterFunction> BindEngine::GetBindList() { return functionsOf(kEn
 
 std::vector<RegisterFunction> BindEngineUI::GetBindList() { return functionsOf(kEngineUI); }
 
-std::vector<RegisterFunction> BindDll::GetBindList() { return {}; }
+std::vector<RegisterFunction> BindDll::GetBindList() { return functionsOf(kTweening); }
 
 std::vector<RegisterFunction> BindEngineAds::GetBindList() { return {}; }
 
@@ -136,6 +145,8 @@ std::string_view binderName(RegisterFunction function) {
     for (const NamedBinder& binder : kEngine)
         if (binder.reg == function) return binder.name;
     for (const NamedBinder& binder : kEngineUI)
+        if (binder.reg == function) return binder.name;
+    for (const NamedBinder& binder : kTweening)
         if (binder.reg == function) return binder.name;
     if (const BindCustom::Slot* slot = BindCustom::slotOf(function)) return slot->name;
     return "?";

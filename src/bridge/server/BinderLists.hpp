@@ -27,7 +27,7 @@ struct BindEngineUI {
     static std::vector<RegisterFunction> GetBindList();
 };
 
-// The tweening package's types; none exist yet.
+// The tween stand-in's types, under the script table Tweening.
 struct BindDll {
     static constexpr LuaBinderAttribute binder{2};
     static std::vector<RegisterFunction> GetBindList();

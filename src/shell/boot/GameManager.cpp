@@ -14,9 +14,9 @@
 #include "platform/native/common/Easy.hpp"
 #include "platform/uikit/CanvasScaler.hpp"
 #include "platform/uikit/Image.hpp"
-#include "platform/uikit/TweenSequence.hpp"
 #include "platform/uikit/ZyfRichTextSettings.hpp"
 #include "shell/boot/BootProgress.hpp"
+#include "shell/boot/TweenSequence.hpp"
 #include "shell/diagnostics/FPSCounter.hpp"
 #include "shell/entry/Main.hpp"
 #include "shell/facade/Facade.hpp"
@@ -80,13 +80,13 @@ void startPreRoll(const std::shared_ptr<bool>& preRollEnded) {
         uikit::Image* image = child ? child->GetGameObject()->GetComponent<uikit::Image>() : nullptr;
         if (image) {
             image->SetColor({1, 1, 1, 0});
-            core::Ref<uikit::TweenSequence> fade = uikit::TweenSequence::Create(*tips);
-            core::WeakRef<uikit::TweenSequence> weakFade(fade.get());
+            core::Ref<TweenSequence> fade = TweenSequence::Create(*tips);
+            core::WeakRef<TweenSequence> weakFade(fade.get());
             core::WeakRef<engine::GameObject> weakTips(tips.get());  // the sequence lives on it
             fade->AppendFade(*image, 1, kPreRollFadeSeconds)
                 .AppendFade(*image, 0, kPreRollFadeSeconds)
                 .OnComplete([weakFade, weakTips, preRollEnded] {
-                    if (core::Ref<uikit::TweenSequence> done = weakFade.Lock()) done->Kill();
+                    if (core::Ref<TweenSequence> done = weakFade.Lock()) done->Kill();
                     if (core::Ref<engine::GameObject> object = weakTips.Lock())
                         engine::EngineObject::Destroy(object.get());
                     *preRollEnded = true;

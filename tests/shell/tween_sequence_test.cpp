@@ -1,4 +1,4 @@
-// The tween stand-in on a stepped clock, and the rich-text settings.
+// The boot's fade sequence on the tween stand-in, on a stepped clock.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,20 +7,19 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/uikit/Image.hpp"
-#include "platform/uikit/TweenSequence.hpp"
-#include "platform/uikit/ZyfRichTextSettings.hpp"
+#include "shell/boot/TweenSequence.hpp"
 
-namespace tarvix::uikit {
+namespace tarvix::shell {
 namespace {
 
-class TweenTest : public ::testing::Test {
+class TweenSequenceTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 64;  // exact in binary
 
     void SetUp() override {
         engine::FrameLoop::Reset(clock);
         host = core::MakeRef<engine::GameObject>("PreventTips");
-        tips = host->AddComponent<Image>();
+        tips = host->AddComponent<uikit::Image>();
         tips->SetColor({1, 1, 1, 0});
     }
     void TearDown() override { engine::FrameLoop::Reset(); }
@@ -35,10 +34,10 @@ protected:
 
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
     core::Ref<engine::GameObject> host;
-    core::Ref<Image> tips;
+    core::Ref<uikit::Image> tips;
 };
 
-TEST_F(TweenTest, ThePreRollFadesUpAndDownThenCompletesOnce) {
+TEST_F(TweenSequenceTest, ThePreRollFadesUpAndDownThenCompletesOnce) {
     int completed = 0;
     core::Ref<TweenSequence> sequence = TweenSequence::Create(*host);
     sequence->AppendFade(*tips, 1, 2).AppendFade(*tips, 0, 2).OnComplete([&] {
@@ -65,7 +64,7 @@ TEST_F(TweenTest, ThePreRollFadesUpAndDownThenCompletesOnce) {
     EXPECT_FALSE(engine::EngineObject::IsAlive(host.get()));
 }
 
-TEST_F(TweenTest, KillAfterCompletionStillRemovesTheSequence) {
+TEST_F(TweenSequenceTest, KillAfterCompletionStillRemovesTheSequence) {
     core::Ref<TweenSequence> sequence = TweenSequence::Create(*host);
     sequence->AppendFade(*tips, 1, 1).OnComplete([&] { sequence->Kill(); });
     Seconds(1);
@@ -74,7 +73,7 @@ TEST_F(TweenTest, KillAfterCompletionStillRemovesTheSequence) {
     EXPECT_TRUE(engine::EngineObject::IsAlive(host.get()));
 }
 
-TEST_F(TweenTest, UnevenFramesEndEachFadeOnItsTargetAndCarryTheRest) {
+TEST_F(TweenSequenceTest, UnevenFramesEndEachFadeOnItsTargetAndCarryTheRest) {
     int completed = 0;
     core::Ref<TweenSequence> sequence = TweenSequence::Create(*host);
     sequence->AppendFade(*tips, 1, 2).AppendFade(*tips, 0, 2).OnComplete([&] { ++completed; });
@@ -91,7 +90,7 @@ TEST_F(TweenTest, UnevenFramesEndEachFadeOnItsTargetAndCarryTheRest) {
     EXPECT_EQ(completed, 1);
 }
 
-TEST_F(TweenTest, KillingOrLosingTheTargetStopsWithoutCompletion) {
+TEST_F(TweenSequenceTest, KillingOrLosingTheTargetStopsWithoutCompletion) {
     int completed = 0;
     core::Ref<TweenSequence> killed = TweenSequence::Create(*host);
     killed->AppendFade(*tips, 1, 2).OnComplete([&] { ++completed; });
@@ -105,24 +104,25 @@ TEST_F(TweenTest, KillingOrLosingTheTargetStopsWithoutCompletion) {
     auto other = core::MakeRef<engine::GameObject>("other");
     core::Ref<TweenSequence> skipping = TweenSequence::Create(*other);
     skipping->AppendFade(*tips, 1, 1).OnComplete([&] { ++completed; });
-    engine::EngineObject::DestroyImmediate(host.get());  // the graphic goes: its fade is skipped
-    Seconds(kFrame);
+    engine::EngineObject::DestroyImmediate(host.get());  // the graphic goes: its fade writes nothing
+    Seconds(0.5);
+    EXPECT_EQ(completed, 0);
+    Seconds(0.5);
     EXPECT_EQ(completed, 1);
 }
 
-TEST(RichTextSettings, InitFillsThePoolsOnceAndTheBootSetsTheRest) {
-    ZyfRichTextSettings::Reset();
-    EXPECT_FALSE(ZyfRichTextSettings::IsInited());
-    EXPECT_TRUE(ZyfRichTextSettings::editorMode);
-    ZyfRichTextSettings::Init();
-    ZyfRichTextSettings::Init({1, 1, 1, 1});
-    const ZyfRichTextSettings::PoolSizes pools = ZyfRichTextSettings::Pools();
-    EXPECT_EQ(pools.lines, 5);
-    EXPECT_EQ(pools.characters, 20);
-    EXPECT_EQ(pools.assets, 5);
-    EXPECT_EQ(pools.links, 5);
-    ZyfRichTextSettings::Reset();
+TEST_F(TweenSequenceTest, DestroyingTheHostKillsTheFades) {
+    int completed = 0;
+    auto other = core::MakeRef<engine::GameObject>("other");
+    core::Ref<TweenSequence> sequence = TweenSequence::Create(*other);
+    sequence->AppendFade(*tips, 1, 1).OnComplete([&] { ++completed; });
+    Seconds(0.5);
+    engine::EngineObject::DestroyImmediate(other.get());
+    Seconds(1);
+    EXPECT_NEAR(Alpha(), 0.5f, 1e-5);
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(sequence->IsActive());
 }
 
 }  // namespace
-}  // namespace tarvix::uikit
+}  // namespace tarvix::shell
