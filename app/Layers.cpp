@@ -8,6 +8,8 @@
 #include "resources/tables/script/TableScripting.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "shell/binders/ShellBindings.hpp"
+#include "ui/components/UiComponents.hpp"
+#include "world/WorldLayer.hpp"
 
 namespace tarvix::app {
 
@@ -19,6 +21,8 @@ void RegisterLayers() {
     resources::RegisterBootPort();
     net::RegisterNet();
     net::RegisterBootPort();
+    ui::RegisterComponents();
+    world::Register();
 }
 
 }  // namespace tarvix::app
