@@ -9,6 +9,7 @@
 #include "script_api/ScriptApi.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "ui/UiLayer.hpp"
+#include "world/WorldLayer.hpp"
 
 namespace tarvix::app {
 
@@ -21,6 +22,7 @@ void RegisterLayers() {
     net::RegisterNet();
     net::RegisterBootPort();
     ui::Register();
+    world::Register();
 }
 
 }  // namespace tarvix::app

@@ -1,14 +1,18 @@
 // UiLayer: the registrations of the layer's parts, in one place.
 #include "ui/UiLayer.hpp"
 
+#include "ui/components/UiComponents.hpp"
 #include "ui/tween/TweenScripting.hpp"
 
 namespace tarvix::ui {
 
-void Register() { RegisterTweenScripting(); }
+void Register() {
+    RegisterTweenScripting();
+    RegisterComponents();
+}
 
-// The tween facade keeps no state of its own: its tweens belong to the tween runner, which the
-// engine's reset drops.
+// The tween facade keeps no state of its own (its tweens belong to the tween runner, which the
+// engine's reset drops), and the view name bindings none beyond what Register fills.
 void ResetForTests() {}
 
 }  // namespace tarvix::ui

@@ -3,9 +3,9 @@
 
 namespace tarvix::ui {
 
-// Fills this layer's slots of the framework's binder list and adds its members to the script class
-// "Export2Lua". Run once at start-up, before the bridge's binding; running it again changes nothing.
-// Main thread only.
+// Fills this layer's slots of the framework's binder list and of the global function table, and adds
+// its members to the script class "Export2Lua". Run once at start-up, before the bridge's binding;
+// running it again changes nothing. Main thread only.
 void Register();
 
 // Returns every static this layer owns to its start value.

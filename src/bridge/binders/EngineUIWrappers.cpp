@@ -10,9 +10,12 @@
 #include "platform/uikit/CanvasScaler.hpp"
 #include "platform/uikit/EventSystem.hpp"
 #include "platform/uikit/Image.hpp"
+#include "platform/uikit/PointerDriver.hpp"
 #include "platform/uikit/RawImage.hpp"
 #include "platform/uikit/RectTransformUtility.hpp"
+#include "platform/uikit/ScrollRect.hpp"
 #include "platform/uikit/Slider.hpp"
+#include "platform/uikit/StandInComponents.hpp"
 #include "platform/uikit/Text.hpp"
 
 namespace tarvix::bridge {
@@ -56,6 +59,28 @@ void processPointer(EventSystem& events, const Vector2& screen, bool pressed) {
     events.ProcessPointer(screen, pressed);
 }
 engine::GameObject* pointerOver(const EventSystem& events) { return events.PointerOver(); }
+engine::GameObject* selectedObject(const EventSystem& events) { return events.CurrentSelectedGameObject(); }
+void setSelectedObject(EventSystem& events, engine::GameObject* selected) {
+    events.SetSelectedGameObject(selected);
+}
+
+engine::GameObject* pressTarget(const PointerEventData& data) { return data.pointerPress.get(); }
+engine::GameObject* dragTarget(const PointerEventData& data) { return data.pointerDrag.get(); }
+engine::GameObject* enterTarget(const PointerEventData& data) { return data.pointerEnter.get(); }
+
+// The pointer steps of a scroll view, for scripts that pass events on.
+void scrollBeginDrag(ScrollRect& view, PointerEventData* data) {
+    if (data) view.OnBeginDrag(*data);
+}
+void scrollDrag(ScrollRect& view, PointerEventData* data) {
+    if (data) view.OnDrag(*data);
+}
+void scrollEndDrag(ScrollRect& view, PointerEventData* data) {
+    if (data) view.OnEndDrag(*data);
+}
+void scrollScroll(ScrollRect& view, PointerEventData* data) {
+    if (data) view.OnScroll(*data);
+}
 
 bool screenToLocal(engine::RectTransform& rect, const Vector2& screen, engine::Camera* camera,
                    Vector2& local) {
@@ -159,8 +184,14 @@ void regPointerEventData(lua_State* L) {
         .field<"position", &PointerEventData::position>()
         .field<"delta", &PointerEventData::delta>()
         .field<"pressPosition", &PointerEventData::pressPosition>()
+        .field<"scrollDelta", &PointerEventData::scrollDelta>()
+        .field<"pointerId", &PointerEventData::pointerId>()
         .field<"clickCount", &PointerEventData::clickCount>()
         .field<"dragging", &PointerEventData::dragging>()
+        .field<"eligibleForClick", &PointerEventData::eligibleForClick>()
+        .property<"pointerEnter", &enterTarget>()
+        .property<"pointerPress", &pressTarget>()
+        .property<"pointerDrag", &dragTarget>()
         .end();
 }
 
@@ -169,6 +200,8 @@ void regEventSystem(lua_State* L) {
         .method<"ProcessPointer", &processPointer>()
         .method<"IsPointerOverGameObject", &EventSystem::IsPointerOverGameObject>()
         .property<"pointerOver", &pointerOver>()
+        .property<"currentSelectedGameObject", &selectedObject>()
+        .method<"SetSelectedGameObject", &setSelectedObject>()
         .property<"pixelDragThreshold", &EventSystem::PixelDragThreshold,
                   &EventSystem::SetPixelDragThreshold>()
         .property<"useEngineInput", &EventSystem::UseEngineInput, &EventSystem::SetUseEngineInput>()
@@ -184,5 +217,44 @@ void regRectTransformUtility(lua_State* L) {
         .staticMethod<"WorldToScreenPoint", &worldToScreen>()
         .end();
 }
+
+void regScrollRect(lua_State* L) {
+    ClassBinder<ScrollRect>(L, "Engine.UI.ScrollRect")
+        .property<"content", &ScrollRect::Content, &ScrollRect::SetContent>()
+        .property<"viewport", &ScrollRect::Viewport, &ScrollRect::SetViewport>()
+        .property<"horizontal", &ScrollRect::Horizontal, &ScrollRect::SetHorizontal>()
+        .property<"vertical", &ScrollRect::Vertical, &ScrollRect::SetVertical>()
+        .property<"movementType", &ScrollRect::GetMovementType, &ScrollRect::SetMovementType>()
+        .property<"elasticity", &ScrollRect::Elasticity, &ScrollRect::SetElasticity>()
+        .property<"inertia", &ScrollRect::Inertia, &ScrollRect::SetInertia>()
+        .property<"decelerationRate", &ScrollRect::DecelerationRate, &ScrollRect::SetDecelerationRate>()
+        .property<"scrollSensitivity", &ScrollRect::ScrollSensitivity, &ScrollRect::SetScrollSensitivity>()
+        .property<"velocity", &ScrollRect::Velocity, &ScrollRect::SetVelocity>()
+        .property<"normalizedPosition", &ScrollRect::NormalizedPosition, &ScrollRect::SetNormalizedPosition>()
+        .property<"horizontalNormalizedPosition", &ScrollRect::HorizontalNormalizedPosition,
+                  &ScrollRect::SetHorizontalNormalizedPosition>()
+        .property<"verticalNormalizedPosition", &ScrollRect::VerticalNormalizedPosition,
+                  &ScrollRect::SetVerticalNormalizedPosition>()
+        .method<"OnBeginDrag", &scrollBeginDrag>()
+        .method<"OnDrag", &scrollDrag>()
+        .method<"OnEndDrag", &scrollEndDrag>()
+        .method<"OnScroll", &scrollScroll>()
+        .end();
+}
+
+void regPointerDriver(lua_State* L) {
+    ClassBinder<StaticClass<"Engine.EventSystems.PointerDriver">>(L, "Engine.EventSystems.PointerDriver")
+        .staticMethod<"Down", &PointerDriver::Down>()
+        .staticMethod<"Move", &PointerDriver::Move>()
+        .staticMethod<"Up", &PointerDriver::Up>()
+        .end();
+}
+
+void regInputField(lua_State* L) { ClassBinder<InputField>(L, "Engine.UI.InputField").end(); }
+void regScrollbar(lua_State* L) { ClassBinder<Scrollbar>(L, "Engine.UI.Scrollbar").end(); }
+void regContentSizeFitter(lua_State* L) {
+    ClassBinder<ContentSizeFitter>(L, "Engine.UI.ContentSizeFitter").end();
+}
+void regToggleGroup(lua_State* L) { ClassBinder<ToggleGroup>(L, "Engine.UI.ToggleGroup").end(); }
 
 }  // namespace tarvix::bridge

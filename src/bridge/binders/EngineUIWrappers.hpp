@@ -17,5 +17,11 @@ void regSlider(lua_State* L);
 void regPointerEventData(lua_State* L);
 void regEventSystem(lua_State* L);
 void regRectTransformUtility(lua_State* L);
+void regScrollRect(lua_State* L);
+void regPointerDriver(lua_State* L);
+void regInputField(lua_State* L);
+void regScrollbar(lua_State* L);
+void regContentSizeFitter(lua_State* L);
+void regToggleGroup(lua_State* L);
 
 }  // namespace tarvix::bridge

@@ -10,6 +10,7 @@
 #include "platform/engine/RectTransform.hpp"
 #include "platform/engine/Renderer.hpp"
 #include "platform/engine/SphereCollider.hpp"
+#include "platform/engine/SpriteRenderer.hpp"
 
 namespace tarvix::bridge {
 
@@ -154,6 +155,19 @@ void regRenderer(lua_State* L) {
     ClassBinder<Renderer>(L, "Engine.Renderer")
         .property<"sortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder>()
         .property<"sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName>()
+        .end();
+}
+
+namespace {
+engine::Sprite* rendererSprite(const engine::SpriteRenderer& renderer) { return renderer.GetSprite(); }
+void setRendererSprite(engine::SpriteRenderer& renderer, engine::Sprite* sprite) {
+    renderer.SetSprite(core::Ref<engine::Sprite>(sprite));
+}
+}  // namespace
+
+void regSpriteRenderer(lua_State* L) {
+    ClassBinder<engine::SpriteRenderer>(L, "Engine.SpriteRenderer")
+        .property<"sprite", &rendererSprite, &setRendererSprite>()
         .end();
 }
 

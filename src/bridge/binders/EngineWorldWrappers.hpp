@@ -18,6 +18,7 @@ void regBoxCollider(lua_State* L);
 void regSphereCollider(lua_State* L);
 void regPhysics(lua_State* L);
 void regRenderer(lua_State* L);
+void regSpriteRenderer(lua_State* L);
 
 // Scenes, their loads and asynchronous operations (EngineSceneLoadWrappers.cpp).
 void regScene(lua_State* L);

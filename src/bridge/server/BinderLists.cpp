@@ -16,6 +16,7 @@
 #include "platform/tween/Tween.hpp"
 #include "platform/uikit/Canvas.hpp"
 #include "platform/uikit/CanvasScaler.hpp"
+#include "platform/uikit/ScrollRect.hpp"
 
 namespace tarvix::bridge {
 
@@ -63,6 +64,7 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.SphereCollider", &regSphereCollider},
     NamedBinder{"Engine.Physics", &regPhysics},
     NamedBinder{"Engine.Renderer", &regRenderer},
+    NamedBinder{"Engine.SpriteRenderer", &regSpriteRenderer},
     NamedBinder{"Engine.Scene", &regScene},
     NamedBinder{"Engine.AsyncOperation", &regAsyncOperation},
     NamedBinder{"Engine.SceneManager", &regSceneManager},
@@ -98,6 +100,13 @@ constexpr std::array kEngineUI{
     NamedBinder{"Engine.EventSystems.PointerEventData", &regPointerEventData},
     NamedBinder{"Engine.EventSystems.EventSystem", &regEventSystem},
     NamedBinder{"Engine.RectTransformUtility", &regRectTransformUtility},
+    NamedBinder{"Engine.UI.ScrollRect", &regScrollRect},
+    NamedBinder{"Engine.UI.ScrollRect.MovementType", &regEngineEnum<uikit::MovementType>},
+    NamedBinder{"Engine.EventSystems.PointerDriver", &regPointerDriver},
+    NamedBinder{"Engine.UI.InputField", &regInputField},
+    NamedBinder{"Engine.UI.Scrollbar", &regScrollbar},
+    NamedBinder{"Engine.UI.ContentSizeFitter", &regContentSizeFitter},
+    NamedBinder{"Engine.UI.ToggleGroup", &regToggleGroup},
     NamedBinder{"Engine.RenderMode", &regEngineEnum<uikit::RenderMode>},
     NamedBinder{"Engine.UI.CanvasScaler.ScaleMode", &regEngineEnum<uikit::ScaleMode>},
 };

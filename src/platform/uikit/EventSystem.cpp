@@ -14,7 +14,7 @@ using core::Vector2;
 
 TARVIX_DEFINE_ENGINE_ENUM(PointerEventKind, "Engine.EventSystems.PointerEventKind", {"Enter", 0}, {"Exit", 1},
                           {"Down", 2}, {"Up", 3}, {"Click", 4}, {"BeginDrag", 5}, {"Drag", 6}, {"EndDrag", 7},
-                          {"Scroll", 8}, {"Deselect", 9})
+                          {"Scroll", 8}, {"Deselect", 9}, {"PotentialDrag", 10})
 TARVIX_DEFINE_ENGINE_TYPE(PointerEventData, "Engine.EventSystems.PointerEventData", engine::BaseEventData)
 TARVIX_DEFINE_ENGINE_TYPE(EventSystem, "Engine.EventSystems.EventSystem", engine::ScriptBehaviour)
 
@@ -139,8 +139,26 @@ void EventSystem::SetSelectedGameObject(engine::GameObject* selected, PointerEve
     Deliver(*previous, PointerEventKind::Deselect, *fresh);  // its own, not an ancestor's
 }
 
-void EventSystem::ChangeHover(engine::GameObject* over) {
-    PointerEventData& data = *m_data;
+EventSystem::PointerState& EventSystem::StateOf(int32_t pointerId) {
+    PointerState& state = m_pointers[pointerId];
+    if (!state.data) {
+        state.data = core::MakeRef<PointerEventData>();
+        state.data->pointerId = pointerId;
+    }
+    return state;
+}
+
+engine::GameObject* EventSystem::PointerOver() const {
+    auto found = m_pointers.find(m_lastPointer);
+    return found == m_pointers.end() ? nullptr : found->second.data->pointerEnter.get();
+}
+
+bool EventSystem::IsPointerPressed(int32_t pointerId) const {
+    auto found = m_pointers.find(pointerId);
+    return found != m_pointers.end() && found->second.pressed;
+}
+
+void EventSystem::ChangeHover(PointerEventData& data, engine::GameObject* over) {
     if (data.pointerEnter.get() == over) return;
     core::Ref<engine::GameObject> left = data.pointerEnter;
     data.pointerEnter = core::Ref<engine::GameObject>(over);
@@ -148,70 +166,97 @@ void EventSystem::ChangeHover(engine::GameObject* over) {
     if (engine::EngineObject::IsAlive(over)) Execute(over, PointerEventKind::Enter, data);
 }
 
-void EventSystem::ProcessPointer(const Vector2& screen, bool pressed) {
-    PointerEventData& data = *m_data;
+void EventSystem::Press(PointerEventData& data, engine::GameObject* over, engine::Camera* camera) {
+    if (CurrentSelectedGameObject() && !IsAtOrAbove(CurrentSelectedGameObject(), over)) {
+        SetSelectedGameObject(nullptr, &data);
+        if (!engine::EngineObject::IsAlive(over)) over = nullptr;
+    }
+    data.pressPosition = data.position;
+    data.pressEventCamera = core::Ref<engine::Camera>(camera);
+    data.dragging = false;
+    data.eligibleForClick = true;
+    PointerHandler* down = FindHandler(over, PointerEventKind::Down);
+    PointerHandler* click = FindHandler(over, PointerEventKind::Click);
+    data.pointerPress = core::Ref<engine::GameObject>(down    ? HandlerObject(down)
+                                                      : click ? HandlerObject(click)
+                                                              : nullptr);
+    // The drag goes to the nearest begin-drag handler, or without one to the nearest drag handler.
+    PointerHandler* drag = FindHandler(over, PointerEventKind::BeginDrag);
+    if (!drag) drag = FindHandler(over, PointerEventKind::Drag);
+    data.pointerDrag = core::Ref<engine::GameObject>(drag ? HandlerObject(drag) : nullptr);
+    if (down) Execute(over, PointerEventKind::Down, data);
+    if (engine::EngineObject::IsAlive(data.pointerDrag.get()))
+        Execute(data.pointerDrag.get(), PointerEventKind::PotentialDrag, data);
+}
+
+void EventSystem::DragStep(PointerEventData& data) {
+    const Vector2 moved{data.position.x - data.pressPosition.x, data.position.y - data.pressPosition.y};
+    if (!data.dragging && moved.SqrMagnitude() >= float(m_dragThreshold * m_dragThreshold)) {
+        data.dragging = true;
+        data.eligibleForClick = false;
+        Execute(data.pointerDrag.get(), PointerEventKind::BeginDrag, data);
+    }
+    if (data.dragging && (data.delta.x != 0 || data.delta.y != 0) &&
+        engine::EngineObject::IsAlive(data.pointerDrag.get()))
+        Execute(data.pointerDrag.get(), PointerEventKind::Drag, data);
+}
+
+void EventSystem::Release(PointerEventData& data, engine::GameObject* over) {
+    core::Ref<engine::GameObject> pressedObject = data.pointerPress;
+    if (engine::EngineObject::IsAlive(pressedObject.get())) {
+        Execute(pressedObject.get(), PointerEventKind::Up, data);
+        PointerHandler* click = FindHandler(over, PointerEventKind::Click);
+        if (click && HandlerObject(click) == pressedObject.get() && data.eligibleForClick) {
+            ++data.clickCount;
+            Execute(pressedObject.get(), PointerEventKind::Click, data);
+        }
+    }
+    if (data.dragging && engine::EngineObject::IsAlive(data.pointerDrag.get()))
+        Execute(data.pointerDrag.get(), PointerEventKind::EndDrag, data);
+    data.pointerPress = nullptr;
+    data.pointerDrag = nullptr;
+    data.dragging = false;
+    data.eligibleForClick = false;
+}
+
+void EventSystem::ProcessPointer(int32_t pointerId, const Vector2& screen, bool pressed) {
+    m_lastPointer = pointerId;
+    const bool known = m_pointers.contains(pointerId);
+    PointerState& state = StateOf(pointerId);
+    if (!known) state.data->position = screen;  // a new touch has not moved yet
+    // Held: a handler may process another pointer, which can grow the map, or end this one.
+    core::Ref<PointerEventData> held = state.data;
+    PointerEventData& data = *held;
+    const bool wasPressed = state.pressed;
+    state.pressed = pressed;
     data.delta = {screen.x - data.position.x, screen.y - data.position.y};
     data.position = screen;
     std::vector<RaycastResult> hits = RaycastAll(screen);
     engine::GameObject* over = hits.empty() ? nullptr : hits.front().gameObject.get();
     // Held before any handler runs: an Enter or Exit handler may destroy the camera or the hit object.
-    core::Ref<engine::Camera> camera(hits.empty() ? nullptr : hits.front().graphic->GetCanvas()->EventCamera());
-    ChangeHover(over);
+    core::Ref<engine::Camera> camera(hits.empty() ? nullptr
+                                                  : hits.front().graphic->GetCanvas()->EventCamera());
+    ChangeHover(data, over);
     if (!engine::EngineObject::IsAlive(over)) over = nullptr;
     if (!engine::EngineObject::IsAlive(camera.get())) camera = nullptr;
 
-    if (pressed && !m_pressed) {
-        if (CurrentSelectedGameObject() && !IsAtOrAbove(CurrentSelectedGameObject(), over)) {
-            SetSelectedGameObject(nullptr, &data);
-            if (!engine::EngineObject::IsAlive(over)) over = nullptr;
+    if (pressed && !wasPressed) Press(data, over, camera.get());
+    if (pressed && engine::EngineObject::IsAlive(data.pointerDrag.get())) DragStep(data);
+    if (!pressed && wasPressed) {
+        Release(data, over);
+        if (pointerId != kMousePointer) {  // a lifted finger is over nothing
+            ChangeHover(data, nullptr);
+            m_pointers.erase(pointerId);
         }
-        data.pressPosition = screen;
-        data.pressEventCamera = camera;
-        data.dragging = false;
-        PointerHandler* down = FindHandler(over, PointerEventKind::Down);
-        PointerHandler* click = FindHandler(over, PointerEventKind::Click);
-        data.pointerPress = core::Ref<engine::GameObject>(down    ? HandlerObject(down)
-                                                          : click ? HandlerObject(click)
-                                                                  : nullptr);
-        // The drag goes to the nearest begin-drag handler, or without one to the nearest drag handler.
-        PointerHandler* drag = FindHandler(over, PointerEventKind::BeginDrag);
-        if (!drag) drag = FindHandler(over, PointerEventKind::Drag);
-        data.pointerDrag = core::Ref<engine::GameObject>(drag ? HandlerObject(drag) : nullptr);
-        if (down) Execute(over, PointerEventKind::Down, data);
     }
-    if (pressed && engine::EngineObject::IsAlive(data.pointerDrag.get())) {
-        Vector2 moved{screen.x - data.pressPosition.x, screen.y - data.pressPosition.y};
-        if (!data.dragging && moved.SqrMagnitude() >= float(m_dragThreshold * m_dragThreshold)) {
-            data.dragging = true;
-            Execute(data.pointerDrag.get(), PointerEventKind::BeginDrag, data);
-        }
-        if (data.dragging && (data.delta.x != 0 || data.delta.y != 0))
-            Execute(data.pointerDrag.get(), PointerEventKind::Drag, data);
-    }
-    if (!pressed && m_pressed) {
-        core::Ref<engine::GameObject> pressedObject = data.pointerPress;
-        if (engine::EngineObject::IsAlive(pressedObject.get())) {
-            Execute(pressedObject.get(), PointerEventKind::Up, data);
-            PointerHandler* click = FindHandler(over, PointerEventKind::Click);
-            if (click && HandlerObject(click) == pressedObject.get() && !data.dragging) {
-                ++data.clickCount;
-                Execute(pressedObject.get(), PointerEventKind::Click, data);
-            }
-        }
-        if (data.dragging && engine::EngineObject::IsAlive(data.pointerDrag.get()))
-            Execute(data.pointerDrag.get(), PointerEventKind::EndDrag, data);
-        data.pointerPress = nullptr;
-        data.pointerDrag = nullptr;
-        data.dragging = false;
-    }
-    m_pressed = pressed;
 }
 
 void EventSystem::ProcessScroll(const Vector2& screen, const Vector2& delta) {
     std::vector<RaycastResult> hits = RaycastAll(screen);
     if (hits.empty()) return;
-    m_data->scrollDelta = delta;
-    Execute(hits.front().gameObject.get(), PointerEventKind::Scroll, *m_data);
+    PointerEventData& data = *StateOf(kMousePointer).data;
+    data.scrollDelta = delta;
+    Execute(hits.front().gameObject.get(), PointerEventKind::Scroll, data);
 }
 
 void EventSystem::Update() {

@@ -1,6 +1,7 @@
 // EventSystem: finds what the pointer is over and delivers the pointer events.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/engine/ScriptBehaviour.hpp"
@@ -17,13 +18,15 @@ struct RaycastResult {
     core::Vector3 worldPosition;
 };
 
-// One pointer: the mouse's left button from the engine's input each Update, or what a driver feeds
-// through ProcessPointer. Targets are the ray cast targets of every enabled canvas; the topmost is the
-// one of the highest canvas sorting order, overlay canvases above camera ones at equal order, then the
-// one drawn last. Events go to the nearest handler of their kind from the target up. A press and a
-// release over the same handler make a click; moving more than the drag threshold while pressed
-// begins a drag, which ends at the release; the drag's object is that of the nearest begin-drag
-// handler, or of the nearest drag handler when there is none. One object may be the current
+// Pointers: the mouse's left button (pointer id -1) from the engine's input each Update, and what a
+// driver feeds through ProcessPointer, each pointer id with its own event data; a touch (id 0 and up)
+// leaves its object and is forgotten when it is released. Targets are the ray cast targets of every enabled
+// canvas; the topmost is the one of the highest canvas sorting order, overlay canvases above camera ones at
+// equal order, then the one drawn last. Events go to the nearest handler of their kind from the target up. A
+// press and a release over the same handler make a click; moving more than the drag threshold while pressed
+// begins a drag, which ends at the release and makes the release no click; the drag's object is
+// that of the nearest begin-drag handler, or of the nearest drag handler when there is none, and it
+// gets a PotentialDrag at the press. One object may be the current
 // selection: a press on another object, or a new selection, first gives the selected one a Deselect.
 // Main thread only.
 class EventSystem final : public engine::ScriptBehaviour {
@@ -43,12 +46,19 @@ public:
 
     // Every target under the screen point, topmost first.
     std::vector<RaycastResult> RaycastAll(const core::Vector2& screen) const;
-    // One step of the pointer: where it is and whether it is pressed.
-    void ProcessPointer(const core::Vector2& screen, bool pressed);
-    // A scroll over what is under the pointer.
+    static constexpr int32_t kMousePointer = -1;
+
+    // One step of a pointer: where it is and whether it is pressed.
+    void ProcessPointer(int32_t pointerId, const core::Vector2& screen, bool pressed);
+    void ProcessPointer(const core::Vector2& screen, bool pressed) {
+        ProcessPointer(kMousePointer, screen, pressed);
+    }
+    // Whether the pointer was pressed at its last step.
+    bool IsPointerPressed(int32_t pointerId) const;
+    // A scroll over what is under the pointer, with the mouse's event data.
     void ProcessScroll(const core::Vector2& screen, const core::Vector2& delta);
-    // The object under the pointer after the last step, or null.
-    engine::GameObject* PointerOver() const { return m_data->pointerEnter.get(); }
+    // The object under the pointer of the last step, or null.
+    engine::GameObject* PointerOver() const;
     bool IsPointerOverGameObject() const { return PointerOver() != nullptr; }
 
     // The selected object, or null (also once it was destroyed).
@@ -70,13 +80,22 @@ private:
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
-    void ChangeHover(engine::GameObject* over);
+    // What the event system keeps of one pointer between its steps.
+    struct PointerState {
+        core::Ref<PointerEventData> data;  // handed to every handler of this pointer
+        bool pressed = false;              // pressed at its last step
+    };
+    PointerState& StateOf(int32_t pointerId);
+    static void ChangeHover(PointerEventData& data, engine::GameObject* over);
+    void Press(PointerEventData& data, engine::GameObject* over, engine::Camera* camera);
+    void Release(PointerEventData& data, engine::GameObject* over);
+    void DragStep(PointerEventData& data);
 
     int32_t m_dragThreshold = 10;  // pixels
     bool m_useEngineInput = true;
-    bool m_pressed = false;  // the pointer was pressed at the last step
-    core::Ref<PointerEventData> m_data = core::MakeRef<PointerEventData>();
-    core::Ref<engine::GameObject> m_selected;  // the current selection
+    std::map<int32_t, PointerState> m_pointers;  // by pointer id
+    int32_t m_lastPointer = kMousePointer;       // the pointer of the last step
+    core::Ref<engine::GameObject> m_selected;    // the current selection
 };
 
 }  // namespace tarvix::uikit

@@ -4,7 +4,7 @@
 
 namespace tarvix::shell {
 
-TARVIX_DEFINE_TYPE(UIEventTriggerListener, "UIEventTriggerListener", engine::Behaviour)
+TARVIX_DEFINE_TYPE(UIEventTriggerListener, "UIEventTriggerListener", uikit::GeneralEventTrigger)
 
 UIEventTriggerListener* UIEventTriggerListener::Get(engine::GameObject* go) {
     if (!engine::EngineObject::IsAlive(go)) return nullptr;
@@ -17,14 +17,6 @@ UIEventTriggerListener* UIEventTriggerListener::Get(engine::GameObject* go) {
 void UIEventTriggerListener::OnPointerClick(uikit::PointerEventData& eventData) {
     core::Ref<VoidDelegate> handlers = OnClick;
     if (handlers) handlers->Invoke(core::Ref<engine::GameObject>(GetGameObject()), eventData.position);
-}
-
-bool UIEventTriggerListener::HandlesPointer(uikit::PointerEventKind kind) const {
-    return IsActiveAndEnabled() && kind == uikit::PointerEventKind::Click;
-}
-
-void UIEventTriggerListener::OnPointerEvent(uikit::PointerEventKind, uikit::PointerEventData& data) {
-    OnPointerClick(data);
 }
 
 }  // namespace tarvix::shell

@@ -3,13 +3,13 @@
 
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Vector2.hpp"
-#include "platform/engine/Behaviour.hpp"
-#include "platform/uikit/PointerHandler.hpp"
+#include "platform/uikit/GeneralEventTrigger.hpp"
 
 namespace tarvix::shell {
 
-// Takes clicks only (framework code, not scripts, uses it). Main thread only.
-class UIEventTriggerListener final : public engine::Behaviour, public uikit::PointerHandler {
+// Acts on clicks; as a general event trigger it also takes every other kind, doing nothing with them
+// (framework code, not scripts, uses it). Main thread only.
+class UIEventTriggerListener final : public uikit::GeneralEventTrigger {
     TARVIX_OBJECT(UIEventTriggerListener)
 
 public:
@@ -21,10 +21,7 @@ public:
     static UIEventTriggerListener* Get(engine::GameObject* go);
 
     // Calls OnClick, when set, with this object and the pointer's screen position.
-    void OnPointerClick(uikit::PointerEventData& eventData);
-
-    bool HandlesPointer(uikit::PointerEventKind kind) const override;
-    void OnPointerEvent(uikit::PointerEventKind kind, uikit::PointerEventData& data) override;
+    void OnPointerClick(uikit::PointerEventData& eventData) override;
 
     core::Ref<VoidDelegate> OnClick;  // null at creation
 };

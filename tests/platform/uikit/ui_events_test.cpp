@@ -147,10 +147,12 @@ TEST_F(UiTest, LaterSiblingsAreOnTopAndNonTargetsAreSkipped) {
     front->GetGameObject()->AddComponent<PointerRecorder>();
     MakeWidget<Text>(*canvas, "label", {0, 0});  // text is no target by default
     Tap({400, 300});
-    EXPECT_THAT(TakeJournal(), ElementsAre("front.Enter", "front.Down", "front.Up", "front.Click"));
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("front.Enter", "front.Down", "front.PotentialDrag", "front.Up", "front.Click"));
     front->SetRaycastTarget(false);
     Tap({400, 300});
-    EXPECT_THAT(TakeJournal(), ElementsAre("front.Exit", "back.Enter", "back.Down", "back.Up", "back.Click"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("front.Exit", "back.Enter", "back.Down", "back.PotentialDrag",
+                                           "back.Up", "back.Click"));
 }
 
 TEST_F(UiTest, EventsBubbleToTheNearestHandlerAndDragsReplaceTheClick) {
@@ -163,8 +165,9 @@ TEST_F(UiTest, EventsBubbleToTheNearestHandlerAndDragsReplaceTheClick) {
     events->ProcessPointer({405, 300}, true);  // within the threshold
     events->ProcessPointer({430, 300}, true);
     events->ProcessPointer({900, 300}, false);  // released off the canvas
-    EXPECT_THAT(TakeJournal(), ElementsAre("panel.Enter", "panel.Down", "panel.BeginDrag", "panel.Drag",
-                                           "panel.Exit", "panel.Up", "panel.EndDrag"));
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("panel.Enter", "panel.Down", "panel.PotentialDrag", "panel.BeginDrag",
+                            "panel.Drag", "panel.Exit", "panel.Up", "panel.EndDrag"));
     events->ProcessPointer({400, 300}, true);
     events->ProcessPointer({900, 300}, true);
     events->ProcessPointer({400, 300}, false);  // back over it, but dragged: no click
@@ -207,7 +210,8 @@ TEST_F(UiTest, CameraCanvasesConvertPointsThroughTheirCamera) {
     EXPECT_NEAR(local.x, 50, 1e-2);
     EXPECT_NEAR(local.y, 20, 1e-2);
     Tap({550, 320});
-    EXPECT_THAT(TakeJournal(), ElementsAre("button.Enter", "button.Down", "button.Up", "button.Click"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("button.Enter", "button.Down", "button.PotentialDrag", "button.Up",
+                                           "button.Click"));
     Tap({350, 300});
     EXPECT_THAT(TakeJournal(), ElementsAre("button.Exit"));
 }
@@ -283,8 +287,9 @@ TEST_F(UiTest, EveryHandlerOfTheTakingObjectGetsTheEvent) {
     image->GetGameObject()->AddComponent<PointerRecorder>()->SetEnabled(false);
     image->GetGameObject()->AddComponent<PointerRecorder>();
     Tap({400, 300});
-    EXPECT_THAT(TakeJournal(), ElementsAre("twice.Enter", "twice.Enter", "twice.Down", "twice.Down",
-                                           "twice.Up", "twice.Up", "twice.Click", "twice.Click"));
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("twice.Enter", "twice.Enter", "twice.Down", "twice.Down", "twice.PotentialDrag",
+                            "twice.PotentialDrag", "twice.Up", "twice.Up", "twice.Click", "twice.Click"));
 }
 
 TEST_F(UiTest, ASelectionLosesItselfToANewOneOrToAPressElsewhere) {
@@ -304,7 +309,7 @@ TEST_F(UiTest, ASelectionLosesItselfToANewOneOrToAPressElsewhere) {
     TakeJournal();
     Tap({600, 300});
     EXPECT_THAT(TakeJournal(), ElementsAre("left.Exit", "right.Enter", "left.Deselect", "right.Down",
-                                           "right.Up", "right.Click"));
+                                           "right.PotentialDrag", "right.Up", "right.Click"));
     EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr);
 
     events->SetSelectedGameObject(right->GetGameObject());

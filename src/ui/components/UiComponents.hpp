@@ -1,0 +1,10 @@
+// UiComponents: start-up registration of the view name bindings and the small UI components.
+#pragma once
+
+namespace tarvix::ui {
+
+// Fills their slots of the framework's binder list and the global function GetUINameBind. Run once at
+// start-up, before the bridge's binding; running it again changes nothing. Main thread only.
+void RegisterComponents();
+
+}  // namespace tarvix::ui
