@@ -120,7 +120,9 @@ TEST(SceneSoundTest, PlaysWhileEnabledAndUnregistersItsHandleOnce) {
         engine::EngineObject::DestroyImmediate(sound.get());
         EXPECT_EQ(sound->handle, 0u);
         EXPECT_EQ(manager.removed.size(), installed ? 1u : 0u);
-        if (installed) EXPECT_EQ(manager.removed[0], std::make_pair(shell::SoundType::Scene, 7u));
+        if (installed) {
+            EXPECT_EQ(manager.removed[0], std::make_pair(shell::SoundType::Scene, 7u));
+        }
         shell::SoundSourceMgr::SetSoundMgr(nullptr);
     }
 }
