@@ -2,7 +2,8 @@
 // hand-written class keeps its methods in a table that is its metatable's "__index", as plain C API
 // bindings do, so a ratio is the cost over the plainest binding. Rows: a method pair (set then get),
 // a property write and read two classes up the base chain, a static function, a method returning a
-// new object, a 3-vector argument; besides, an overload chosen by type and a framework delegate
+// new object, a 3-vector argument and a 3-vector result (the plain form keeps a vector in a userdata
+// of three floats); besides, an overload chosen by type and a framework delegate
 // invoking a script function. Each case also counts heap allocations per call once warm.
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,7 @@ public:
     }
     void Move(const core::Vector3& direction) { position += direction.x; }
     core::Ref<BenchUnit> Spawn() const { return core::MakeRef<BenchUnit>(); }
+    core::Vector3 Where() const { return core::Vector3(position, 0, 0); }
     int32_t Pick(bool flag) const { return flag ? 1 : 0; }
     int32_t Pick(int32_t value) const { return value + 1; }
     static int32_t Twice(int32_t value) { return value * 2; }
@@ -88,21 +90,19 @@ int rawGetLevel(lua_State* L) {
     return 1;
 }
 
-// The vector read as plain bindings read a 3-vector table: its type by its metatable, then its three
-// numbers.
+// The vector as plain bindings keep it: a userdata of three floats.
 int rawMove(lua_State* L) {
     BenchUnit* unit = rawUnit(L);
-    luaL_checktype(L, 2, LUA_TTABLE);
-    if (!lua_getmetatable(L, 2) || !lua_rawequal(L, -1, lua_upvalueindex(1)))
-        return luaL_error(L, "Invalid vector3 argument at 2");
-    float components[3];
-    for (int i = 0; i < 3; ++i) {
-        lua_rawgeti(L, 2, i + 1);
-        components[i] = static_cast<float>(luaL_checknumber(L, -1));
-    }
-    lua_settop(L, 2);
-    unit->Move(core::Vector3(components[0], components[1], components[2]));
+    unit->Move(*static_cast<core::Vector3*>(luaL_checkudata(L, 2, "RawVector3")));
     return 0;
+}
+
+int rawWhere(lua_State* L) {
+    const core::Vector3 where = rawUnit(L)->Where();
+    *static_cast<core::Vector3*>(lua_newuserdata(L, sizeof(core::Vector3))) = where;
+    luaL_getmetatable(L, "RawVector3");
+    lua_setmetatable(L, -2);
+    return 1;
 }
 
 int rawRelease(lua_State* L) {
@@ -162,6 +162,7 @@ public:
             .method<"Step", &BenchUnit::Step>()
             .method<"Move", &BenchUnit::Move>()
             .method<"Spawn", &BenchUnit::Spawn>()
+            .method<"Where", &BenchUnit::Where>()
             .method<"Pick", bridge::overload<int32_t(bool) const>(&BenchUnit::Pick),
                     bridge::overload<int32_t(int32_t) const>(&BenchUnit::Pick)>()
             .staticMethod<"Twice", &BenchUnit::Twice>()
@@ -170,7 +171,7 @@ public:
         lua_setglobal(L, "unit");
         registerRaw();
         state->doString(R"(
-            local unit, raw, rawProp, v = unit, rawUnit, rawPropertyUnit, Engine.Vector3(1, 0, 0)
+            local unit, raw, rawProp, v, rawV = unit, rawUnit, rawPropertyUnit, Engine.Vector3(1, 0, 0), rawVector
             local Twice, RawTwice = BenchUnit.Twice, RawTwice
             loops = {
                 methodPair = function(n) for i = 1, n do unit:SetLevel(i) unit:GetLevel() end end,
@@ -182,7 +183,9 @@ public:
                 newObject = function(n) for i = 1, n do unit:Spawn() end end,
                 rawNewObject = function(n) for i = 1, n do raw:Spawn() end end,
                 vector = function(n) for i = 1, n do unit:Move(v) end end,
-                rawVector = function(n) for i = 1, n do raw:Move(v) end end,
+                rawVector = function(n) for i = 1, n do raw:Move(rawV) end end,
+                vectorResult = function(n) for i = 1, n do unit:Where() end end,
+                rawVectorResult = function(n) for i = 1, n do raw:Where() end end,
                 overload = function(n) for i = 1, n do unit:Pick(i) end end,
                 rawOverload = function(n) for i = 1, n do raw:Pick(i) end end,
             }
@@ -209,12 +212,12 @@ private:
     void registerRaw() {
         const luaL_Reg methods[] = {{"SetLevel", &rawSetLevel}, {"GetLevel", &rawGetLevel},
                                     {"Step", &rawStep},         {"Spawn", &rawSpawn},
-                                    {"Pick", &rawPick},         {nullptr, nullptr}};
+                                    {"Pick", &rawPick},         {"Move", &rawMove},
+                                    {"Where", &rawWhere},       {nullptr, nullptr}};
+        luaL_newmetatable(L, "RawVector3");
+        lua_pop(L, 1);
         luaL_newmetatable(L, "RawUnitMethods");
         luaL_register(L, nullptr, methods);
-        lua_getglobal(L, "Engine.Vector3.Instance");
-        lua_pushcclosure(L, &rawMove, 1);
-        lua_setfield(L, -2, "Move");
         luaL_newmetatable(L, "RawUnit");
         lua_pushvalue(L, -2);
         lua_setfield(L, -2, "__index");
@@ -231,6 +234,10 @@ private:
         lua_setglobal(L, "rawPropertyUnit");
         lua_pushcfunction(L, &rawTwice);
         lua_setglobal(L, "RawTwice");
+        *static_cast<core::Vector3*>(lua_newuserdata(L, sizeof(core::Vector3))) = core::Vector3(1, 0, 0);
+        luaL_getmetatable(L, "RawVector3");
+        lua_setmetatable(L, -2);
+        lua_setglobal(L, "rawVector");
     }
 
     // A userdata holding a counted reference to the unit.
@@ -286,6 +293,7 @@ void PropertyWriteAndRead(benchmark::State& run) { loopPair(run, "property", "ra
 void StaticFunction(benchmark::State& run) { loopPair(run, "static", "rawStatic"); }
 void MethodReturningNewObject(benchmark::State& run) { loopPair(run, "newObject", "rawNewObject"); }
 void VectorArgument(benchmark::State& run) { loopPair(run, "vector", "rawVector"); }
+void VectorResult(benchmark::State& run) { loopPair(run, "vectorResult", "rawVectorResult"); }
 void OverloadByType(benchmark::State& run) { loopPair(run, "overload", "rawOverload"); }
 
 void DelegateInvokeWithFloat(benchmark::State& run) {
@@ -318,6 +326,7 @@ BENCHMARK(PropertyWriteAndRead);
 BENCHMARK(StaticFunction);
 BENCHMARK(MethodReturningNewObject);
 BENCHMARK(VectorArgument);
+BENCHMARK(VectorResult);
 BENCHMARK(OverloadByType);
 BENCHMARK(DelegateInvokeWithFloat);
 

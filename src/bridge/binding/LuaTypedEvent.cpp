@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "bridge/binding/DelegateBridge.hpp"
-#include "bridge/state/Logger.hpp"
 #include "bridge/binding/LuaDelegation.hpp"
+#include "bridge/binding/TypeTables.hpp"
 #include "bridge/marshal/Marshal.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
-#include "bridge/binding/TypeTables.hpp"
+#include "bridge/state/Logger.hpp"
 #include "platform/core/Exception.hpp"
 
 namespace tarvix::bridge {
@@ -53,8 +53,8 @@ void LuaTypedEvent<T>::listen(LuaDelegate* handle, T value) {
 
 template <class T>
 const core::Type& LuaTypedEvent<T>::StaticType() {
-    static const core::Type& type = core::TypeRegistry::Instance().FindOrRegister(
-        {.fullName = std::string(kBridgeName<T>), .isStatic = true});
+    static const core::Type& type =
+        core::TypeRegistry::Instance().FindOrRegister({.fullName = std::string(kBridgeName<T>)});
     return type;
 }
 

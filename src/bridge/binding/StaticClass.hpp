@@ -17,8 +17,8 @@ public:
     StaticClass() = delete;
 
     static const core::Type& StaticType() {
-        static const core::Type& type = core::TypeRegistry::Instance().FindOrRegister(
-            {.fullName = std::string(FullName.view()), .isStatic = true});
+        static const core::Type& type =
+            core::TypeRegistry::Instance().FindOrRegister({.fullName = std::string(FullName.view())});
         return type;
     }
     const core::Type& GetType() const override { return StaticType(); }

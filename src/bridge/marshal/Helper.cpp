@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/marshal/HelperArrays.hpp"
 #include "bridge/binding/LuaClassObject.hpp"
-#include "bridge/handles/LuaFunction.hpp"
 #include "bridge/binding/LuaOut.hpp"
-#include "bridge/marshal/Marshal.hpp"
 #include "bridge/binding/MatchType.hpp"
-#include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/binding/TypeTables.hpp"
+#include "bridge/handles/LuaFunction.hpp"
+#include "bridge/marshal/HelperArrays.hpp"
+#include "bridge/marshal/Marshal.hpp"
+#include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/state/detail/EmbeddedChunk.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Delegate.hpp"
@@ -26,7 +26,7 @@ namespace tarvix::bridge {
 
 const core::Type& Helper::StaticType() {
     static const core::Type& type = core::TypeRegistry::Instance().Register(
-        {.fullName = "Tarvix.Helper", .base = &core::Object::StaticType(), .isStatic = true});
+        {.fullName = "Tarvix.Helper", .base = &core::Object::StaticType()});
     return type;
 }
 

@@ -1,6 +1,7 @@
 // Native bridge entries: object userdata layout, value tables and string helpers.
 #include "bridge/state/NativeEntries.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -28,9 +29,10 @@ struct ObjectUserdata {
     int32_t slot;          // index in the weak userdata table; 0 when not recorded
 };
 
+// Only full userdata have a length (a light one reads as 0), so the size test also tells them apart.
 ObjectUserdata* toObjectUserdata(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ObjectUserdata)) return nullptr;
     auto* ud = static_cast<ObjectUserdata*>(lua_touserdata(L, index));
+    if (!ud || lua_objlen(L, index) != sizeof(ObjectUserdata)) return nullptr;
     return ud->magic == object_userdata_magic ? ud : nullptr;
 }
 
@@ -140,24 +142,21 @@ bool isValueTableOf(lua_State* L, int index, ValueKind kind, const char* typeNam
     return true;
 }
 
-// Reads components 1..n of a value table of the named type; the outputs are written only on success.
+// Reads components 1..N of a value table of the named type; the outputs are written only on success.
+template <size_t N>
 int checkValueTable(lua_State* L, int index, ValueKind kind, const char* typeName,
-                    std::initializer_list<float*> out) {
+                    const std::array<float*, N>& out) {
     index = absolute(L, index);
     if (!isValueTableOf(L, index, kind, typeName)) return 1;
-    const int count = static_cast<int>(out.size());
-    for (int n = 1; n <= count; ++n) lua_rawgeti(L, index, n);
-    float read[4] = {};
-    bool numbers = true;
-    for (int n = 0; n < count && numbers; ++n) {
-        const int at = n - count;
-        numbers = lua_type(L, at) == LUA_TNUMBER;
-        read[n] = static_cast<float>(lua_tonumber(L, at));
+    std::array<float, N> read{};
+    for (size_t n = 0; n < N; ++n) {
+        lua_rawgeti(L, index, static_cast<int>(n + 1));
+        const bool number = lua_type(L, -1) == LUA_TNUMBER;
+        read[n] = static_cast<float>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        if (!number) return 1;
     }
-    lua_pop(L, count);
-    if (!numbers) return 1;
-    int n = 0;
-    for (float* component : out) *component = read[n++];
+    for (size_t n = 0; n < N; ++n) *out[n] = read[n];
     return 0;
 }
 
@@ -260,23 +259,23 @@ int luaS_checkluatype(lua_State* L, int index, const char* typeName) {
 }
 
 int luaS_checkVector2(lua_State* L, int index, float* x, float* y) {
-    return checkValueTable(L, index, ValueKind::Vector2, "Vector2", {x, y});
+    return checkValueTable(L, index, ValueKind::Vector2, "Vector2", std::array{x, y});
 }
 
 int luaS_checkVector3(lua_State* L, int index, float* x, float* y, float* z) {
-    return checkValueTable(L, index, ValueKind::Vector3, "Vector3", {x, y, z});
+    return checkValueTable(L, index, ValueKind::Vector3, "Vector3", std::array{x, y, z});
 }
 
 int luaS_checkVector4(lua_State* L, int index, float* x, float* y, float* z, float* w) {
-    return checkValueTable(L, index, ValueKind::Vector4, "Vector4", {x, y, z, w});
+    return checkValueTable(L, index, ValueKind::Vector4, "Vector4", std::array{x, y, z, w});
 }
 
 int luaS_checkQuaternion(lua_State* L, int index, float* x, float* y, float* z, float* w) {
-    return checkValueTable(L, index, ValueKind::Quaternion, "Quaternion", {x, y, z, w});
+    return checkValueTable(L, index, ValueKind::Quaternion, "Quaternion", std::array{x, y, z, w});
 }
 
 int luaS_checkColor(lua_State* L, int index, float* r, float* g, float* b, float* a) {
-    return checkValueTable(L, index, ValueKind::Color, "Color", {r, g, b, a});
+    return checkValueTable(L, index, ValueKind::Color, "Color", std::array{r, g, b, a});
 }
 
 void luaS_pushVector2(lua_State* L, float x, float y) {

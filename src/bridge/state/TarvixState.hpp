@@ -88,7 +88,6 @@ public:
     void pushCSFunction(lua_State* L, LuaCSFunction f);
     // Replaces the function on top of the stack by its check-closure wrapper.
     void wrapChecked(lua_State* L);
-    int checkClosureRef() const { return m_checkClosureRef; }
     // Registry references of the member-read and member-write functions used by type tables.
     int indexFuncRef() const { return m_indexFuncRef; }
     int newIndexFuncRef() const { return m_newIndexFuncRef; }

@@ -48,7 +48,6 @@ struct TypeSpec {
     std::vector<const Type*> genericArguments{};  // generics
     const Type* invokeReturn = nullptr;           // delegates: the invoke signature (null: no result)
     std::vector<const Type*> invokeParameters{};
-    bool isStatic = false;                   // a static class: no instances
     Ref<Object> (*makeDefault)() = nullptr;  // value records: a boxed default-constructed value
     std::string name{};                      // short name when it is not the last dotted segment
                                              // (constructed names such as "List<Int32>")
@@ -71,7 +70,6 @@ public:
     std::span<const Type* const> GenericArguments() const { return m_spec.genericArguments; }
     const Type* InvokeReturn() const { return m_spec.invokeReturn; }
     std::span<const Type* const> InvokeParameters() const { return m_spec.invokeParameters; }
-    bool IsStatic() const { return m_spec.isStatic; }
     bool IsValueKind() const;  // value record, primitive other than string, or enumeration
     // A value record's default value, boxed; null for other kinds.
     Ref<Object> MakeDefault() const { return m_spec.makeDefault ? m_spec.makeDefault() : nullptr; }
