@@ -1,9 +1,9 @@
 // LuaFunction: protected calls of a held script function and the shapes of their results.
 #include "bridge/handles/LuaFunction.hpp"
 
+#include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/state/Logger.hpp"
 #include "bridge/state/LuaStackGuard.hpp"
-#include "bridge/marshal/TarvixObject.hpp"
 #include "platform/core/Exception.hpp"
 
 namespace tarvix::bridge {
@@ -36,7 +36,8 @@ thread_local int nestedCalls = 0;
 struct NestedCall {
     NestedCall() {
         if (nestedCalls >= kMaxNestedCalls)
-            throw core::Exception("LuaException", "stack overflow: script calls from native code nest too deeply");
+            throw core::Exception("LuaException",
+                                  "stack overflow: script calls from native code nest too deeply");
         ++nestedCalls;
     }
     ~NestedCall() { --nestedCalls; }
@@ -104,11 +105,12 @@ core::Var LuaFunction::callWith(const core::Var* self, std::span<const core::Var
     lua_State* L = owner.L();
     LuaStackGuard restore(L);
     const int errfunc = owner.pushErrorHandler(L);
-    pushFunction(L);
-    if (self) TarvixObject::pushVar(L, *self);
-    for (const core::Var& arg : args) TarvixObject::pushVar(L, arg);
-    const int nArgs = static_cast<int>(args.size()) + (self ? 1 : 0);
-    if (!protectedCall(L, nArgs, errfunc)) return {};
+    const bool done = callPushing(L, errfunc, [self, args](lua_State* L) {
+        if (self) TarvixObject::pushVar(L, *self);
+        for (const core::Var& arg : args) TarvixObject::pushVar(L, arg);
+        return static_cast<int>(args.size()) + (self ? 1 : 0);
+    });
+    if (!done) return {};
     if (lua_gettop(L) == errfunc + 1) return TarvixObject::checkVar(L, -1);
     return owner.topObjects(errfunc);
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <lua.hpp>
-
 #include <span>
 
 #include "bridge/handles/TarvixVar.hpp"
@@ -27,6 +26,14 @@ public:
     bool innerCall(int nArgs, int errfunc);
     // pcall for callers that hold `L` from this handle's L() (so live and on the owner thread).
     bool callOnOwner(lua_State* L, int nArgs, int errfunc);
+    // The same with the function pushed first and then the arguments that `pushArgs(L)` pushes and
+    // counts, so no value is moved; the handler stays at `errfunc` for further calls.
+    template <class PushArgs>
+    bool callPushing(lua_State* L, int errfunc, PushArgs&& pushArgs) {
+        pushFunction(L);
+        const int nArgs = pushArgs(L);
+        return protectedCall(L, nArgs, errfunc);
+    }
 
     // Calls with results: nothing (or a failure, which went to the error log) gives null, one result
     // that value, several an object array of all of them in order. The stack ends where it began.
