@@ -54,9 +54,7 @@ bool LuaFunction::callOnOwner(lua_State* L, int nArgs, int errfunc) {
 }
 
 // The registry slot of a held reference keeps its value, so the value is tested once per handle.
-void LuaFunction::pushFunction(lua_State* L) const {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, Ref());
-    if (m_heldFunction) return;
+void LuaFunction::requireFunction(lua_State* L) const {
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
         throw core::Exception(core::ExceptionKind::InvalidOperation, "Call invalid function.");

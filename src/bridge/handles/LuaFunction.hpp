@@ -49,7 +49,12 @@ private:
     core::Var callWith(const core::Var* self, std::span<const core::Var> args);
     // Pushes the referenced value of a handle known to hold one; "Call invalid function." (with
     // nothing pushed) for a non-function.
-    void pushFunction(lua_State* L) const;
+    void pushFunction(lua_State* L) const {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, Ref());
+        if (!m_heldFunction) requireFunction(L);
+    }
+    // Tests the value on top once per handle: pops it and fails when it is no function.
+    void requireFunction(lua_State* L) const;
     // Runs the function and the `nArgs` arguments above it; a failure pops the handler's value.
     static bool protectedCall(lua_State* L, int nArgs, int errfunc);
 
