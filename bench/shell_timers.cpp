@@ -1,7 +1,7 @@
 // Timer manager lists: 1,000 every-frame and 1,000 late-frame script entries per frame step, against
-// a plain loop that calls the same script function through the C API. Counters: the cost per entry
-// (time per iteration / 2,000 entries) and heap allocations per entry once warm. Also the removal of
-// every other entry of lists of 10,000 to 40,000 entries in one frame, with its complexity fit.
+// a plain loop that calls the same script function through the C API, timed alternately in the same
+// run. Counters: the ratio, the cost per entry of each, and heap allocations per entry once warm. Also the
+// removal of every other entry of lists of 10,000 to 40,000 entries in one frame, with its complexity fit.
 //
 // The allocation count replaces the global operator new; g++ cannot see that the matching delete
 // frees what malloc gave, so its mismatch warning is off for this file.
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -17,6 +18,7 @@
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Time.hpp"
 #include "shell/timers/TimerManager.hpp"
 
 namespace {
@@ -56,30 +58,58 @@ struct ScriptWorld {
     bridge::MainState* state = nullptr;
 };
 
-void reportPerEntry(benchmark::State& run, int64_t allocations) {
-    const double calls = static_cast<double>(run.iterations()) * 2 * kEntries;
-    run.SetItemsProcessed(static_cast<int64_t>(calls));
-    run.counters["per_entry"] =
-        benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    run.counters["allocs_per_entry"] = static_cast<double>(allocations) / calls;
+// The plain C API counterpart of one frame step of both lists: the error handler pushed once a list,
+// then per entry the function, its two numbers and the protected call.
+void plainFrame(lua_State* L, bridge::MainState& state, int function) {
+    for (int list = 0; list < 2; ++list) {
+        const int errfunc = state.pushErrorHandler(L);
+        for (int i = 0; i < kEntries; ++i) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+            lua_pushnumber(L, engine::Time::UnscaledTime());
+            lua_pushnumber(L, engine::Time::UnscaledDeltaTime());
+            lua_pcall(L, 2, LUA_MULTRET, errfunc);
+            lua_settop(L, errfunc);
+        }
+        lua_settop(L, errfunc - 1);
+    }
 }
 
+// The manager's frame steps and the plain loop timed alternately in one run; `ratio` is the
+// manager's time over the plain loop's.
 void TimerManagerLists(benchmark::State& run) {
+    using Clock = std::chrono::steady_clock;
     ScriptWorld world;
+    lua_State* L = world.state->L();
     auto owner = core::MakeRef<engine::GameObject>("GameManager");
     shell::TimerManager* timers = owner->AddComponent<shell::TimerManager>().get();
     for (int i = 0; i < kEntries; ++i) {
         timers->AddLuaUpdateEvent(i, world.state->getFunction("tick"), 0);
         timers->AddLuaLateUpdateEvent(i, world.state->getFunction("tick"));
     }
+    lua_getglobal(L, "tick");
+    const int function = luaL_ref(L, LUA_REGISTRYINDEX);
     timers->Update();  // warm
     timers->LateUpdate();
-    const int64_t before = g_allocations.load();
+    plainFrame(L, *world.state, function);
+    Clock::duration managerTime{}, plainTime{};
+    int64_t allocations = 0;
     for (auto _ : run) {
+        const int64_t before = g_allocations.load();
+        const auto start = Clock::now();
         timers->Update();
         timers->LateUpdate();
+        const auto middle = Clock::now();
+        allocations += g_allocations.load() - before;
+        plainFrame(L, *world.state, function);
+        plainTime += Clock::now() - middle;
+        managerTime += middle - start;
     }
-    reportPerEntry(run, g_allocations.load() - before);
+    const double calls = static_cast<double>(run.iterations()) * 2 * kEntries;
+    run.counters["allocs_per_entry"] = static_cast<double>(allocations) / calls;
+    run.counters["manager_ns"] = std::chrono::duration<double, std::nano>(managerTime).count() / calls;
+    run.counters["plain_ns"] = std::chrono::duration<double, std::nano>(plainTime).count() / calls;
+    run.counters["ratio"] = static_cast<double>(managerTime.count()) / static_cast<double>(plainTime.count());
+    luaL_unref(L, LUA_REGISTRYINDEX, function);
 }
 BENCHMARK(TimerManagerLists);
 
@@ -107,28 +137,5 @@ void TimerManagerRemoveEveryOther(benchmark::State& run) {
     run.SetComplexityN(entries);
 }
 BENCHMARK(TimerManagerRemoveEveryOther)->RangeMultiplier(2)->Range(10000, 40000)->Complexity(benchmark::oN);
-
-void PlainCApiLoop(benchmark::State& run) {
-    ScriptWorld world;
-    lua_State* L = world.state->L();
-    lua_getglobal(L, "tick");
-    const int function = luaL_ref(L, LUA_REGISTRYINDEX);
-    const int64_t before = g_allocations.load();
-    for (auto _ : run) {
-        for (int i = 0; i < 2 * kEntries; ++i) {
-            const int top = lua_gettop(L);
-            world.state->pushErrorHandler(L);
-            const int errfunc = lua_gettop(L);
-            lua_rawgeti(L, LUA_REGISTRYINDEX, function);
-            lua_pushnumber(L, 1.5);
-            lua_pushnumber(L, 0.016);
-            lua_pcall(L, 2, LUA_MULTRET, errfunc);
-            lua_settop(L, top);
-        }
-    }
-    reportPerEntry(run, g_allocations.load() - before);
-    luaL_unref(L, LUA_REGISTRYINDEX, function);
-}
-BENCHMARK(PlainCApiLoop);
 
 }  // namespace

@@ -114,6 +114,30 @@ TEST_F(TimersTest, RemovedEntriesReleaseTheirFunction) {
     EXPECT_TRUE(handle->IsDisposed());
 }
 
+// Entries that cannot run (a script error, a handle whose value is no function, a disposed handle)
+// are reported one by one; the entries after them run and the state's stack ends every frame where
+// it began.
+TEST_F(TimersTest, FailingEntriesLeaveTheStackAndTheWalkGoesOn) {
+    lua_State* L = state->L();
+    ASSERT_TRUE(script("broken = function() calls[#calls + 1] = 'broken' error('broken entry') end"));
+    lua_newtable(L);
+    const auto notAFunction = core::MakeRef<bridge::LuaFunction>(L, luaL_ref(L, LUA_REGISTRYINDEX));
+    core::Ref<bridge::LuaFunction> disposed = function("disposed");
+    disposed->Dispose();
+    timers->AddLuaUpdateEvent(1, state->getFunction("broken"), 0);
+    timers->AddLuaUpdateEvent(2, notAFunction, 0);
+    timers->AddLuaUpdateEvent(3, disposed, 0);
+    timers->AddLuaUpdateEvent(4, function("after"), 0);
+    timers->AddLuaLateUpdateEvent(5, notAFunction);
+    timers->AddLuaLateUpdateEvent(6, function("late"));
+    const int top = lua_gettop(L);
+    for (int frame = 0; frame < 3; ++frame) {
+        frames(1);
+        EXPECT_EQ(lua_gettop(L), top) << "frame " << frame;
+    }
+    EXPECT_EQ(calls(), "broken,after,late,broken,after,late,broken,after,late");
+}
+
 TEST_F(TimersTest, ScriptTimerRestartReplacesTheEarlierOne) {
     core::Ref<bridge::LuaFunction> first = function("first");
     timers->StartLuaTimer(0.25f, first);

@@ -5,9 +5,9 @@
 #include <type_traits>
 
 #include "bridge/handles/LuaDelegate.hpp"
-#include "bridge/state/LuaStackGuard.hpp"
 #include "bridge/marshal/Marshal.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/state/LuaStackGuard.hpp"
 #include "platform/core/Delegate.hpp"
 
 namespace tarvix::bridge {
@@ -17,8 +17,8 @@ namespace tarvix::bridge {
 // delegate's arguments; it pushes the arguments with their kinds' pushes, calls the function
 // protected (a script error goes to the error handler and is dropped, except a stack overflow or
 // out of memory, which fails the adapter so that no walk of callbacks goes on after it) and answers
-// the first result read with the typed check of the result type. Whatever happens, the script stack ends at the
-// height it had. Off the owner thread, or on a closed state, it fails before touching the VM.
+// the first result read with the typed check of the result type. Whatever happens, the script stack ends at
+// the height it had. Off the owner thread, or on a closed state, it fails before touching the VM.
 class LuaDelegation {
 public:
     LuaDelegation() = delete;
@@ -37,11 +37,13 @@ public:
             lua_State* L = owner.L();
             LuaStackGuard restore(L);
             const int errfunc = owner.pushErrorHandler(L);
-            (Marshal<std::remove_cvref_t<Args>>::push(L, args), ...);
-            owner.takeFatalFailure();
-            if (!handle->callOnOwner(L, static_cast<int>(sizeof...(Args)), errfunc))
-                if (std::string fatal = owner.takeFatalFailure(); !fatal.empty())
-                    throw core::Exception("LuaException", std::move(fatal));
+            owner.clearFatalFailure();
+            const bool done = handle->callPushing(L, errfunc, [&args...]([[maybe_unused]] lua_State* L) {
+                (Marshal<std::remove_cvref_t<Args>>::push(L, args), ...);
+                return static_cast<int>(sizeof...(Args));
+            });
+            if (!done && owner.hasFatalFailure())
+                throw core::Exception("LuaException", owner.takeFatalFailure());
             if constexpr (!std::is_void_v<R>) return Marshal<std::remove_cvref_t<R>>::check(L, errfunc + 1);
         }
     };

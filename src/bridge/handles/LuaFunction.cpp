@@ -1,9 +1,9 @@
 // LuaFunction: protected calls of a held script function and the shapes of their results.
 #include "bridge/handles/LuaFunction.hpp"
 
+#include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/state/Logger.hpp"
 #include "bridge/state/LuaStackGuard.hpp"
-#include "bridge/marshal/TarvixObject.hpp"
 #include "platform/core/Exception.hpp"
 
 namespace tarvix::bridge {
@@ -36,7 +36,8 @@ thread_local int nestedCalls = 0;
 struct NestedCall {
     NestedCall() {
         if (nestedCalls >= kMaxNestedCalls)
-            throw core::Exception("LuaException", "stack overflow: script calls from native code nest too deeply");
+            throw core::Exception("LuaException",
+                                  "stack overflow: script calls from native code nest too deeply");
         ++nestedCalls;
     }
     ~NestedCall() { --nestedCalls; }
@@ -53,9 +54,7 @@ bool LuaFunction::callOnOwner(lua_State* L, int nArgs, int errfunc) {
 }
 
 // The registry slot of a held reference keeps its value, so the value is tested once per handle.
-void LuaFunction::pushFunction(lua_State* L) const {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, Ref());
-    if (m_heldFunction) return;
+void LuaFunction::requireFunction(lua_State* L) const {
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
         throw core::Exception(core::ExceptionKind::InvalidOperation, "Call invalid function.");
@@ -104,11 +103,12 @@ core::Var LuaFunction::callWith(const core::Var* self, std::span<const core::Var
     lua_State* L = owner.L();
     LuaStackGuard restore(L);
     const int errfunc = owner.pushErrorHandler(L);
-    pushFunction(L);
-    if (self) TarvixObject::pushVar(L, *self);
-    for (const core::Var& arg : args) TarvixObject::pushVar(L, arg);
-    const int nArgs = static_cast<int>(args.size()) + (self ? 1 : 0);
-    if (!protectedCall(L, nArgs, errfunc)) return {};
+    const bool done = callPushing(L, errfunc, [self, args](lua_State* L) {
+        if (self) TarvixObject::pushVar(L, *self);
+        for (const core::Var& arg : args) TarvixObject::pushVar(L, arg);
+        return static_cast<int>(args.size()) + (self ? 1 : 0);
+    });
+    if (!done) return {};
     if (lua_gettop(L) == errfunc + 1) return TarvixObject::checkVar(L, -1);
     return owner.topObjects(errfunc);
 }

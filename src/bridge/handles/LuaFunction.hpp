@@ -2,7 +2,6 @@
 #pragma once
 
 #include <lua.hpp>
-
 #include <span>
 
 #include "bridge/handles/TarvixVar.hpp"
@@ -27,6 +26,14 @@ public:
     bool innerCall(int nArgs, int errfunc);
     // pcall for callers that hold `L` from this handle's L() (so live and on the owner thread).
     bool callOnOwner(lua_State* L, int nArgs, int errfunc);
+    // The same with the function pushed first and then the arguments that `pushArgs(L)` pushes and
+    // counts, so no value is moved; the handler stays at `errfunc` for further calls.
+    template <class PushArgs>
+    bool callPushing(lua_State* L, int errfunc, PushArgs&& pushArgs) {
+        pushFunction(L);
+        const int nArgs = pushArgs(L);
+        return protectedCall(L, nArgs, errfunc);
+    }
 
     // Calls with results: nothing (or a failure, which went to the error log) gives null, one result
     // that value, several an object array of all of them in order. The stack ends where it began.
@@ -42,7 +49,12 @@ private:
     core::Var callWith(const core::Var* self, std::span<const core::Var> args);
     // Pushes the referenced value of a handle known to hold one; "Call invalid function." (with
     // nothing pushed) for a non-function.
-    void pushFunction(lua_State* L) const;
+    void pushFunction(lua_State* L) const {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, Ref());
+        if (!m_heldFunction) requireFunction(L);
+    }
+    // Tests the value on top once per handle: pops it and fails when it is no function.
+    void requireFunction(lua_State* L) const;
     // Runs the function and the `nArgs` arguments above it; a failure pops the handler's value.
     static bool protectedCall(lua_State* L, int nArgs, int errfunc);
 

@@ -24,16 +24,14 @@ TarvixVar::~TarvixVar() { Dispose(); }
 TarvixState* TarvixVar::state() const { return m_stateLink.Expired() ? nullptr : m_state; }
 
 void TarvixVar::requireValue() const {
-    if (IsDisposed()) throw core::Exception(core::ExceptionKind::InvalidOperation, "TarvixVar had been disposed");
+    if (IsDisposed())
+        throw core::Exception(core::ExceptionKind::InvalidOperation, "TarvixVar had been disposed");
 }
 
-TarvixState& TarvixVar::liveState() const {
+void TarvixVar::failUnusable() const {
     requireValue();
-    TarvixState* owner = state();
-    if (!owner)
-        throw core::Exception(core::ExceptionKind::InvalidOperation,
-                              "TarvixState had been destroyed, can't used yet");
-    return *owner;
+    throw core::Exception(core::ExceptionKind::InvalidOperation,
+                          "TarvixState had been destroyed, can't used yet");
 }
 
 lua_State* TarvixVar::L() const { return liveState().L(); }

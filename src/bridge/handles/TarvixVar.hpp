@@ -1,9 +1,8 @@
 // TarvixVar: base of every handle to a script value: the owning state and one registry reference.
 #pragma once
 
-#include <lua.hpp>
-
 #include <atomic>
+#include <lua.hpp>
 
 #include "bridge/state/TarvixState.hpp"
 #include "platform/core/Object.hpp"
@@ -36,7 +35,11 @@ public:
     // The owning state while it lives, else null.
     TarvixState* state() const;
     // The owning state, checked once: throws when the handle holds nothing or the state is gone.
-    TarvixState& liveState() const;
+    TarvixState& liveState() const {
+        if (!IsDisposed() && !m_stateLink.Expired()) [[likely]]
+            return *m_state;
+        failUnusable();
+    }
 
     // Pushes the referenced value onto `L`.
     void push(lua_State* L) const;
@@ -58,10 +61,13 @@ protected:
     void requireValue() const;
 
 private:
-    TarvixState* m_state = nullptr;                 // owning state; valid while m_stateLink lives
-    core::WeakRef<TarvixState> m_stateLink;         // tells whether m_state is still alive
-    std::atomic<int> m_valueref{0};                 // registry reference; 0 when holding nothing
-    TarvixState::UnRefAction m_release = &unref;    // queued by Dispose
+    // The failure of liveState(): disposed, or the state is gone.
+    [[noreturn]] void failUnusable() const;
+
+    TarvixState* m_state = nullptr;               // owning state; valid while m_stateLink lives
+    core::WeakRef<TarvixState> m_stateLink;       // tells whether m_state is still alive
+    std::atomic<int> m_valueref{0};               // registry reference; 0 when holding nothing
+    TarvixState::UnRefAction m_release = &unref;  // queued by Dispose
 };
 
 }  // namespace tarvix::bridge

@@ -8,14 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bridge/marshal/ObjectCache.hpp"
+#include "bridge/marshal/TarvixArray.hpp"
+#include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/server/ScriptFunctions.hpp"
+#include "bridge/server/TarvixSvrComponent.hpp"
 #include "bridge/state/BootChunks.hpp"
 #include "bridge/state/Logger.hpp"
 #include "bridge/state/ProtectedCall.hpp"
-#include "bridge/marshal/ObjectCache.hpp"
-#include "bridge/server/ScriptFunctions.hpp"
-#include "bridge/marshal/TarvixArray.hpp"
-#include "bridge/marshal/TarvixObject.hpp"
-#include "bridge/server/TarvixSvrComponent.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Time.hpp"
@@ -188,15 +188,9 @@ void TarvixState::failAccess(const char* failure) {
     throw core::Exception("LuaException", failure);
 }
 
-lua_State* TarvixState::L() const {
-    if (m_l == nullptr) failAccess(destroyed_text);
-    if (!isMainThread()) failAccess(bg_thread_text);
-    return m_l;
-}
+void TarvixState::failUnusable() const { failAccess(m_l == nullptr ? destroyed_text : bg_thread_text); }
 
 int TarvixState::Top() const { return lua_gettop(L()); }
-
-bool TarvixState::isMainThread() const { return std::this_thread::get_id() == m_mainThread; }
 
 void TarvixState::UpdateMainThreadId() { m_mainThread = std::this_thread::get_id(); }
 
@@ -204,14 +198,10 @@ std::thread::id TarvixState::GetMainThreadId() const { return m_mainThread; }
 
 int TarvixState::pushTry() { return pushErrorHandler(L()); }
 
-int TarvixState::pushErrorHandler(lua_State* L) {
-    if (m_errorRef != 0) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, m_errorRef);
-    } else {
-        lua_pushcfunction(L, errorFunc);
-        lua_pushvalue(L, -1);
-        m_errorRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    }
+int TarvixState::pushFirstErrorHandler(lua_State* L) {
+    lua_pushcfunction(L, errorFunc);
+    lua_pushvalue(L, -1);
+    m_errorRef = luaL_ref(L, LUA_REGISTRYINDEX);
     return lua_gettop(L);
 }
 

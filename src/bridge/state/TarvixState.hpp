@@ -12,13 +12,13 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "bridge/state/LuaDLL.hpp"
 #include "bridge/server/ScriptFunctions.hpp"
+#include "bridge/state/LuaDLL.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Type.hpp"
 #include "platform/core/Var.hpp"
@@ -67,21 +67,29 @@ public:
 
     // The native handle; throws "Can't access lua in bg thread" off the owner thread and
     // "TarvixState had been destroyed, can't used yet" after Close (both logged).
-    lua_State* L() const;
+    lua_State* L() const {
+        if (m_l != nullptr && isMainThread()) [[likely]]
+            return m_l;
+        failUnusable();
+    }
     lua_State* handle() const { return L(); }
     int Top() const;
 
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
 
-    bool isMainThread() const;
+    bool isMainThread() const { return std::this_thread::get_id() == m_mainThread.load(); }
     void UpdateMainThreadId();
     std::thread::id GetMainThreadId() const;
 
     // Protected calls: pushes the error handler and returns its absolute index.
     int pushTry();
     // pushTry for callers on the owner thread that already hold `L` from L().
-    int pushErrorHandler(lua_State* L);
+    int pushErrorHandler(lua_State* L) {
+        if (m_errorRef == 0) return pushFirstErrorHandler(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, m_errorRef);
+        return lua_gettop(L);
+    }
     // Runs `f` as a plain C function under the error handler, no arguments, no results.
     void pcall(LuaCSFunction f);
     // Pushes `f` wrapped in the check closure (a false first result raises the second).
@@ -151,6 +159,8 @@ public:
     // (and cleared) by whoever decides whether to go on; empty when there is none.
     void noteFatalFailure(std::string text) { m_fatalFailure = std::move(text); }
     std::string takeFatalFailure() { return std::exchange(m_fatalFailure, {}); }
+    bool hasFatalFailure() const { return !m_fatalFailure.empty(); }
+    void clearFatalFailure() { m_fatalFailure.clear(); }
     // Whether a script error text is one of those failures.
     static bool isFatalFailure(std::string_view text);
 
@@ -176,9 +186,12 @@ public:
     static bool printTrace;
     static TarvixStateHooks& hooks();
 
+    // Open and on the owner thread: L() answers without failing.
+    bool accessible() const { return m_l != nullptr && isMainThread(); }
+
 protected:
-    // Open and on the owner thread: the condition under which a tick does its work.
-    bool canTick() const { return m_l != nullptr && isMainThread(); }
+    // The condition under which a tick does its work.
+    bool canTick() const { return accessible(); }
 
 private:
     friend int ScriptFunctions::init(lua_State* L);
@@ -194,19 +207,23 @@ private:
     void createProxyObject();
     void destroyProxyObject();
     [[noreturn]] static void failAccess(const char* failure);
+    // The failure of L() on a closed state or off the owner thread.
+    [[noreturn]] void failUnusable() const;
+    // pushErrorHandler's first call: makes the handler's registry reference.
+    int pushFirstErrorHandler(lua_State* L);
 
-    lua_State* m_l = nullptr;          // native state; null after Close
+    lua_State* m_l = nullptr;                   // native state; null after Close
     std::atomic<std::thread::id> m_mainThread;  // owner thread; read from any thread
-    std::string m_name;                // "main" for the main state
-    std::mutex m_refQueueLock;         // guards m_refQueue only
-    std::deque<UnrefPair> m_refQueue;  // references waiting for release
-    int m_checkClosureRef = 0;         // registry reference of the check-closure factory
-    int m_errorRef = 0;                // registry reference of the error handler; 0 until needed
-    int m_newIndexFuncRef = 0;         // member-write function
-    int m_indexFuncRef = 0;            // member-read function
-    int m_dumpStackRef = 0;            // stack-dump function; 0 when the chunk gave none
-    bool m_openedBridgeLib = false;    // openBridgeLib has run
-    std::string m_fatalFailure;        // see noteFatalFailure; empty when none is pending
+    std::string m_name;                         // "main" for the main state
+    std::mutex m_refQueueLock;                  // guards m_refQueue only
+    std::deque<UnrefPair> m_refQueue;           // references waiting for release
+    int m_checkClosureRef = 0;                  // registry reference of the check-closure factory
+    int m_errorRef = 0;                         // registry reference of the error handler; 0 until needed
+    int m_newIndexFuncRef = 0;                  // member-write function
+    int m_indexFuncRef = 0;                     // member-read function
+    int m_dumpStackRef = 0;                     // stack-dump function; 0 when the chunk gave none
+    bool m_openedBridgeLib = false;             // openBridgeLib has run
+    std::string m_fatalFailure;                 // see noteFatalFailure; empty when none is pending
     std::array<SeenMetatable, kValueTableKinds> m_valueMetatables;         // see valueMetatable
     std::unordered_map<const core::Type*, PushVarDelegate> m_typePushMap;  // fast pushers
     std::unique_ptr<ObjectCache> m_cache;                                  // objects reachable from scripts

@@ -7,7 +7,6 @@
 #include "bridge/state/LuaStackGuard.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/EngineLog.hpp"
-#include "shell/util/FrameArgs.hpp"
 
 namespace tarvix::shell {
 
@@ -82,29 +81,31 @@ void TimerManager::StopLuaTimer() {
     luaCallBack = nullptr;
 }
 
-void TimerManager::step(LuaTimerList& list, bool counted) {
+void TimerManager::step(LuaTimerList& list, bool counted, FrameCalls& calls) {
     for (size_t i = 0; i < list.size(); ++i) {
         LuaTimerInfo& entry = list[i];
         if (entry.delete_) continue;
         if (counted && !entry.bLoop && --entry.nNextFrame < 1) entry.delete_ = true;
         // Entries leave only in the sweep below, so the handle outlives the call even when the list
         // grows (and moves its entries) during it.
-        if (bridge::LuaFunction* function = entry.fTimerUpdate.get()) CallWithFrameArgs(*function);
+        if (bridge::LuaFunction* function = entry.fTimerUpdate.get()) calls.call(*function);
     }
     list.Sweep();
 }
 
 void TimerManager::Update() {
+    FrameCalls calls;
     // A local handle: the handler may replace or clear OnLuaUpdateHandle during its own call.
     if (core::Ref<bridge::LuaFunction> handler = OnLuaUpdateHandle; bStartLuaUpdate && handler)
-        CallWithFrameArgs(*handler);
-    step(luaUpdateFuncs, true);
+        calls.call(*handler);
+    step(luaUpdateFuncs, true, calls);
 }
 
 void TimerManager::LateUpdate() {
+    FrameCalls calls;
     if (core::Ref<bridge::LuaFunction> handler = OnLuaLateUpdateHandle; bStartLuaLateUpdate && handler)
-        CallWithFrameArgs(*handler);
-    step(luaLateUpdateFuncs, false);
+        calls.call(*handler);
+    step(luaLateUpdateFuncs, false, calls);
 }
 
 void TimerManager::Run() {

@@ -7,6 +7,7 @@
 #include "shell/facade/Manager.hpp"
 #include "shell/timers/LuaTimerList.hpp"
 #include "shell/timers/TimerInfo.hpp"
+#include "shell/util/FrameArgs.hpp"
 
 namespace tarvix::shell {
 
@@ -64,8 +65,8 @@ public:
     bool InvokeMethod(std::string_view methodName) override;
 
 private:
-    // One step of a per-frame list; `counted` decrements the frame counts.
-    static void step(LuaTimerList& list, bool counted);
+    // One step of a per-frame list, its calls made in `calls`; `counted` decrements the frame counts.
+    static void step(LuaTimerList& list, bool counted, FrameCalls& calls);
     bool holds(const TimerInfo* info) const;
 
     float interval = 1;                          // last StartTimer value, seconds
