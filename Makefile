@@ -3,8 +3,9 @@
 # builds the presets and runs every test in each (the tsan preset runs the tests of the threaded code,
 # labelled "threads").
 JOBS ?= $(shell nproc)
-# ccache speeds up rebuilds where it is installed; the build does not need it.
-LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# ccache (installed by scripts/setup-deps.sh) speeds up rebuilds; the build does not need it. Expanded
+# when a recipe runs, so the first run already finds what deps installed.
+LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 .PHONY: deps demo test build-release build-asan build-tsan build-demo clean
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ clang libclang-rt-14-dev libfuzzer-14-dev llvm make cmake ninja-build pkg-config git
+  g++ clang libclang-rt-14-dev libfuzzer-14-dev llvm make cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libluajit-5.1-dev zlib1g-dev libssl-dev libcurl4-openssl-dev rapidjson-dev libpugixml-dev
   libasio-dev libcpp-httplib-dev libopencore-amrnb-dev libfreetype-dev
