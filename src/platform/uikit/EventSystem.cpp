@@ -75,9 +75,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screen) const 
         Canvas& canvas = *graphic->GetCanvas();
         engine::Camera* camera = canvas.EventCamera();
         core::Vector3 world;
-        if (!RectTransformUtility::RectangleContainsScreenPoint(*graphic->Rect(), screen, camera) ||
-            !RectTransformUtility::ScreenPointToWorldPointInRectangle(*graphic->Rect(), screen, camera,
-                                                                      world))
+        if (!graphic->Raycast(screen, camera) || !RectTransformUtility::ScreenPointToWorldPointInRectangle(
+                                                     *graphic->Rect(), screen, camera, world))
             continue;
         hits.push_back({{core::Ref<engine::GameObject>(graphic->GetGameObject()), graphic,
                          canvas.SortingOrder(), graphic->Depth(), world},
@@ -155,7 +154,8 @@ void EventSystem::ProcessPointer(const Vector2& screen, bool pressed) {
     std::vector<RaycastResult> hits = RaycastAll(screen);
     engine::GameObject* over = hits.empty() ? nullptr : hits.front().gameObject.get();
     // Held before any handler runs: an Enter or Exit handler may destroy the camera or the hit object.
-    core::Ref<engine::Camera> camera(hits.empty() ? nullptr : hits.front().graphic->GetCanvas()->EventCamera());
+    core::Ref<engine::Camera> camera(hits.empty() ? nullptr
+                                                  : hits.front().graphic->GetCanvas()->EventCamera());
     ChangeHover(over);
     if (!engine::EngineObject::IsAlive(over)) over = nullptr;
     if (!engine::EngineObject::IsAlive(camera.get())) camera = nullptr;
