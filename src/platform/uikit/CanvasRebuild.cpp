@@ -35,12 +35,10 @@ void CanvasRebuild::Run() {
     std::vector<core::Ref<Graphic>> graphics(Graphic::AllEnabled().begin(), Graphic::AllEnabled().end());
     for (const core::Ref<Graphic>& graphic : graphics) {
         if (!graphic->IsActiveAndEnabled() || !graphic->Rect()) continue;
-        core::Rect rect = graphic->Rect()->GetRect();
-        core::Vector2 size{rect.width, rect.height};
-        if (size == graphic->m_builtSize) continue;
-        bool first = graphic->m_builtSize.x < 0;
+        core::Vector2 size = graphic->RectSize();
+        if (graphic->m_builtSize.x < 0 || size == graphic->m_builtSize) continue;
         graphic->m_builtSize = size;
-        if (!first) Guarded(*graphic, "the size notice", [&] { graphic->OnRectSizeChanged(); });
+        Guarded(*graphic, "the size notice", [&] { graphic->OnRectSizeChanged(); });
     }
     for (const core::Ref<Graphic>& graphic : graphics) {
         if (!Drawn(*graphic) || (!graphic->VerticesDirty() && !graphic->MaterialDirty())) continue;

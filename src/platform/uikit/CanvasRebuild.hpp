@@ -8,10 +8,10 @@ namespace tarvix::uikit {
 class Graphic;
 
 // Runs after every update of the frame and before the deferred destroys (a late frame step of the
-// frame loop). First the layout pass: every enabled graphic whose rectangle changed size since the
-// last pass gets OnRectSizeChanged. Then every enabled graphic under an enabled canvas rebuilds what
-// its change flags mark, in order of enabling; a graphic whose rebuild fails is logged and the others
-// go on. Main thread only.
+// frame loop). First the layout pass: every enabled graphic whose rectangle changed size since its
+// mesh was last built gets OnRectSizeChanged (once for each new size). Then every enabled graphic under an
+// enabled canvas rebuilds what its change flags mark, in order of enabling; a graphic whose rebuild fails is
+// logged and the others go on. Main thread only.
 class CanvasRebuild {
 public:
     CanvasRebuild() = delete;

@@ -92,6 +92,11 @@ void Graphic::SetAllDirty() {
     SetMaterialDirty();
 }
 
+core::Vector2 Graphic::RectSize() const {
+    core::Rect rect = Rect() ? Rect()->GetRect() : core::Rect();
+    return {rect.width, rect.height};
+}
+
 core::Rect Graphic::GetPixelAdjustedRect() const { return Rect() ? Rect()->GetRect() : core::Rect(); }
 
 Canvas* Graphic::GetCanvas() const {
@@ -115,6 +120,7 @@ void Graphic::Rebuild() {
     RefreshMaterial();
     if (!m_verticesDirty) return;
     m_verticesDirty = false;
+    m_builtSize = RectSize();
     m_mesh.Clear();
     PopulateMesh(m_mesh);
     CanvasRebuild::RunMeshEffects(*this, m_mesh);

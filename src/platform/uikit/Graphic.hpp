@@ -81,6 +81,7 @@ protected:
     virtual void UpdateMaterial() {}
     // Runs UpdateMaterial when the material is marked, and clears the mark.
     void RefreshMaterial();
+    core::Vector2 RectSize() const;
 
     void Awake() override;
     void OnEnable() override;
