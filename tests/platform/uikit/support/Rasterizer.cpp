@@ -232,7 +232,8 @@ void Rasterizer::WritePng(const std::filesystem::path& path) const {
     } catch (const std::exception& failure) {
         return ::testing::AssertionFailure() << "no golden " << golden << ": " << failure.what();
     }
-    std::filesystem::path actual = GoldenFolder() / (name + ".actual.png");
+    std::filesystem::path actual =
+        std::filesystem::temp_directory_path() / ("tarvix_" + name + ".actual.png");
     if (expected->Width() != picture.Width() || expected->Height() != picture.Height()) {
         picture.WritePng(actual);
         return ::testing::AssertionFailure() << "size differs from " << golden << "; see " << actual;

@@ -54,7 +54,7 @@ private:
 
 // Compares the picture with tests/platform/uikit/golden/<name>.png: every channel of every pixel
 // within `tolerance`. With TARVIX_UPDATE_GOLDEN=1 in the environment it writes the golden instead.
-// On a mismatch it writes the picture beside the golden as <name>.actual.png and says where.
+// On a mismatch it writes the picture to tarvix_<name>.actual.png in the temporary folder and says where.
 ::testing::AssertionResult MatchesGolden(const Rasterizer& picture, const std::string& name,
                                          int tolerance = 2);
 
