@@ -10,7 +10,7 @@
 
 namespace tarvix::uikit {
 
-TARVIX_DEFINE_ENGINE_TYPE(Graphic, "Engine.UI.Graphic", engine::Behaviour)
+TARVIX_DEFINE_ENGINE_TYPE(Graphic, "Engine.UI.Graphic", engine::ScriptBehaviour)
 
 namespace {
 std::vector<Graphic*>& EnabledGraphics() {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Color.hpp"
-#include "platform/engine/Behaviour.hpp"
+#include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/RectTransform.hpp"
 #include "platform/engine/assets/Material.hpp"
@@ -15,13 +15,14 @@ namespace tarvix::uikit {
 
 class Canvas;
 
-// A graphic adds a RectTransform to its object when it has a plain one. It is a ray cast target when
+// A graphic is a script behaviour, so kinds built on it get the frame callbacks. It adds a
+// RectTransform to its object when it has a plain one. It is a ray cast target when
 // raycastTarget is set, it is enabled on an active object, and its nearest canvas is enabled.
 //
 // Change flags: a change of what the mesh shows marks the vertices, a change of the material marks
 // the material; the canvas rebuild of the frame (CanvasRebuild) rebuilds what is marked: the mesh from
 // PopulateMesh, then every enabled mesh effect on the object in component order. Enabling marks both.
-class Graphic : public engine::Behaviour {
+class Graphic : public engine::ScriptBehaviour {
     TARVIX_OBJECT(Graphic)
 
 public:
@@ -47,8 +48,9 @@ public:
     // Its place in the drawing order of its canvas: later in the hierarchy (depth first) is on top.
     int32_t Depth() const;
 
-    void SetVerticesDirty() { m_verticesDirty = true; }
-    void SetMaterialDirty() { m_materialDirty = true; }
+    // A kind that never draws may refuse the marks.
+    virtual void SetVerticesDirty() { m_verticesDirty = true; }
+    virtual void SetMaterialDirty() { m_materialDirty = true; }
     void SetAllDirty();
     bool VerticesDirty() const { return m_verticesDirty; }
     bool MaterialDirty() const { return m_materialDirty; }

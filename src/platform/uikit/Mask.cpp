@@ -9,7 +9,7 @@
 
 namespace tarvix::uikit {
 
-TARVIX_DEFINE_ENGINE_TYPE(Mask, "Engine.UI.Mask", engine::Behaviour)
+TARVIX_DEFINE_ENGINE_TYPE(Mask, "Engine.UI.Mask", engine::ScriptBehaviour)
 
 namespace {
 [[maybe_unused]] const bool g_declared = [] {

@@ -1,7 +1,7 @@
 // Mask: limits the drawing of the graphics below it to the shape of its own graphic.
 #pragma once
 
-#include "platform/engine/Behaviour.hpp"
+#include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/assets/Material.hpp"
 #include "platform/uikit/RaycastFilter.hpp"
 
@@ -15,7 +15,7 @@ class Graphic;
 // which takes its bit back. A point outside its rectangle is no valid ray cast location for the
 // graphics below. Enabling, disabling and a change of showMaskGraphic mark every graphic at and below
 // the object to rebuild its material. Main thread only.
-class Mask : public engine::Behaviour, public RaycastFilter {
+class Mask : public engine::ScriptBehaviour, public RaycastFilter {
     TARVIX_OBJECT(Mask)
 
 public:

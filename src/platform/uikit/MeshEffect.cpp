@@ -5,7 +5,7 @@
 
 namespace tarvix::uikit {
 
-TARVIX_DEFINE_ENGINE_TYPE(MeshEffect, "Engine.UI.MeshEffect", engine::Behaviour)
+TARVIX_DEFINE_ENGINE_TYPE(MeshEffect, "Engine.UI.MeshEffect", engine::ScriptBehaviour)
 
 Graphic* MeshEffect::GetGraphic() const { return GetComponent<Graphic>(); }
 

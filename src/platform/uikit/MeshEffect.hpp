@@ -1,7 +1,7 @@
 // MeshEffect: base of the components that change a graphic's mesh after the graphic built it.
 #pragma once
 
-#include "platform/engine/Behaviour.hpp"
+#include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/uikit/MeshBuilder.hpp"
 
 namespace tarvix::uikit {
@@ -11,7 +11,7 @@ class Graphic;
 // Sits on the graphic's object; the canvas rebuild calls ModifyMesh on every enabled effect after the
 // graphic's own mesh, in component order. Enabling or disabling an effect marks the graphic's
 // vertices changed.
-class MeshEffect : public engine::Behaviour {
+class MeshEffect : public engine::ScriptBehaviour {
     TARVIX_OBJECT(MeshEffect)
 
 public:

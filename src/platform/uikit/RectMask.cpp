@@ -10,7 +10,7 @@
 
 namespace tarvix::uikit {
 
-TARVIX_DEFINE_ENGINE_TYPE(RectMask, "Engine.UI.RectMask", engine::Behaviour)
+TARVIX_DEFINE_ENGINE_TYPE(RectMask, "Engine.UI.RectMask", engine::ScriptBehaviour)
 
 namespace {
 [[maybe_unused]] const bool g_declared = [] {

@@ -4,14 +4,14 @@
 #include <optional>
 
 #include "platform/core/Rect.hpp"
-#include "platform/engine/Behaviour.hpp"
+#include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/uikit/RaycastFilter.hpp"
 
 namespace tarvix::uikit {
 
 // The clip is the rectangle's world-space bounds; nested rectangle masks clip to their intersection.
 // A point outside the rectangle is no valid ray cast location for the graphics below. Main thread only.
-class RectMask : public engine::Behaviour, public RaycastFilter {
+class RectMask : public engine::ScriptBehaviour, public RaycastFilter {
     TARVIX_OBJECT(RectMask)
 
 public:
