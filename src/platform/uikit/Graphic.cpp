@@ -21,7 +21,8 @@ std::vector<Graphic*>& EnabledGraphics() {
 [[maybe_unused]] const bool g_declared = [] {
     engine::detail::MemberDecl<Graphic>()
         .Property("color", &Graphic::Color, &Graphic::SetColor)
-        .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+        .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget)
+        .Property("material", &Graphic::GetMaterial, &Graphic::SetMaterial);
     engine::FrameLoop::AddLateFrameStep(&CanvasRebuild::Run);
     return true;
 }();

@@ -266,6 +266,20 @@ TEST_F(GraphicsTest, ImagesBuildSimpleAndSlicedMeshes) {
     EXPECT_EQ(image->PreferredWidth(), 32);
 }
 
+TEST_F(GraphicsTest, AClonedGraphicKeepsItsMaterialAndLooks) {
+    auto image = MakeImage(*canvas, "image");
+    auto material = core::MakeRef<engine::Material>(engine::Shader::Find("UI/Special"));
+    image->SetMaterial(material);
+    image->SetColor({0, 1, 0, 1});
+    image->SetType(ImageType::Sliced);
+    core::Ref<engine::GameObject> copy = engine::EngineObject::Instantiate(*image->GetGameObject());
+    auto* cloned = copy->GetComponent<Image>();
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(cloned->GetMaterial(), material.get());
+    EXPECT_EQ(cloned->Color(), core::Color(0, 1, 0, 1));
+    EXPECT_EQ(cloned->Type(), ImageType::Sliced);
+}
+
 TEST_F(GraphicsTest, TextBuildsOneQuadPerUtf16Unit) {
     auto font = core::MakeRef<FixedMetricFont>("fixed", 10);
     auto text = Make<Text>(*canvas, "text", {}, {200, 100});
