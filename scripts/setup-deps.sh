@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libluajit-5.1-dev zlib1g-dev libssl-dev libcurl4-openssl-dev rapidjson-dev libpugixml-dev
   libasio-dev libcpp-httplib-dev libopencore-amrnb-dev libfreetype-dev
-  libvorbis-dev libpng-dev libjpeg62-turbo-dev
+  libvorbis-dev libpng-dev libjpeg62-turbo-dev fonts-dejavu-core
   python3 curl
 )
 

@@ -197,6 +197,49 @@ TEST_F(EngineUITest, ScriptsBuildCanvasesAndReceiveClicks) {
     });
 }
 
+TEST_F(EngineUITest, ScriptsReachMasksMeshEffectsAndMaterialValues) {
+    ASSERT_TRUE(script(R"(
+        canvas = Engine.GameObject('canvas'):AddComponent(Engine.Canvas)
+        local window = Engine.GameObject('window', Engine.RectTransform)
+        window.transform:SetParent(canvas.transform, false)
+        windowImage = window:AddComponent(Engine.UI.Image)
+        mask = window:AddComponent(Engine.UI.Mask)
+        local inside = Engine.GameObject('inside', Engine.RectTransform)
+        inside.transform:SetParent(window.transform, false)
+        image = inside:AddComponent(Engine.UI.Image)
+        shadow = inside:AddComponent(Engine.UI.ShadowEffect)
+        local label = Engine.GameObject('label', Engine.RectTransform)
+        label.transform:SetParent(canvas.transform, false)
+        text = label:AddComponent(Engine.UI.Text)
+    )"));
+    expectCases({
+        {"return image.stencilDepth .. ' ' .. image.materialForRendering.shaderName .. ' ' .. "
+         "tostring(image.materialForRendering:GetInstanceID() ~= image.material:GetInstanceID())",
+         "1 UI/Default true"},
+        {"mask.showMaskGraphic = false return tostring(mask:MaskEnabled()) .. ' ' .. tostring(mask.graphic "
+         "== "
+         "windowImage)",
+         "true true"},
+        {"image.type = Engine.UI.Image.Type.Sliced image.maskable = false"
+         " return image.type .. ' ' .. image.stencilDepth .. ' ' .. "
+         "tostring(image.materialForRendering:GetInstanceID() == image.material:GetInstanceID())",
+         "1 0 true"},
+        {"shadow.effectDistance = Engine.Vector2(3, -4) shadow.useGraphicAlpha = false"
+         " return shadow.effectDistance.y .. ' ' .. tostring(shadow.useGraphicAlpha) .. ' ' .. "
+         "shadow.graphic.name",
+         "-4 false inside"},
+        {"text.fontStyle = Engine.FontStyle.Bold text.lineSpacing = 1.5"
+         " return text.fontStyle .. ' ' .. text.lineSpacing .. ' ' .. text.preferredWidth",
+         "1 1.5 0"},
+        {"local m = Engine.Material(Engine.Shader.Find('UI/Default')) m:SetVector('_V', Engine.Vector4(1, 2, "
+         "3, 4))"
+         " m:EnableKeyword('K') return m:GetVector('_V').w .. ' ' .. tostring(m:IsKeywordEnabled('K'))",
+         "4 true"},
+        {"return tostring(Engine.UI.Graphic ~= nil) .. ' ' .. tostring(Engine.UI.MeshEffect ~= nil)",
+         "true true"},
+    });
+}
+
 }  // namespace
 }  // namespace tarvix::bridge::testing
 

@@ -82,6 +82,17 @@ void setTexture(Material& material, const std::string& name, engine::Texture* te
     material.SetTexture(name, core::Ref<engine::Texture>(texture));
 }
 bool hasProperty(const Material& material, const std::string& name) { return material.HasProperty(name); }
+core::Vector4 getVector(const Material& material, const std::string& name) {
+    return material.GetVector(name);
+}
+void setVector(Material& material, const std::string& name, const core::Vector4& value) {
+    material.SetVector(name, value);
+}
+void enableKeyword(Material& material, const std::string& keyword) { material.EnableKeyword(keyword); }
+void disableKeyword(Material& material, const std::string& keyword) { material.DisableKeyword(keyword); }
+bool isKeywordEnabled(const Material& material, const std::string& keyword) {
+    return material.IsKeywordEnabled(keyword);
+}
 
 core::Ref<AudioClip> clipFromWav(const Bytes* bytes, const std::string& name) {
     return AudioClip::FromWav(bytesOf(bytes), name);
@@ -159,6 +170,12 @@ void regMaterial(lua_State* L) {
         .method<"GetTexture", &getTexture>()
         .method<"SetTexture", &setTexture>()
         .method<"HasProperty", &hasProperty>()
+        .method<"GetVector", &getVector>()
+        .method<"SetVector", &setVector>()
+        .method<"EnableKeyword", &enableKeyword>()
+        .method<"DisableKeyword", &disableKeyword>()
+        .method<"IsKeywordEnabled", &isKeywordEnabled>()
+        .property<"shaderName", &Material::ShaderName>()
         .property<"shader", &materialShader, &setMaterialShader>()
         .property<"color", &materialColor, &setMaterialColor>()
         .property<"mainTexture", &mainTexture, &setMainTexture>()

@@ -10,10 +10,15 @@
 #include "platform/uikit/CanvasScaler.hpp"
 #include "platform/uikit/EventSystem.hpp"
 #include "platform/uikit/Image.hpp"
+#include "platform/uikit/Mask.hpp"
+#include "platform/uikit/MaskableGraphic.hpp"
+#include "platform/uikit/MeshEffect.hpp"
 #include "platform/uikit/PointerDriver.hpp"
 #include "platform/uikit/RawImage.hpp"
+#include "platform/uikit/RectMask.hpp"
 #include "platform/uikit/RectTransformUtility.hpp"
 #include "platform/uikit/ScrollRect.hpp"
+#include "platform/uikit/ShadowEffect.hpp"
 #include "platform/uikit/Slider.hpp"
 #include "platform/uikit/StandInComponents.hpp"
 #include "platform/uikit/Text.hpp"
@@ -26,6 +31,16 @@ using core::Vector2;
 using namespace uikit;
 
 void setWorldCamera(Canvas& canvas, engine::Camera* camera) { canvas.SetWorldCamera(camera); }
+
+engine::Material* graphicMaterial(const Graphic& graphic) { return graphic.GetMaterial(); }
+void setGraphicMaterial(Graphic& graphic, engine::Material* material) {
+    graphic.SetMaterial(core::Ref<engine::Material>(material));
+}
+engine::Material* materialForRendering(Graphic& graphic) { return graphic.MaterialForRendering(); }
+engine::Texture* graphicTexture(const Graphic& graphic) { return graphic.MainTexture(); }
+bool graphicRaycast(const Graphic& graphic, const Vector2& screen, engine::Camera* camera) {
+    return graphic.Raycast(screen, camera);
+}
 
 engine::Sprite* imageSprite(const Image& image) { return image.GetSprite(); }
 void setImageSprite(Image& image, engine::Sprite* sprite) {
@@ -127,6 +142,22 @@ void regGraphic(lua_State* L) {
         .property<"color", &Graphic::Color, &Graphic::SetColor>()
         .property<"raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget>()
         .property<"canvas", &Graphic::GetCanvas>()
+        .property<"material", &graphicMaterial, &setGraphicMaterial>()
+        .property<"materialForRendering", &materialForRendering>()
+        .property<"mainTexture", &graphicTexture>()
+        .property<"depth", &Graphic::Depth>()
+        .method<"SetVerticesDirty", &Graphic::SetVerticesDirty>()
+        .method<"SetMaterialDirty", &Graphic::SetMaterialDirty>()
+        .method<"SetAllDirty", &Graphic::SetAllDirty>()
+        .method<"GetPixelAdjustedRect", &Graphic::GetPixelAdjustedRect>()
+        .method<"Raycast", &graphicRaycast>()
+        .end();
+}
+
+void regMaskableGraphic(lua_State* L) {
+    ClassBinder<MaskableGraphic>(L, "Engine.UI.MaskableGraphic")
+        .property<"maskable", &MaskableGraphic::Maskable, &MaskableGraphic::SetMaskable>()
+        .property<"stencilDepth", &MaskableGraphic::StencilDepth>()
         .end();
 }
 
@@ -134,6 +165,10 @@ void regImage(lua_State* L) {
     ClassBinder<Image>(L, "Engine.UI.Image")
         .method<"SetNativeSize", &Image::SetNativeSize>()
         .property<"sprite", &imageSprite, &setImageSprite>()
+        .property<"type", &Image::Type, &Image::SetType>()
+        .property<"fillCenter", &Image::FillCenter, &Image::SetFillCenter>()
+        .property<"preferredWidth", &Image::PreferredWidth>()
+        .property<"preferredHeight", &Image::PreferredHeight>()
         .end();
 }
 
@@ -149,7 +184,33 @@ void regText(lua_State* L) {
         .property<"text", &Text::GetText, &Text::SetText>()
         .property<"font", &textFont, &setTextFont>()
         .property<"fontSize", &Text::FontSize, &Text::SetFontSize>()
+        .property<"fontStyle", &Text::GetFontStyle, &Text::SetFontStyle>()
+        .property<"lineSpacing", &Text::LineSpacing, &Text::SetLineSpacing>()
         .property<"supportRichText", &Text::SupportRichText, &Text::SetSupportRichText>()
+        .property<"preferredWidth", &Text::PreferredWidth>()
+        .property<"preferredHeight", &Text::PreferredHeight>()
+        .end();
+}
+
+void regMask(lua_State* L) {
+    ClassBinder<Mask>(L, "Engine.UI.Mask")
+        .property<"showMaskGraphic", &Mask::ShowMaskGraphic, &Mask::SetShowMaskGraphic>()
+        .property<"graphic", &Mask::GetGraphic>()
+        .method<"MaskEnabled", &Mask::MaskEnabled>()
+        .end();
+}
+
+void regRectMask(lua_State* L) { ClassBinder<RectMask>(L, "Engine.UI.RectMask").end(); }
+
+void regMeshEffect(lua_State* L) {
+    ClassBinder<MeshEffect>(L, "Engine.UI.MeshEffect").property<"graphic", &MeshEffect::GetGraphic>().end();
+}
+
+void regShadowEffect(lua_State* L) {
+    ClassBinder<ShadowEffect>(L, "Engine.UI.ShadowEffect")
+        .property<"effectColor", &ShadowEffect::EffectColor, &ShadowEffect::SetEffectColor>()
+        .property<"effectDistance", &ShadowEffect::EffectDistance, &ShadowEffect::SetEffectDistance>()
+        .property<"useGraphicAlpha", &ShadowEffect::UseGraphicAlpha, &ShadowEffect::SetUseGraphicAlpha>()
         .end();
 }
 

@@ -8,9 +8,14 @@ namespace tarvix::bridge {
 void regCanvas(lua_State* L);
 void regCanvasScaler(lua_State* L);
 void regGraphic(lua_State* L);
+void regMaskableGraphic(lua_State* L);
 void regImage(lua_State* L);
 void regRawImage(lua_State* L);
 void regText(lua_State* L);
+void regMask(lua_State* L);
+void regRectMask(lua_State* L);
+void regMeshEffect(lua_State* L);
+void regShadowEffect(lua_State* L);
 void regSelectable(lua_State* L);
 void regButton(lua_State* L);
 void regSlider(lua_State* L);

@@ -13,9 +13,11 @@
 #include "platform/engine/Input.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Screen.hpp"
+#include "platform/engine/assets/Font.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/uikit/Canvas.hpp"
 #include "platform/uikit/CanvasScaler.hpp"
+#include "platform/uikit/Image.hpp"
 #include "platform/uikit/ScrollRect.hpp"
 
 namespace tarvix::bridge {
@@ -74,6 +76,7 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.Sprite", &regSprite},
     NamedBinder{"Engine.TextAsset", &regTextAsset},
     NamedBinder{"Engine.Font", &regFont},
+    NamedBinder{"Engine.FontStyle", &regEngineEnum<engine::FontStyle>},
     NamedBinder{"Engine.Shader", &regShader},
     NamedBinder{"Engine.Material", &regMaterial},
     NamedBinder{"Engine.AudioClip", &regAudioClip},
@@ -91,9 +94,14 @@ constexpr std::array kEngineUI{
     NamedBinder{"Engine.Canvas", &regCanvas},
     NamedBinder{"Engine.UI.CanvasScaler", &regCanvasScaler},
     NamedBinder{"Engine.UI.Graphic", &regGraphic},
+    NamedBinder{"Engine.UI.MaskableGraphic", &regMaskableGraphic},
     NamedBinder{"Engine.UI.Image", &regImage},
     NamedBinder{"Engine.UI.RawImage", &regRawImage},
     NamedBinder{"Engine.UI.Text", &regText},
+    NamedBinder{"Engine.UI.Mask", &regMask},
+    NamedBinder{"Engine.UI.RectMask", &regRectMask},
+    NamedBinder{"Engine.UI.MeshEffect", &regMeshEffect},
+    NamedBinder{"Engine.UI.ShadowEffect", &regShadowEffect},
     NamedBinder{"Engine.UI.Selectable", &regSelectable},
     NamedBinder{"Engine.UI.Button", &regButton},
     NamedBinder{"Engine.UI.Slider", &regSlider},
@@ -109,6 +117,7 @@ constexpr std::array kEngineUI{
     NamedBinder{"Engine.UI.ToggleGroup", &regToggleGroup},
     NamedBinder{"Engine.RenderMode", &regEngineEnum<uikit::RenderMode>},
     NamedBinder{"Engine.UI.CanvasScaler.ScaleMode", &regEngineEnum<uikit::ScaleMode>},
+    NamedBinder{"Engine.UI.Image.Type", &regEngineEnum<uikit::ImageType>},
 };
 
 // The tween stand-in's types.

@@ -1,6 +1,8 @@
 #include "platform/engine/FrameLoop.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -26,6 +28,11 @@ constexpr int32_t kDefaultFrameRate = 30;
 std::atomic<bool> g_quitRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 double g_frameTime = 0;  // fixed seconds a frame for Run; 0 paces by the target frame rate
+
+std::vector<void (*)()>& LateFrameSteps() {
+    static auto* steps = new std::vector<void (*)()>();  // main thread only
+    return *steps;
+}
 
 }  // namespace
 
@@ -57,8 +64,16 @@ void FrameLoop::Step() {
     });
     phase([&] { behaviours.RunLateUpdates(); });
     phase([] { detail::RoutineScheduler::Instance().RunEndOfFramePhase(); });
+    phase([] {
+        for (void (*step)() : LateFrameSteps()) step();
+    });
     phase([] { detail::DestroyQueue::Instance().DestroyDue(Time::ScaledTimeExact()); });
     behaviours.Compact();
+}
+
+void FrameLoop::AddLateFrameStep(void (*step)()) {
+    std::vector<void (*)()>& steps = LateFrameSteps();
+    if (std::find(steps.begin(), steps.end(), step) == steps.end()) steps.push_back(step);
 }
 
 int64_t FrameLoop::Run(int64_t maxFrames) {

@@ -16,7 +16,8 @@ class Clock;
 //   4. resumed frame-stepped routines, then due invokes (one-shot and repeating);
 //   5. every LateUpdate;
 //   6. routines waiting for the end of the frame;
-//   7. pending destroys that are due (destroying a scene object destroys its children).
+//   7. the late frame steps (the UI's canvas rebuild among them), in order of adding;
+//   8. pending destroys that are due (destroying a scene object destroys its children).
 // Behaviours within one phase run in the order they were added. A scene load asked for inside a phase
 // takes effect when that phase ends. Main thread only: the engine is
 // single-threaded and takes no locks; other threads hand work over through their own queues.
@@ -25,6 +26,10 @@ public:
     FrameLoop() = delete;
 
     static void Step();
+
+    // Adds a step to phase 7 of every frame; a step added twice runs once. Steps are set up at
+    // start-up and stay through Reset.
+    static void AddLateFrameStep(void (*step)());
 
     // Runs frames paced to Time::TargetFrameRate() on Time's clock until quit is requested or
     // `maxFrames` frames have run (a negative count means no limit); a late frame is not made up for.

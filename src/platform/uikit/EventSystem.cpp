@@ -75,9 +75,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screen) const 
         Canvas& canvas = *graphic->GetCanvas();
         engine::Camera* camera = canvas.EventCamera();
         core::Vector3 world;
-        if (!RectTransformUtility::RectangleContainsScreenPoint(*graphic->Rect(), screen, camera) ||
-            !RectTransformUtility::ScreenPointToWorldPointInRectangle(*graphic->Rect(), screen, camera,
-                                                                      world))
+        if (!graphic->Raycast(screen, camera) || !RectTransformUtility::ScreenPointToWorldPointInRectangle(
+                                                     *graphic->Rect(), screen, camera, world))
             continue;
         hits.push_back({{core::Ref<engine::GameObject>(graphic->GetGameObject()), graphic,
                          canvas.SortingOrder(), graphic->Depth(), world},

@@ -3,20 +3,26 @@
 
 #include "platform/core/Rect.hpp"
 #include "platform/engine/assets/Texture.hpp"
-#include "platform/uikit/Graphic.hpp"
+#include "platform/uikit/MaskableGraphic.hpp"
 
 namespace tarvix::uikit {
 
-class RawImage final : public Graphic {
+// Without a texture it shows the white texture.
+class RawImage final : public MaskableGraphic {
     TARVIX_OBJECT(RawImage)
 
 public:
     RawImage() = default;
 
     engine::Texture* GetTexture() const { return m_texture.get(); }
-    void SetTexture(core::Ref<engine::Texture> texture) { m_texture = std::move(texture); }
+    void SetTexture(core::Ref<engine::Texture> texture);
     const core::Rect& UvRect() const { return m_uvRect; }
-    void SetUvRect(const core::Rect& rect) { m_uvRect = rect; }
+    void SetUvRect(const core::Rect& rect);
+
+    engine::Texture* MainTexture() const override;
+
+protected:
+    void PopulateMesh(MeshBuilder& mesh) override;
 
 private:
     core::Ref<engine::Texture> m_texture;  // may be null

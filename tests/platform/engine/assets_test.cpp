@@ -89,6 +89,53 @@ TEST_F(AssetTest, MaterialsKeepNamedValuesAndCopies) {
     EXPECT_FALSE(copy->HasProperty("_Other"));
 }
 
+TEST_F(AssetTest, MaterialsKeepVectorsKeywordsAndStencilValuesThroughCopies) {
+    auto material = core::MakeRef<Material>(Shader::Find("UI/Default"));
+    EXPECT_EQ(material->ShaderName(), "UI/Default");
+    EXPECT_EQ(core::MakeRef<Material>(nullptr)->ShaderName(), "");
+    EXPECT_EQ(material->GetVector("_Offset"), core::Vector4());
+    material->SetVector("_Offset", {1, 2, 3, 4});
+    material->EnableKeyword("SOFT");
+    material->EnableKeyword("CLIP");
+    material->EnableKeyword("SOFT");
+    StencilState stencil{.enabled = true,
+                         .reference = 3,
+                         .compare = StencilCompare::Equal,
+                         .operation = StencilOperation::Replace,
+                         .readMask = 1,
+                         .writeMask = 3};
+    material->SetStencil(stencil);
+    auto copy = core::MakeRef<Material>(*material);
+    material->DisableKeyword("SOFT");
+    material->SetStencil({});
+    material->DisableKeyword("NEVER_ON");
+    EXPECT_EQ(copy->GetVector("_Offset"), core::Vector4(1, 2, 3, 4));
+    EXPECT_TRUE(copy->HasProperty("_Offset"));
+    EXPECT_EQ(copy->ShaderKeywords(), (std::vector<std::string>{"CLIP", "SOFT"}));
+    EXPECT_FALSE(material->IsKeywordEnabled("SOFT"));
+    EXPECT_EQ(copy->Stencil(), stencil);
+    EXPECT_FALSE(material->Stencil().enabled);
+}
+
+TEST_F(AssetTest, TexturePixelsAndSpriteBordersAreChecked) {
+    auto texture = core::MakeRef<Texture2D>(4, 2);
+    texture->SetPixel(3, 1, core::Color32(1, 2, 3, 4));
+    EXPECT_EQ(texture->GetPixel(3, 1), core::Color32(1, 2, 3, 4));
+    EXPECT_THROW(texture->SetPixel(4, 0, {}), core::Exception);
+    EXPECT_THROW(texture->Resize(2, 2, std::vector<core::Color32>(3)), core::Exception);
+    EXPECT_THROW(texture->Resize(0, 2, {}), core::Exception);
+    EXPECT_EQ(texture->Width(), 4);  // a refused resize changes nothing
+    texture->Resize(1, 3, std::vector<core::Color32>(3, core::Color32(9, 9, 9, 9)));
+    EXPECT_EQ(texture->Height(), 3);
+    EXPECT_EQ(texture->GetPixel(0, 2), core::Color32(9, 9, 9, 9));
+    auto sprite = Sprite::Create(core::MakeRef<Texture2D>(16, 16), {0, 0, 10, 8});
+    sprite->SetBorder({2, 1, 3, 4});
+    EXPECT_EQ(sprite->Border(), core::Vector4(2, 1, 3, 4));
+    EXPECT_THROW(sprite->SetBorder({6, 0, 5, 0}), core::Exception);
+    EXPECT_THROW(sprite->SetBorder({-1, 0, 0, 0}), core::Exception);
+    EXPECT_EQ(sprite->Border(), core::Vector4(2, 1, 3, 4));
+}
+
 // A RIFF WAVE file of one format chunk and one data chunk.
 std::string Wav(uint16_t encoding, uint16_t channels, uint32_t rate, uint16_t bits, const std::string& data) {
     auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };

@@ -99,6 +99,26 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterEveryLateUpdate) {
                                            "r.Update", "o.Update", "r.LateUpdate", "o.LateUpdate", "co#2@2"));
 }
 
+// Notes the late frame step in the journal while a test wants it.
+bool g_noteLateStep = false;
+void NoteLateStep() {
+    if (g_noteLateStep) Recorder::Journal().push_back("late");
+}
+
+TEST_F(RoutineTest, LateFrameStepsRunAfterTheEndOfFrameAndBeforeDestroys) {
+    FrameLoop::AddLateFrameStep(&NoteLateStep);
+    FrameLoop::AddLateFrameStep(&NoteLateStep);  // once is enough
+    g_noteLateStep = true;
+    host->hooks["Update"] = [this] {
+        host->StartCoroutine(ScriptedRoutine::Yielding("co", 1, core::MakeRef<WaitForEndOfFrame>()));
+        EngineObject::Destroy(host->GetGameObject());
+    };
+    Step();
+    g_noteLateStep = false;
+    EXPECT_THAT(TakeJournal(), ElementsAre("r.Start", "r.Update", "co#0@1", "r.LateUpdate", "co#1@1", "late",
+                                           "r.OnDisable", "r.OnDestroy"));
+}
+
 TEST_F(RoutineTest, WaitingForAnotherRoutineResumesWhenItEnds) {
     core::Ref<Coroutine> inner = host->StartCoroutine(ScriptedRoutine::Yielding("in", 2, nullptr));
     core::Ref<Coroutine> outer = host->StartCoroutine(core::MakeRef<ScriptedRoutine>(

@@ -15,7 +15,10 @@ Material::Material(const Material& source)
       m_renderQueue(source.m_renderQueue),
       m_colors(source.m_colors),
       m_floats(source.m_floats),
-      m_textures(source.m_textures) {}
+      m_textures(source.m_textures),
+      m_vectors(source.m_vectors),
+      m_keywords(source.m_keywords),
+      m_stencil(source.m_stencil) {}
 
 core::Color Material::GetColor(std::string_view name) const {
     auto found = m_colors.find(name);
@@ -42,8 +45,23 @@ void Material::SetTexture(std::string_view name, core::Ref<Texture> texture) {
     m_textures[std::string(name)] = std::move(texture);
 }
 
+core::Vector4 Material::GetVector(std::string_view name) const {
+    auto found = m_vectors.find(name);
+    return found == m_vectors.end() ? core::Vector4() : found->second;
+}
+
+void Material::SetVector(std::string_view name, const core::Vector4& value) {
+    m_vectors[std::string(name)] = value;
+}
+
 bool Material::HasProperty(std::string_view name) const {
-    return m_colors.contains(name) || m_floats.contains(name) || m_textures.contains(name);
+    return m_colors.contains(name) || m_floats.contains(name) || m_textures.contains(name) ||
+           m_vectors.contains(name);
+}
+
+void Material::DisableKeyword(std::string_view keyword) {
+    auto found = m_keywords.find(keyword);
+    if (found != m_keywords.end()) m_keywords.erase(found);
 }
 
 void Material::ReleaseData() {

@@ -26,4 +26,12 @@ core::Ref<Sprite> Sprite::Create(core::Ref<Texture2D> texture, const core::Rect&
     return core::MakeRef<Sprite>(std::move(texture), rect, pivot, std::move(name));
 }
 
+void Sprite::SetBorder(const core::Vector4& border) {
+    bool fits = border.x >= 0 && border.y >= 0 && border.z >= 0 && border.w >= 0 &&
+                border.x + border.z <= m_rect.width && border.y + border.w <= m_rect.height;
+    if (!fits)
+        throw core::Exception(core::ExceptionKind::Argument, "the sprite border must fit its rectangle");
+    m_border = border;
+}
+
 }  // namespace tarvix::engine

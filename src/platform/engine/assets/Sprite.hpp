@@ -3,6 +3,7 @@
 
 #include "platform/core/Rect.hpp"
 #include "platform/core/Vector2.hpp"
+#include "platform/core/Vector4.hpp"
 #include "platform/engine/assets/Texture2D.hpp"
 
 namespace tarvix::engine {
@@ -19,6 +20,10 @@ public:
     Texture2D* GetTexture() const { return m_texture.get(); }
     const core::Rect& GetRect() const { return m_rect; }
     const core::Vector2& Pivot() const { return m_pivot; }
+    // Pixels kept unstretched at the left (x), bottom (y), right (z) and top (w) of a sliced image.
+    const core::Vector4& Border() const { return m_border; }
+    // Fails with an argument error for a negative border or one wider or taller than the rectangle.
+    void SetBorder(const core::Vector4& border);
 
     Sprite(core::Ref<Texture2D> texture, const core::Rect& rect, const core::Vector2& pivot,
            std::string name);
@@ -29,6 +34,7 @@ private:
     core::Ref<Texture2D> m_texture;  // the image it cuts from
     core::Rect m_rect;               // pixels of the texture
     core::Vector2 m_pivot;           // fraction of the rectangle
+    core::Vector4 m_border;          // pixels: left, bottom, right, top
 };
 
 }  // namespace tarvix::engine

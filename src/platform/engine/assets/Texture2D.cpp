@@ -46,13 +46,27 @@ core::Ref<Texture2D> Texture2D::Decode(std::span<const uint8_t> bytes, std::stri
     return texture;
 }
 
-core::Color32 Texture2D::GetPixel(int32_t x, int32_t y) const {
+size_t Texture2D::PixelIndex(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height() || m_pixels.empty()) {
         throw core::Exception(
             core::ExceptionKind::ArgumentOutOfRange,
             "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the texture");
     }
-    return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)];
+    return static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x);
+}
+
+core::Color32 Texture2D::GetPixel(int32_t x, int32_t y) const { return m_pixels[PixelIndex(x, y)]; }
+
+void Texture2D::SetPixel(int32_t x, int32_t y, const core::Color32& color) {
+    m_pixels[PixelIndex(x, y)] = color;
+}
+
+void Texture2D::Resize(int32_t width, int32_t height, std::vector<core::Color32> pixels) {
+    CheckSize(width, height);
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        throw core::Exception(core::ExceptionKind::Argument, "the pixel count must be width * height");
+    SetSize(width, height);
+    m_pixels = std::move(pixels);
 }
 
 void Texture2D::ReleaseData() {

@@ -26,9 +26,15 @@ public:
     // Rows from the bottom, each from the left.
     core::Color32 GetPixel(int32_t x, int32_t y) const;
     const std::vector<core::Color32>& Pixels() const { return m_pixels; }
+    // Fails with argument out of range outside the texture.
+    void SetPixel(int32_t x, int32_t y, const core::Color32& color);
+    // Replaces the size and every pixel (bottom row first); fails like the constructor for a bad size
+    // and with an argument error when the pixel count is not width * height.
+    void Resize(int32_t width, int32_t height, std::vector<core::Color32> pixels);
 
 private:
     void ReleaseData() override;
+    size_t PixelIndex(int32_t x, int32_t y) const;  // fails outside the texture
 
     std::vector<core::Color32> m_pixels;  // Width() * Height(), bottom row first
 };
