@@ -1,6 +1,7 @@
 // Server connection costs: scramble and unscramble throughput, the remote-call codec beside the same
-// reads and pushes written directly against the Lua C API, and the round trip from the game peer's
-// send to the script callback with frames at 60 per second.
+// reads and pushes written directly against the Lua C API, the connection's reading of many small
+// script packets, and the round trip from the game peer's send to the script callback with frames
+// at 60 per second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "GamePeer.hpp"
+#include "PeerWire.hpp"
 #include "bridge/state/TarvixState.hpp"
 #include "net/connection/GameConnection.hpp"
 #include "net/dispatch/NetworkManager.hpp"
@@ -232,6 +234,51 @@ BENCHMARK(EncodeNested);
 BENCHMARK(DecodeFlat);
 BENCHMARK(DecodeGroup100);
 BENCHMARK(DecodeNested);
+
+// 4 MB of 7-byte script packets (a 3-byte body) from the peer, until the network thread has handed
+// over the last record; the records go straight back to their pools.
+void ReadSmallPackets(benchmark::State& run) {
+    constexpr int kPackets = 4 * 1024 * 1024 / 7;
+    game_peer::Bytes frames;
+    frames.reserve(static_cast<size_t>(kPackets) * 7);
+    for (int i = 0; i < kPackets; ++i) {
+        const game_peer::Bytes frame =
+            game_peer::PacketFrame(false, static_cast<uint8_t>(i), {1, 0, static_cast<uint8_t>(i)});
+        frames.insert(frames.end(), frame.begin(), frame.end());
+    }
+    game_peer::GamePeer peer;
+    net::GameConnection connection;
+    std::atomic<int> received{0};
+    std::atomic<bool> done{false};
+    const auto release = [&](net::NetPacketPtr packet) {
+        connection.FreePacket(std::move(packet));
+        return true;
+    };
+    const auto count = [&](net::NetPacketPtr packet) {
+        if (received.fetch_add(1, std::memory_order_relaxed) + 1 == kPackets) {
+            done = true;
+            done.notify_one();
+        }
+        return release(std::move(packet));
+    };
+    connection.SetCallBacks(release, count, release);
+    connection.Connect("127.0.0.1", peer.port());
+    peer.WaitFor([&] {
+        return connection.Status() == net::ConnectionStatus::eConnected && connection.PacketKey() != 0;
+    });
+    for (auto _ : run) {
+        received = 0;
+        done = false;
+        const auto start = Clock::now();
+        peer.SendBytes(frames);
+        done.wait(false);
+        run.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    run.SetBytesProcessed(static_cast<int64_t>(run.iterations()) * static_cast<int64_t>(frames.size()));
+    connection.Stop();
+    connection.Wait();
+}
+BENCHMARK(ReadSmallPackets)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Microseconds from the peer's send (carried in the call) to the script callback.
 std::vector<double>* latencies = nullptr;
