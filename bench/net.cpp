@@ -183,7 +183,7 @@ void encode(benchmark::State& run, const Shape& shape, Read read) {
     lua_settop(L, 0);
     luaL_dostring(L, shape.values);
     ByteBuffer direct, codec;
-    const std::string_view signature = shape.signature;
+    const net::rpc::RpcFormat format(shape.signature);
     int position = 0;
     compare(
         run,
@@ -193,7 +193,7 @@ void encode(benchmark::State& run, const Shape& shape, Read read) {
         },
         [&] {
             codec.Reset();
-            net::rpc::serializeArguments(L, 1, signature, codec, position);
+            net::rpc::serializeArguments(L, 1, format, codec, position);
         });
     lua_settop(L, 0);
 }
@@ -204,9 +204,9 @@ void decode(benchmark::State& run, const Shape& shape, Push push) {
     lua_settop(L, 0);
     luaL_dostring(L, shape.values);
     ByteBuffer payload;
-    const std::string_view signature = shape.signature;
+    const net::rpc::RpcFormat format(shape.signature);
     int position = 0;
-    net::rpc::serializeArguments(L, 1, shape.signature, payload, position);
+    net::rpc::serializeArguments(L, 1, format, payload, position);
     lua_settop(L, 0);
     compare(
         run,
@@ -217,7 +217,7 @@ void decode(benchmark::State& run, const Shape& shape, Push push) {
         },
         [&] {
             payload.ReadPosition(0);
-            net::rpc::deserializeArguments(L, signature, payload, position);
+            net::rpc::deserializeArguments(L, format, payload, position);
             lua_settop(L, 0);
         });
 }
