@@ -59,6 +59,9 @@ lua_State* benchState() {
     return state->L();
 }
 
+// Repeated runs also report their minimum, of the time and of each counter (for a rate, the slowest).
+double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 // Runs `direct` and `codec` in alternating batches and reports both and their ratio.
 template <class Direct, class Codec>
 void compare(benchmark::State& run, Direct&& direct, Codec&& codec) {
@@ -228,12 +231,12 @@ void EncodeNested(benchmark::State& run) { encode(run, kNested, readNested); }
 void DecodeFlat(benchmark::State& run) { decode(run, kFlat, pushFlat); }
 void DecodeGroup100(benchmark::State& run) { decode(run, kGroup, pushGroup); }
 void DecodeNested(benchmark::State& run) { decode(run, kNested, pushNested); }
-BENCHMARK(EncodeFlat);
-BENCHMARK(EncodeGroup100);
-BENCHMARK(EncodeNested);
-BENCHMARK(DecodeFlat);
-BENCHMARK(DecodeGroup100);
-BENCHMARK(DecodeNested);
+BENCHMARK(EncodeFlat)->ComputeStatistics("min", minimum);
+BENCHMARK(EncodeGroup100)->ComputeStatistics("min", minimum);
+BENCHMARK(EncodeNested)->ComputeStatistics("min", minimum);
+BENCHMARK(DecodeFlat)->ComputeStatistics("min", minimum);
+BENCHMARK(DecodeGroup100)->ComputeStatistics("min", minimum);
+BENCHMARK(DecodeNested)->ComputeStatistics("min", minimum);
 
 // 4 MB of 7-byte script packets (a 3-byte body) from the peer, until the network thread has handed
 // over the last record; the records go straight back to their pools.
@@ -278,7 +281,10 @@ void ReadSmallPackets(benchmark::State& run) {
     connection.Stop();
     connection.Wait();
 }
-BENCHMARK(ReadSmallPackets)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadSmallPackets)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minimum);
 
 // Microseconds from the peer's send (carried in the call) to the script callback.
 std::vector<double>* latencies = nullptr;

@@ -44,7 +44,7 @@ struct TopKeeper {
 using Fields = const RpcField*;
 
 // A string or a number (as its text); lua_tolstring yields null for every other type.
-bool serializeString(lua_State* L, int idx, bool wide, ByteBuffer& out) {
+[[gnu::always_inline]] inline bool serializeString(lua_State* L, int idx, bool wide, ByteBuffer& out) {
     size_t length = 0;
     const char* text = lua_tolstring(L, idx, &length);
     if (text == nullptr || length > (wide ? 65535u : 255u)) return false;
@@ -174,7 +174,7 @@ bool serializeOther(lua_State* L, int idx, Fields fields, int32_t at, ByteBuffer
     return written;
 }
 
-bool deserializeString(lua_State* L, bool wide, ByteBuffer& in) {
+[[gnu::always_inline]] inline bool deserializeString(lua_State* L, bool wide, ByteBuffer& in) {
     if (in.UnReadCount() < (wide ? 2 : 1)) return false;
     const int length = wide ? in.ReadUShort() : in.ReadByte();
     if (in.UnReadCount() < length) return false;

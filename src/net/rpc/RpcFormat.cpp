@@ -20,35 +20,19 @@ int32_t RpcFormat::compileField(std::string_view signature, int32_t position) {
     const size_t index = m_fields.size();
     m_fields.push_back({.code = signature[position], .position = position});
     int32_t after = position + 1;
-    switch (signature[position]) {
-        case 'C':
-        case 'c':
-        case 'H':
-        case 'h':
-        case 'I':
-        case 'i':
-        case 'd':
-        case 'b':
-        case 's':
-        case 'S':
-        case 'P':
-        case 'p':
-            break;
-        case 't':
-        case 'T': {
-            int32_t fieldCount = 0;
-            const int32_t close = CheckTableParam(signature, position, &fieldCount);
-            if (close < 0) {
-                m_fields[index].valid = false;
-                break;
-            }
+    const char code = signature[position];
+    if (isGroup(code)) {
+        int32_t fieldCount = 0;
+        const int32_t close = CheckTableParam(signature, position, &fieldCount);
+        if (close < 0) {
+            m_fields[index].valid = false;
+        } else {
             m_fields[index].fieldCount = fieldCount;
             for (int32_t p = position + 2; p < close;) p = compileField(signature, p);
             after = close + 1;
-            break;
         }
-        default:
-            m_fields[index].valid = false;
+    } else if (!isGroupField(code) && code != 'P' && code != 'p') {
+        m_fields[index].valid = false;
     }
     m_fields[index].next = static_cast<int32_t>(m_fields.size());
     return after;
