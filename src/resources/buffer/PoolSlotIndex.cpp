@@ -1,4 +1,4 @@
-// PoolSlotIndex: per-length heaps of slot indices and a bit set of the lengths present.
+// PoolSlotIndex: per-length slot sets and a bit set of the lengths present.
 #include "resources/buffer/PoolSlotIndex.hpp"
 
 #include <algorithm>
@@ -7,10 +7,8 @@
 namespace tarvix::resources {
 
 void PoolSlotIndex::Add(int32_t slot, int32_t length) {
-    if (length < 0 || length >= Lengths) return;
-    std::vector<int32_t>& heap = bySize[length];
-    heap.push_back(slot);
-    std::push_heap(heap.begin(), heap.end());
+    if (slot < 0 || length < 0 || length >= Lengths) return;
+    bySize[length].Insert(slot);
     listed[length / 64] |= uint64_t{1} << (length % 64);
 }
 
@@ -25,43 +23,39 @@ int32_t PoolSlotIndex::Take(const std::vector<ByteArrayRef>& slots, int32_t size
         if (slot > closeSlot) closeSlot = slot, closeLength = length;
     }
     if (closeSlot >= 0) {
-        removeHighest(closeLength);
+        remove(closeLength, closeSlot);
         return closeSlot;
     }
     for (int32_t length = nextListed(size + goodFitSlack); length < Lengths;
          length = nextListed(length + 1)) {
         const int32_t slot = highest(slots, length);
         if (slot < 0) continue;
-        removeHighest(length);
+        remove(length, slot);
         return slot;
     }
     return -1;
 }
 
 void PoolSlotIndex::Rebuild(const std::vector<ByteArrayRef>& slots) {
-    for (std::vector<int32_t>& heap : bySize) heap.clear();
+    for (SlotSet& set : bySize) set.Clear();
     listed.fill(0);
     for (int32_t slot = 0; slot < static_cast<int32_t>(slots.size()); ++slot)
         if (slots[slot]) Add(slot, slots[slot]->Length());
 }
 
 int32_t PoolSlotIndex::highest(const std::vector<ByteArrayRef>& slots, int32_t length) {
-    std::vector<int32_t>& heap = bySize[length];
-    while (!heap.empty()) {
-        const int32_t slot = heap.front();
+    for (int32_t slot = bySize[length].Highest(); slot >= 0; slot = bySize[length].Highest()) {
         const bool live =
             slot < static_cast<int32_t>(slots.size()) && slots[slot] && slots[slot]->Length() == length;
         if (live) return slot;
-        removeHighest(length);
+        remove(length, slot);
     }
     return -1;
 }
 
-void PoolSlotIndex::removeHighest(int32_t length) {
-    std::vector<int32_t>& heap = bySize[length];
-    std::pop_heap(heap.begin(), heap.end());
-    heap.pop_back();
-    if (heap.empty()) listed[length / 64] &= ~(uint64_t{1} << (length % 64));
+void PoolSlotIndex::remove(int32_t length, int32_t slot) {
+    bySize[length].Erase(slot);
+    if (bySize[length].Empty()) listed[length / 64] &= ~(uint64_t{1} << (length % 64));
 }
 
 int32_t PoolSlotIndex::nextListed(int32_t length) const {

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "resources/buffer/ByteBuffer.hpp"
+#include "resources/buffer/SlotSet.hpp"
 
 namespace tarvix::resources {
 
 // Slots are listed by the length of the array they held when added. An entry whose slot has since
-// been emptied or refilled with another length is stale and dropped when it is met.
+// been emptied or refilled with another length is stale and dropped when it is met. Every step
+// costs a few word operations, whatever the slot count.
 class PoolSlotIndex {
 public:
     // Lengths below this are indexed (the pool caches nothing longer).
@@ -29,12 +31,12 @@ public:
 private:
     // The highest live slot listed for `length`, dropping stale entries met on the way; -1 for none.
     int32_t highest(const std::vector<ByteArrayRef>& slots, int32_t length);
-    void removeHighest(int32_t length);
+    void remove(int32_t length, int32_t slot);
     // The smallest listed length from `length` up; Lengths for none.
     int32_t nextListed(int32_t length) const;
 
-    std::array<std::vector<int32_t>, Lengths> bySize;  // per length: a max-heap of slot indices
-    std::array<uint64_t, Lengths / 64> listed{};       // bit per length: its heap is not empty
+    std::array<SlotSet, Lengths> bySize;          // per length: the slots listed
+    std::array<uint64_t, Lengths / 64> listed{};  // bit per length: its set is not empty
 };
 
 }  // namespace tarvix::resources
