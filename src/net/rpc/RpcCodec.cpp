@@ -1,9 +1,12 @@
 // RpcCodec: the per-field encodings of the remote-call payload, run over a compiled signature.
 #include "net/rpc/RpcCodec.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <span>
 
 #include "net/rpc/RpcSignature.hpp"
 
@@ -40,9 +43,6 @@ struct TopKeeper {
     ~TopKeeper() { lua_settop(L, top); }
 };
 
-// The fields of the format being run: a field is named by its index, a group's fields follow it.
-using Fields = const RpcField*;
-
 // A string or a number (as its text); lua_tolstring yields null for every other type.
 [[gnu::always_inline]] inline bool serializeString(lua_State* L, int idx, bool wide, ByteBuffer& out) {
     size_t length = 0;
@@ -57,44 +57,129 @@ using Fields = const RpcField*;
     return true;
 }
 
-bool serializeOther(lua_State* L, int idx, Fields fields, int32_t at, ByteBuffer& out, int& position);
+bool serializeOther(lua_State* L, int idx, const RpcFormat& format, const RpcField& field, ByteBuffer& out,
+                    int& position);
 
-// Numbers and strings are written here, inlined into the loops over the fields (a call per field
-// costs as much as the field); the rest goes to serializeOther.
-[[gnu::always_inline]] inline bool serializeField(lua_State* L, int idx, Fields fields, int32_t at,
-                                                  ByteBuffer& out, int& position) {
-    switch (fields[at].code) {
+// Stores `v` least significant byte first.
+template <class T>
+uint8_t* storeLittleEndian(uint8_t* at, T v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &v, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof v; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+    return at + sizeof v;
+}
+
+// Loads a `T` stored least significant byte first.
+template <class T>
+T loadLittleEndian(const uint8_t* at) {
+    T v{};
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, at, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof v; ++i) v |= static_cast<T>(T{at[i]} << (8 * i));
+    }
+    return v;
+}
+
+// Passes the wire form of number field `code` with the script value `v` to `put` (one unsigned
+// integer of the field's width).
+template <class Put>
+[[gnu::always_inline]] inline void numberWire(char code, double v, Put&& put) {
+    switch (code) {
         case 'C':
         case 'c':
-            out.WriteByte(static_cast<uint8_t>(numberBits(ELuaPackType::eByte, lua_tonumber(L, idx))));
-            return true;
+            put(static_cast<uint8_t>(numberBits(ELuaPackType::eByte, v)));
+            break;
         case 'H':
         case 'h':
-            out.WriteUShort(static_cast<uint16_t>(numberBits(ELuaPackType::eUShort, lua_tonumber(L, idx))));
-            return true;
+            put(static_cast<uint16_t>(numberBits(ELuaPackType::eUShort, v)));
+            break;
         case 'I':
-            out.WriteUInt(numberBits(ELuaPackType::eUInt, lua_tonumber(L, idx)));
-            return true;
+            put(numberBits(ELuaPackType::eUInt, v));
+            break;
         case 'i':
-            out.WriteUInt(numberBits(ELuaPackType::eInt, lua_tonumber(L, idx)));
-            return true;
-        case 'd':
-            out.WriteDouble(lua_tonumber(L, idx));
-            return true;
-        case 's':
-        case 'S':
-            if (serializeString(L, idx, fields[at].code == 'S', out)) return true;
-            position = fields[at].position;
-            return false;
-        default:
-            return serializeOther(L, idx, fields, at, out, position);
+            put(numberBits(ELuaPackType::eInt, v));
+            break;
+        default:  // 'd'
+            put(std::bit_cast<uint64_t>(v));
+            break;
     }
 }
 
+// The script value of number field `code` stored at `at`.
+[[gnu::always_inline]] inline double numberValue(char code, const uint8_t* at) {
+    switch (code) {
+        case 'C':
+            return at[0];
+        case 'c':
+            return static_cast<int8_t>(at[0]);
+        case 'H':
+            return loadLittleEndian<uint16_t>(at);
+        case 'h':
+            return static_cast<int16_t>(loadLittleEndian<uint16_t>(at));
+        case 'I':
+            return loadLittleEndian<uint32_t>(at);
+        case 'i':
+            return static_cast<int32_t>(loadLittleEndian<uint32_t>(at));
+        default:  // 'd'
+            return std::bit_cast<double>(loadLittleEndian<uint64_t>(at));
+    }
+}
+
+// Writes one number field.
+[[gnu::always_inline]] inline void serializeNumber(lua_State* L, int idx, char code, ByteBuffer& out) {
+    numberWire(code, lua_tonumber(L, idx), [&](auto bits) {
+        if constexpr (sizeof bits == 1) out.WriteByte(bits);
+        if constexpr (sizeof bits == 2) out.WriteUShort(bits);
+        if constexpr (sizeof bits == 4) out.WriteUInt(bits);
+        if constexpr (sizeof bits == 8) out.WriteULong(bits);
+    });
+}
+
+// Writes a run of number fields, the values from stack index `idx` on, into room made once for all
+// of them (numbers always fit: they saturate).
+[[gnu::always_inline]] inline void serializeNumbers(lua_State* L, int idx, std::span<const RpcField> run,
+                                                    int32_t bytes, ByteBuffer& out) {
+    out.requireSpace(bytes);
+    uint8_t* at = out.data() + out.WritePosition();
+    for (const RpcField& field : run)
+        numberWire(field.code, lua_tonumber(L, idx++), [&](auto bits) { at = storeLittleEndian(at, bits); });
+    out.WritePosition(out.WritePosition() + bytes);
+}
+
+// Writes the values from stack index `idx` on by the fields of `list`: runs of numbers at once,
+// strings inline (a call per field costs as much as the field), the rest through serializeOther.
+[[gnu::always_inline]] inline bool serializeList(lua_State* L, int idx, const RpcFormat& format,
+                                                 std::span<const RpcField> list, ByteBuffer& out,
+                                                 int& position) {
+    for (size_t i = 0; i < list.size();) {
+        const RpcField& field = list[i];
+        if (field.numberRun > 1) {
+            serializeNumbers(L, idx, list.subspan(i, static_cast<size_t>(field.numberRun)), field.runBytes,
+                             out);
+            idx += field.numberRun;
+            i += static_cast<size_t>(field.numberRun);
+            continue;
+        }
+        if (field.numberRun == 1) {
+            serializeNumber(L, idx, field.code, out);
+        } else if (field.code == 's' || field.code == 'S') {
+            if (!serializeString(L, idx, field.code == 'S', out)) return position = field.position, false;
+        } else if (!serializeOther(L, idx, format, field, out, position)) {
+            return false;
+        }
+        ++idx;
+        ++i;
+    }
+    return true;
+}
+
 // A failure inside an element leaves the position of the field that failed; the group's own checks
-// leave it to the caller (the group's position). An invalid group fails after its count.
-bool serializeGroup(lua_State* L, int idx, Fields fields, int32_t at, ByteBuffer& out, int& position) {
-    const RpcField& group = fields[at];
+// leave the group's (set by the caller). An invalid group fails after its count.
+bool serializeGroup(lua_State* L, int idx, const RpcFormat& format, const RpcField& group, ByteBuffer& out,
+                    int& position) {
     if (!lua_istable(L, idx)) return false;
     const bool wide = group.code == 'T';
     const size_t count = lua_objlen(L, idx);
@@ -110,13 +195,11 @@ bool serializeGroup(lua_State* L, int idx, Fields fields, int32_t at, ByteBuffer
         lua_rawgeti(L, idx, static_cast<int>(i));
         const int element = lua_gettop(L);
         if (group.fieldCount == 1) {
-            if (!serializeField(L, element, fields, at + 1, out, position)) return false;
+            if (!serializeList(L, element, format, format.fieldsOf(group), out, position)) return false;
         } else {
             if (!lua_istable(L, element)) return false;
             for (int field = 1; field <= group.fieldCount; ++field) lua_rawgeti(L, element, field);
-            int slot = element;
-            for (int32_t field = at + 1; field < group.next; field = fields[field].next)
-                if (!serializeField(L, ++slot, fields, field, out, position)) return false;
+            if (!serializeList(L, element + 1, format, format.fieldsOf(group), out, position)) return false;
         }
         lua_settop(L, element - 1);
     }
@@ -151,8 +234,8 @@ bool serializeMessage(lua_State* L, int idx, ByteBuffer& out) {
 
 // Writes the value at `idx` by a field that is neither a number nor a string; on failure `position`
 // names the field that failed.
-bool serializeOther(lua_State* L, int idx, Fields fields, int32_t at, ByteBuffer& out, int& position) {
-    const RpcField& field = fields[at];
+bool serializeOther(lua_State* L, int idx, const RpcFormat& format, const RpcField& field, ByteBuffer& out,
+                    int& position) {
     bool written = false;
     switch (field.code) {
         case 'b':
@@ -162,7 +245,7 @@ bool serializeOther(lua_State* L, int idx, Fields fields, int32_t at, ByteBuffer
         case 't':
         case 'T':
             position = field.position;  // an element's failure names its own field
-            return serializeGroup(L, idx, fields, at, out, position);
+            return serializeGroup(L, idx, format, field, out, position);
         case 'P':
         case 'p':
             written = serializeMessage(L, idx, out);
@@ -183,14 +266,15 @@ bool serializeOther(lua_State* L, int idx, Fields fields, int32_t at, ByteBuffer
     return true;
 }
 
-bool deserializeOther(lua_State* L, Fields fields, int32_t at, ByteBuffer& in, int& position);
+bool deserializeOther(lua_State* L, const RpcFormat& format, const RpcField& field, ByteBuffer& in,
+                      int& position);
 
 // Numbers and strings are pushed here, inlined into the loops over the fields; the rest goes to
 // deserializeOther.
-[[gnu::always_inline]] inline bool deserializeField(lua_State* L, Fields fields, int32_t at, ByteBuffer& in,
-                                                    int& position) {
+[[gnu::always_inline]] inline bool deserializeField(lua_State* L, const RpcFormat& format,
+                                                    const RpcField& field, ByteBuffer& in, int& position) {
     bool pushed;
-    switch (fields[at].code) {
+    switch (field.code) {
         case 'C':
             pushed = pushNumber(L, in, 1, [&] { return double(in.ReadByte()); });
             break;
@@ -214,17 +298,17 @@ bool deserializeOther(lua_State* L, Fields fields, int32_t at, ByteBuffer& in, i
             break;
         case 's':
         case 'S':
-            pushed = deserializeString(L, fields[at].code == 'S', in);
+            pushed = deserializeString(L, field.code == 'S', in);
             break;
         default:
-            return deserializeOther(L, fields, at, in, position);
+            return deserializeOther(L, format, field, in, position);
     }
-    if (!pushed) position = fields[at].position;
+    if (!pushed) position = field.position;
     return pushed;
 }
 
-bool deserializeGroup(lua_State* L, Fields fields, int32_t at, ByteBuffer& in, int& position) {
-    const RpcField& group = fields[at];
+bool deserializeGroup(lua_State* L, const RpcFormat& format, const RpcField& group, ByteBuffer& in,
+                      int& position) {
     const bool wide = group.code == 'T';
     if (in.UnReadCount() < (wide ? 2 : 1)) return false;
     const int count = wide ? in.ReadUShort() : in.ReadByte();
@@ -232,12 +316,12 @@ bool deserializeGroup(lua_State* L, Fields fields, int32_t at, ByteBuffer& in, i
     lua_createtable(L, count, 0);
     for (int i = 1; i <= count; ++i) {
         if (group.fieldCount == 1) {
-            if (!deserializeField(L, fields, at + 1, in, position)) return false;
+            if (!deserializeField(L, format, format.fieldsOf(group)[0], in, position)) return false;
         } else {
             lua_createtable(L, group.fieldCount, 0);
             int slot = 0;
-            for (int32_t field = at + 1; field < group.next; field = fields[field].next) {
-                if (!deserializeField(L, fields, field, in, position)) return false;
+            for (const RpcField& field : format.fieldsOf(group)) {
+                if (!deserializeField(L, format, field, in, position)) return false;
                 lua_rawseti(L, -2, ++slot);
             }
         }
@@ -262,8 +346,8 @@ bool deserializeMessage(lua_State* L, ByteBuffer& in) {
 
 // Pushes one value by a field that is neither a number nor a string; on failure `position` names the
 // field that failed.
-bool deserializeOther(lua_State* L, Fields fields, int32_t at, ByteBuffer& in, int& position) {
-    const RpcField& field = fields[at];
+bool deserializeOther(lua_State* L, const RpcFormat& format, const RpcField& field, ByteBuffer& in,
+                      int& position) {
     bool pushed = false;
     switch (field.code) {
         case 'b':
@@ -273,7 +357,7 @@ bool deserializeOther(lua_State* L, Fields fields, int32_t at, ByteBuffer& in, i
         case 't':
         case 'T':
             position = field.position;  // an element's failure names its own field
-            return deserializeGroup(L, fields, at, in, position);
+            return deserializeGroup(L, format, field, in, position);
         case 'P':
         case 'p':
             pushed = deserializeMessage(L, in);
@@ -290,21 +374,30 @@ bool deserializeOther(lua_State* L, Fields fields, int32_t at, ByteBuffer& in, i
 bool serializeArguments(lua_State* L, int firstArg, const RpcFormat& format, ByteBuffer& out, int& position) {
     // Plain values are read in place; groups and messages restore the stack themselves.
     if (!lua_checkstack(L, format.length() + 8)) return position = 0, false;
-    const Fields fields = format.fields().data();
-    const int32_t count = static_cast<int32_t>(format.fields().size());
-    int arg = firstArg;
-    for (int32_t at = 0; at < count; at = fields[at].next)
-        if (!serializeField(L, arg++, fields, at, out, position)) return false;
+    if (!serializeList(L, firstArg, format, format.fields(), out, position)) return false;
     position = format.length();
     return true;
 }
 
 bool deserializeArguments(lua_State* L, const RpcFormat& format, ByteBuffer& in, int& position) {
     if (!lua_checkstack(L, format.length() + 8)) return position = 0, false;
-    const Fields fields = format.fields().data();
-    const int32_t count = static_cast<int32_t>(format.fields().size());
-    for (int32_t at = 0; at < count; at = fields[at].next)
-        if (!deserializeField(L, fields, at, in, position)) return false;
+    const std::span<const RpcField> fields = format.fields();
+    for (size_t i = 0; i < fields.size();) {
+        const RpcField& field = fields[i];
+        if (field.numberRun > 1 && in.UnReadCount() >= field.runBytes) {
+            // The whole run is there: no field of it can fail.
+            const uint8_t* at = in.data() + in.ReadPosition();
+            for (const RpcField& number : fields.subspan(i, static_cast<size_t>(field.numberRun))) {
+                lua_pushnumber(L, numberValue(number.code, at));
+                at += numberSize(static_cast<ELuaPackType>(numberType(number.code)));
+            }
+            in.ReadPosition(in.ReadPosition() + field.runBytes);
+            i += static_cast<size_t>(field.numberRun);
+            continue;
+        }
+        if (!deserializeField(L, format, field, in, position)) return false;
+        ++i;
+    }
     position = format.length();
     return true;
 }

@@ -1,41 +1,74 @@
-// RpcFormat: one pass over the signature, groups checked as they are met.
+// RpcFormat: the fields of each list found in one pass, groups checked as they are met.
 #include "net/rpc/RpcFormat.hpp"
 
 #include "net/rpc/RpcSignature.hpp"
 
 namespace tarvix::net::rpc {
+namespace {
+
+// Whether the field at `position` can be coded: a known character or a well-formed group.
+bool usable(std::string_view signature, int32_t position) {
+    const char code = signature[position];
+    if (isGroup(code)) return CheckTableParam(signature, position) >= 0;
+    return isGroupField(code) || code == 'P' || code == 'p';
+}
+
+// The position after the field at `position`, a usable group counting up to its '}'.
+int32_t after(std::string_view signature, int32_t position) {
+    return isGroup(signature[position]) ? CheckTableParam(signature, position) + 1 : position + 1;
+}
+
+}  // namespace
 
 RpcFormat::RpcFormat(std::string_view signature) : m_length(static_cast<int32_t>(signature.size())) {
+    std::vector<int32_t> positions;
     for (int32_t position = 0; position < m_length;) {
         if (signature[position] == '}') {
             ++position;
             continue;
         }
-        position = compileField(signature, position);
-        if (!m_fields.back().valid) break;
+        positions.push_back(position);
+        if (!usable(signature, position)) break;
+        position = after(signature, position);
+    }
+    m_topCount = positions.size();
+    appendList(signature, positions);
+}
+
+void RpcFormat::appendList(std::string_view signature, const std::vector<int32_t>& positions) {
+    const size_t start = m_fields.size();
+    for (int32_t position : positions)
+        m_fields.push_back(
+            {.code = signature[position], .valid = usable(signature, position), .position = position});
+    markNumberRuns(start, positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const int32_t position = positions[i];
+        if (!isGroup(signature[position]) || !m_fields[start + i].valid) continue;
+        // A well-formed group holds only usable fields up to its '}'.
+        std::vector<int32_t> inner;
+        const int32_t close = CheckTableParam(signature, position);
+        for (int32_t p = position + 2; p < close; p = after(signature, p)) inner.push_back(p);
+        m_fields[start + i].fieldCount = static_cast<int32_t>(inner.size());
+        m_fields[start + i].first = static_cast<int32_t>(m_fields.size());
+        appendList(signature, inner);
     }
 }
 
-int32_t RpcFormat::compileField(std::string_view signature, int32_t position) {
-    const size_t index = m_fields.size();
-    m_fields.push_back({.code = signature[position], .position = position});
-    int32_t after = position + 1;
-    const char code = signature[position];
-    if (isGroup(code)) {
-        int32_t fieldCount = 0;
-        const int32_t close = CheckTableParam(signature, position, &fieldCount);
-        if (close < 0) {
-            m_fields[index].valid = false;
-        } else {
-            m_fields[index].fieldCount = fieldCount;
-            for (int32_t p = position + 2; p < close;) p = compileField(signature, p);
-            after = close + 1;
+void RpcFormat::markNumberRuns(size_t start, size_t count) {
+    const size_t end = start + count;
+    for (size_t i = start; i < end;) {
+        size_t last = i;
+        int32_t bytes = 0;
+        for (; last < end && numberType(m_fields[last].code) >= 0; ++last)
+            bytes += numberSize(static_cast<ELuaPackType>(numberType(m_fields[last].code)));
+        if (last == i) {
+            ++i;
+            continue;
         }
-    } else if (!isGroupField(code) && code != 'P' && code != 'p') {
-        m_fields[index].valid = false;
+        m_fields[i].numberRun = static_cast<int32_t>(last - i);
+        m_fields[i].runBytes = bytes;
+        i = last;
     }
-    m_fields[index].next = static_cast<int32_t>(m_fields.size());
-    return after;
 }
 
 }  // namespace tarvix::net::rpc
