@@ -191,9 +191,9 @@ bool serializeGroup(lua_State* L, int idx, const RpcFormat& format, const RpcFie
     }
     if (!group.valid || !lua_checkstack(L, group.fieldCount + 2)) return false;
     TopKeeper keep{L, lua_gettop(L)};
+    const int element = keep.top + 1;  // where each element lands
     for (size_t i = 1; i <= count; ++i) {
         lua_rawgeti(L, idx, static_cast<int>(i));
-        const int element = lua_gettop(L);
         if (group.fieldCount == 1) {
             if (!serializeList(L, element, format, format.fieldsOf(group), out, position)) return false;
         } else {
@@ -201,7 +201,7 @@ bool serializeGroup(lua_State* L, int idx, const RpcFormat& format, const RpcFie
             for (int field = 1; field <= group.fieldCount; ++field) lua_rawgeti(L, element, field);
             if (!serializeList(L, element + 1, format, format.fieldsOf(group), out, position)) return false;
         }
-        lua_settop(L, element - 1);
+        lua_settop(L, keep.top);
     }
     return true;
 }
