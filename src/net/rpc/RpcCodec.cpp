@@ -83,26 +83,24 @@ T loadLittleEndian(const uint8_t* at) {
     return v;
 }
 
-// Passes the wire form of number field `code` with the script value `v` to `put` (one unsigned
-// integer of the field's width).
+// Passes the wire form of the script value `v` for a number field's `encoding` to `put` (one
+// unsigned integer of the field's width).
 template <class Put>
-[[gnu::always_inline]] inline void numberWire(char code, double v, Put&& put) {
-    switch (code) {
-        case 'C':
-        case 'c':
+[[gnu::always_inline]] inline void numberWire(int8_t encoding, double v, Put&& put) {
+    switch (static_cast<ELuaPackType>(encoding)) {
+        case ELuaPackType::eByte:
             put(static_cast<uint8_t>(numberBits(ELuaPackType::eByte, v)));
             break;
-        case 'H':
-        case 'h':
+        case ELuaPackType::eUShort:
             put(static_cast<uint16_t>(numberBits(ELuaPackType::eUShort, v)));
             break;
-        case 'I':
+        case ELuaPackType::eUInt:
             put(numberBits(ELuaPackType::eUInt, v));
             break;
-        case 'i':
+        case ELuaPackType::eInt:
             put(numberBits(ELuaPackType::eInt, v));
             break;
-        default:  // 'd'
+        default:  // eDouble
             put(std::bit_cast<uint64_t>(v));
             break;
     }
@@ -129,8 +127,8 @@ template <class Put>
 }
 
 // Writes one number field.
-[[gnu::always_inline]] inline void serializeNumber(lua_State* L, int idx, char code, ByteBuffer& out) {
-    numberWire(code, lua_tonumber(L, idx), [&](auto bits) {
+[[gnu::always_inline]] inline void serializeNumber(lua_State* L, int idx, int8_t encoding, ByteBuffer& out) {
+    numberWire(encoding, lua_tonumber(L, idx), [&](auto bits) {
         if constexpr (sizeof bits == 1) out.WriteByte(bits);
         if constexpr (sizeof bits == 2) out.WriteUShort(bits);
         if constexpr (sizeof bits == 4) out.WriteUInt(bits);
@@ -145,7 +143,8 @@ template <class Put>
     out.requireSpace(bytes);
     uint8_t* at = out.data() + out.WritePosition();
     for (const RpcField& field : run)
-        numberWire(field.code, lua_tonumber(L, idx++), [&](auto bits) { at = storeLittleEndian(at, bits); });
+        numberWire(field.encoding, lua_tonumber(L, idx++),
+                   [&](auto bits) { at = storeLittleEndian(at, bits); });
     out.WritePosition(out.WritePosition() + bytes);
 }
 
@@ -164,7 +163,7 @@ template <class Put>
             continue;
         }
         if (field.numberRun == 1) {
-            serializeNumber(L, idx, field.code, out);
+            serializeNumber(L, idx, field.encoding, out);
         } else if (field.code == 's' || field.code == 'S') {
             if (!serializeString(L, idx, field.code == 'S', out)) return position = field.position, false;
         } else if (!serializeOther(L, idx, format, field, out, position)) {
@@ -189,16 +188,17 @@ bool serializeGroup(lua_State* L, int idx, const RpcFormat& format, const RpcFie
     } else {
         out.WriteByte(static_cast<uint8_t>(count));
     }
-    if (!group.valid || !lua_checkstack(L, group.fieldCount + 2)) return false;
+    const int fieldCount = group.fieldCount;
+    if (!group.valid || !lua_checkstack(L, fieldCount + 2)) return false;
     TopKeeper keep{L, lua_gettop(L)};
     const int element = keep.top + 1;  // where each element lands
     for (size_t i = 1; i <= count; ++i) {
         lua_rawgeti(L, idx, static_cast<int>(i));
-        if (group.fieldCount == 1) {
+        if (fieldCount == 1) {
             if (!serializeList(L, element, format, format.fieldsOf(group), out, position)) return false;
         } else {
             if (!lua_istable(L, element)) return false;
-            for (int field = 1; field <= group.fieldCount; ++field) lua_rawgeti(L, element, field);
+            for (int field = 1; field <= fieldCount; ++field) lua_rawgeti(L, element, field);
             if (!serializeList(L, element + 1, format, format.fieldsOf(group), out, position)) return false;
         }
         lua_settop(L, keep.top);

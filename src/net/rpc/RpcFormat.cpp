@@ -18,6 +18,21 @@ int32_t after(std::string_view signature, int32_t position) {
     return isGroup(signature[position]) ? CheckTableParam(signature, position) + 1 : position + 1;
 }
 
+// The number type a field's value is written as: signed and unsigned of one width share the
+// saturating conversion. -1 for a field that is not a number.
+int8_t encodingOf(char code) {
+    switch (code) {
+        case 'C':
+        case 'c':
+            return static_cast<int8_t>(ELuaPackType::eByte);
+        case 'H':
+        case 'h':
+            return static_cast<int8_t>(ELuaPackType::eUShort);
+        default:
+            return static_cast<int8_t>(numberType(code));
+    }
+}
+
 }  // namespace
 
 RpcFormat::RpcFormat(std::string_view signature) : m_length(static_cast<int32_t>(signature.size())) {
@@ -40,6 +55,7 @@ void RpcFormat::appendList(std::string_view signature, const std::vector<int32_t
     for (int32_t position : positions)
         m_fields.push_back(
             {.code = signature[position], .valid = usable(signature, position), .position = position});
+    for (size_t i = start; i < m_fields.size(); ++i) m_fields[i].encoding = encodingOf(m_fields[i].code);
     markNumberRuns(start, positions.size());
     for (size_t i = 0; i < positions.size(); ++i) {
         const int32_t position = positions[i];

@@ -17,6 +17,7 @@ struct RpcField {
     int32_t first = 0;       // group: where its fields start in the format's storage
     int32_t numberRun = 0;   // the first of consecutive number fields in a list: how many there are
     int32_t runBytes = 0;    // and how many bytes they take
+    int8_t encoding = -1;    // number fields: how the value is written (ELuaPackType; 'c' as 'C', 'h' as 'H')
 };
 
 // The top-level fields and each group's fields lie side by side, so that every list is walked in
