@@ -188,20 +188,27 @@ bool serializeGroup(lua_State* L, int idx, const RpcFormat& format, const RpcFie
     } else {
         out.WriteByte(static_cast<uint8_t>(count));
     }
+    if (!group.valid) return false;
+    // No check of the stack here: serializeArguments made room for the signature's length, and the
+    // groups open at any time push at most their field counts plus one each, fewer than their
+    // characters.
     const int fieldCount = group.fieldCount;
-    if (!group.valid || !lua_checkstack(L, fieldCount + 2)) return false;
-    TopKeeper keep{L, lua_gettop(L)};
-    const int element = keep.top + 1;  // where each element lands
+    const int top = lua_gettop(L);
+    const int element = top + 1;  // where each element lands
     for (size_t i = 1; i <= count; ++i) {
         lua_rawgeti(L, idx, static_cast<int>(i));
+        bool written;
         if (fieldCount == 1) {
-            if (!serializeList(L, element, format, format.fieldsOf(group), out, position)) return false;
+            written = serializeList(L, element, format, format.fieldsOf(group), out, position);
         } else {
-            if (!lua_istable(L, element)) return false;
-            for (int field = 1; field <= fieldCount; ++field) lua_rawgeti(L, element, field);
-            if (!serializeList(L, element + 1, format, format.fieldsOf(group), out, position)) return false;
+            written = lua_istable(L, element);
+            if (written) {
+                for (int field = 1; field <= fieldCount; ++field) lua_rawgeti(L, element, field);
+                written = serializeList(L, element + 1, format, format.fieldsOf(group), out, position);
+            }
         }
-        lua_settop(L, keep.top);
+        lua_settop(L, top);
+        if (!written) return false;
     }
     return true;
 }
