@@ -1,6 +1,7 @@
 // Server connection costs: scramble and unscramble throughput, the remote-call codec beside the same
-// reads and pushes written directly against the Lua C API, and the round trip from the game peer's
-// send to the script callback with frames at 60 per second.
+// reads and pushes written directly against the Lua C API, the cutting and reading of many small
+// script packets, and the round trip from the game peer's send to the script callback with frames
+// at 60 per second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "GamePeer.hpp"
+#include "PeerWire.hpp"
 #include "bridge/state/TarvixState.hpp"
 #include "net/connection/GameConnection.hpp"
 #include "net/dispatch/NetworkManager.hpp"
+#include "net/protocol/FrameReader.hpp"
 #include "net/protocol/PacketEncryptor.hpp"
 #include "net/rpc/LuaRpc.hpp"
 #include "net/rpc/RpcCodec.hpp"
@@ -56,6 +59,9 @@ lua_State* benchState() {
     }();
     return state->L();
 }
+
+// Repeated runs also report their minimum, of the time and of each counter (for a rate, the slowest).
+double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 // Runs `direct` and `codec` in alternating batches and reports both and their ratio.
 template <class Direct, class Codec>
@@ -181,7 +187,7 @@ void encode(benchmark::State& run, const Shape& shape, Read read) {
     lua_settop(L, 0);
     luaL_dostring(L, shape.values);
     ByteBuffer direct, codec;
-    const std::string_view signature = shape.signature;
+    const net::rpc::RpcFormat format(shape.signature);
     int position = 0;
     compare(
         run,
@@ -191,7 +197,7 @@ void encode(benchmark::State& run, const Shape& shape, Read read) {
         },
         [&] {
             codec.Reset();
-            net::rpc::serializeArguments(L, 1, signature, codec, position);
+            net::rpc::serializeArguments(L, 1, format, codec, position);
         });
     lua_settop(L, 0);
 }
@@ -202,9 +208,9 @@ void decode(benchmark::State& run, const Shape& shape, Push push) {
     lua_settop(L, 0);
     luaL_dostring(L, shape.values);
     ByteBuffer payload;
-    const std::string_view signature = shape.signature;
+    const net::rpc::RpcFormat format(shape.signature);
     int position = 0;
-    net::rpc::serializeArguments(L, 1, shape.signature, payload, position);
+    net::rpc::serializeArguments(L, 1, format, payload, position);
     lua_settop(L, 0);
     compare(
         run,
@@ -215,7 +221,7 @@ void decode(benchmark::State& run, const Shape& shape, Push push) {
         },
         [&] {
             payload.ReadPosition(0);
-            net::rpc::deserializeArguments(L, signature, payload, position);
+            net::rpc::deserializeArguments(L, format, payload, position);
             lua_settop(L, 0);
         });
 }
@@ -226,12 +232,137 @@ void EncodeNested(benchmark::State& run) { encode(run, kNested, readNested); }
 void DecodeFlat(benchmark::State& run) { decode(run, kFlat, pushFlat); }
 void DecodeGroup100(benchmark::State& run) { decode(run, kGroup, pushGroup); }
 void DecodeNested(benchmark::State& run) { decode(run, kNested, pushNested); }
-BENCHMARK(EncodeFlat);
-BENCHMARK(EncodeGroup100);
-BENCHMARK(EncodeNested);
-BENCHMARK(DecodeFlat);
-BENCHMARK(DecodeGroup100);
-BENCHMARK(DecodeNested);
+BENCHMARK(EncodeFlat)->ComputeStatistics("min", minimum);
+BENCHMARK(EncodeGroup100)->ComputeStatistics("min", minimum);
+BENCHMARK(EncodeNested)->ComputeStatistics("min", minimum);
+BENCHMARK(DecodeFlat)->ComputeStatistics("min", minimum);
+BENCHMARK(DecodeGroup100)->ComputeStatistics("min", minimum);
+BENCHMARK(DecodeNested)->ComputeStatistics("min", minimum);
+
+// 4 MB of 7-byte script packets (a 3-byte body).
+constexpr int kSmallPackets = 4 * 1024 * 1024 / 7;
+const game_peer::Bytes& smallPacketFrames() {
+    static const game_peer::Bytes frames = [] {
+        game_peer::Bytes all;
+        all.reserve(static_cast<size_t>(kSmallPackets) * 7);
+        for (int i = 0; i < kSmallPackets; ++i) {
+            const game_peer::Bytes frame =
+                game_peer::PacketFrame(false, static_cast<uint8_t>(i), {1, 0, static_cast<uint8_t>(i)});
+            all.insert(all.end(), frame.begin(), frame.end());
+        }
+        return all;
+    }();
+    return frames;
+}
+
+// A sink that hands every body straight back to the pool, as the dispatch does once it has decoded one.
+class ReturningSink final : public net::FrameSink {
+public:
+    explicit ReturningSink(resources::ByteArrayPool& pool) : pool(pool) {}
+    void onPingReply() override {}
+    void onInitKey(uint16_t) override {}
+    void onServerNotReady() override {}
+    bool wantsPacket(bool) override { return true; }
+    void onPacket(bool, resources::ByteArrayRef body, int32_t) override {
+        ++packets;
+        pool.Put(std::move(body));
+    }
+    bool disconnectRequested() override { return false; }
+    int packets = 0;
+
+private:
+    resources::ByteArrayPool& pool;
+};
+
+// Hand-written cutting of the same frames into a new array per body, unscrambled the same way.
+int cutIntoNewArrays(const uint8_t* bytes, size_t size) {
+    int packets = 0;
+    for (size_t at = 0; at + 4 <= size;) {
+        const int length = bytes[at + 2] | (bytes[at + 3] << 8);
+        std::vector<uint8_t> body(bytes + at + 4, bytes + at + 4 + length);
+        net::PacketEncryptor::DecryptGatePacket(body.data(), length,
+                                                net::PacketEncryptor::DecrpytGateKey(bytes[at + 1], length));
+        benchmark::DoNotOptimize(body.data());
+        packets += 1;
+        at += 4 + static_cast<size_t>(length);
+    }
+    return packets;
+}
+
+// The frame reader cutting the small packets into pooled bodies, 64 KB at a time as the connection
+// receives them, the returned bodies filed back after each piece as the network loop does; beside
+// the hand-written cut into new arrays. Bytes a second of the reader; ratio of the two times.
+void CutSmallPackets(benchmark::State& run) {
+    const game_peer::Bytes& frames = smallPacketFrames();
+    constexpr size_t kPiece = net::GameConnection::MAX_RECV_COUNT;
+    Clock::duration readerTime{}, plainTime{};
+    for (auto _ : run) {
+        resources::ByteArrayPool pool;
+        ReturningSink sink(pool);
+        net::FrameReader reader(sink, pool);
+        const auto t0 = Clock::now();
+        for (size_t at = 0; at < frames.size(); at += kPiece) {
+            reader._dispatchPackets(frames.data() + at,
+                                    static_cast<int32_t>(std::min(kPiece, frames.size() - at)));
+            pool.SubmitFree();
+        }
+        const auto t1 = Clock::now();
+        // Frames cut by the piece boundaries are not handled here: the plain cut takes the whole stream.
+        const int plain = cutIntoNewArrays(frames.data(), frames.size());
+        const auto t2 = Clock::now();
+        if (sink.packets != kSmallPackets || plain != kSmallPackets) run.SkipWithError("packets lost");
+        readerTime += t1 - t0;
+        plainTime += t2 - t1;
+        run.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    run.SetBytesProcessed(static_cast<int64_t>(run.iterations()) * static_cast<int64_t>(frames.size()));
+    run.counters["ratio"] =
+        std::chrono::duration<double>(readerTime).count() / std::chrono::duration<double>(plainTime).count();
+}
+BENCHMARK(CutSmallPackets)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+
+// The small packets from the peer over loopback, until the network thread has handed over the last
+// record; the records go straight back to their pools. One receive of at most 64 KB and a 1 ms
+// sleep a pass bound this to about 60 MB/s.
+void ReadSmallPackets(benchmark::State& run) {
+    constexpr int kPackets = kSmallPackets;
+    const game_peer::Bytes& frames = smallPacketFrames();
+    game_peer::GamePeer peer;
+    net::GameConnection connection;
+    std::atomic<int> received{0};
+    std::atomic<bool> done{false};
+    const auto release = [&](net::NetPacketPtr packet) {
+        connection.FreePacket(std::move(packet));
+        return true;
+    };
+    const auto count = [&](net::NetPacketPtr packet) {
+        if (received.fetch_add(1, std::memory_order_relaxed) + 1 == kPackets) {
+            done = true;
+            done.notify_one();
+        }
+        return release(std::move(packet));
+    };
+    connection.SetCallBacks(release, count, release);
+    connection.Connect("127.0.0.1", peer.port());
+    peer.WaitFor([&] {
+        return connection.Status() == net::ConnectionStatus::eConnected && connection.PacketKey() != 0;
+    });
+    for (auto _ : run) {
+        received = 0;
+        done = false;
+        const auto start = Clock::now();
+        peer.SendBytes(frames);
+        done.wait(false);
+        run.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    run.SetBytesProcessed(static_cast<int64_t>(run.iterations()) * static_cast<int64_t>(frames.size()));
+    connection.Stop();
+    connection.Wait();
+}
+BENCHMARK(ReadSmallPackets)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minimum);
 
 // Microseconds from the peer's send (carried in the call) to the script callback.
 std::vector<double>* latencies = nullptr;

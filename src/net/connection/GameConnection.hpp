@@ -73,8 +73,6 @@ public:
     void SendMessage(resources::ByteBuffer& buffer, Clt2GateProtocol type);
     // Returns a dispatched packet's body to the pool and the record to NetPacketPool.
     void FreePacket(NetPacketPtr packet);
-    // Hands a body array back to the pool without a record.
-    void FreeBody(resources::ByteArrayRef body) { _dataPool.Put(std::move(body)); }
 
     // Any thread: appends bytes to the send queue (size 0: all of it).
     void SendData(const uint8_t* buffer, int32_t offset, int32_t size, int32_t bufferLength);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "bridge/state/LuaStackGuard.hpp"
 #include "bridge/state/TarvixState.hpp"
@@ -33,6 +34,21 @@ uint32_t toConnId(double v) {
     if (std::isnan(v)) return 0;
     const double limited = std::clamp(v, -9.2e18, 9.2e18);
     return static_cast<uint32_t>(static_cast<int64_t>(limited));
+}
+
+int destroyFormat(lua_State* L) {
+    static_cast<rpc::RpcFormat*>(lua_touserdata(L, 1))->~RpcFormat();
+    return 0;
+}
+
+// Pushes a userdata holding `signature` compiled, destroyed with it.
+void pushFormat(lua_State* L, const std::string& signature) {
+    new (lua_newuserdata(L, sizeof(rpc::RpcFormat))) rpc::RpcFormat(signature);
+    if (luaL_newmetatable(L, "tarvix.RpcFormat")) {
+        lua_pushcfunction(L, &destroyFormat);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_setmetatable(L, -2);
 }
 
 }  // namespace
@@ -72,13 +88,14 @@ void LuaRpc::AddPackProtocol(int id, const std::string& name, const std::string&
     lua_getglobal(L, m_strPackTableName.c_str());
     const bool isTable = lua_istable(L, -1);
     if (!isTable) engine::EngineLog::LogAssertion("LuaRpc pack table is not a table: " + m_strPackTableName);
-    m_vecPackProtocols.push_back({name, signature, -1});
+    m_vecPackProtocols.push_back({name, signature, -1, rpc::RpcFormat()});
     if (!isTable) return;
     lua_pushlstring(L, name.data(), name.size());
     lua_pushinteger(L, id);
     lua_pushlstring(L, name.data(), name.size());
     lua_pushlstring(L, signature.data(), signature.size());
-    lua_pushcclosure(L, &LuaRpc::sendFunction, 3);
+    pushFormat(L, signature);
+    lua_pushcclosure(L, &LuaRpc::sendFunction, 4);
     lua_settable(L, -3);
 }
 
@@ -86,7 +103,7 @@ void LuaRpc::AddUnPackProtocol(int id, const std::string& name, const std::strin
     (void)id;  // incoming protocols are numbered by registration order
     if (m_strUnPackTableName.empty()) engine::EngineLog::LogAssertion("LuaRpc unpack table name not set");
     if (m_vecUnPackProtocols.empty()) m_vecUnPackProtocols.emplace_back();
-    m_vecUnPackProtocols.push_back({name, signature, -1});
+    m_vecUnPackProtocols.push_back({name, signature, -1, rpc::RpcFormat(signature)});
 }
 
 uint32_t LuaRpc::GetPackKey() const { return fingerprint(m_vecPackProtocols); }
@@ -106,14 +123,13 @@ int LuaRpc::sendFunction(lua_State* L) {
 
 void LuaRpc::packAndSend(lua_State* L, resources::ByteBuffer& payload, char* failure, size_t failureSize) {
     const int id = static_cast<int>(lua_tointeger(L, lua_upvalueindex(1)));
-    size_t signatureLength = 0;
-    const char* signature = lua_tolstring(L, lua_upvalueindex(3), &signatureLength);
+    const auto& format = *static_cast<const rpc::RpcFormat*>(lua_touserdata(L, lua_upvalueindex(4)));
     payload.Reset();
     payload.WriteUShort(static_cast<uint16_t>(id));
     if (toConnId(lua_tonumber(L, 1)) != conn->GetConnId()) return;
 
     int position = 0;
-    if (!rpc::serializeArguments(L, 2, {signature, signatureLength}, payload, position)) {
+    if (!rpc::serializeArguments(L, 2, format, payload, position)) {
         std::snprintf(failure, failureSize, "Rpc serialize error, param index: %d", position);
         return;
     }
@@ -147,7 +163,7 @@ int LuaRpc::UnPackProtocol(uint32_t connId, resources::ByteBuffer& buffer) {
     const int function = lua_gettop(L);
     lua_pushnumber(L, conn->GetConnId());
     int position = 0;
-    if (!rpc::deserializeArguments(L, protocol.m_strParamInfo, buffer, position))
+    if (!rpc::deserializeArguments(L, protocol.format, buffer, position))
         throw core::Exception("RpcError", "Rpc deserialize error, param index: " + std::to_string(position));
     if (lua_pcall(L, lua_gettop(L) - function, 0, handler) != 0) {
         engine::EngineLog::LogError("Call RPC " + m_strUnPackTableName + "." + protocol.m_strPtlName +

@@ -1,7 +1,8 @@
 // LuaRpc: the remote-call layer between the scripts and the packet frames.
 //
 // Outgoing protocols are native closures in a script table; calling one with the connection number
-// and the values packs them by the protocol's signature and sends the message. Incoming payloads
+// and the values packs them by the protocol's signature (compiled once, kept in a fourth upvalue
+// after the id, name and signature) and sends the message. Incoming payloads
 // name their protocol by its position in the registration order, from 1. Main thread only.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "net/rpc/RpcFormat.hpp"
 #include "resources/buffer/ByteBuffer.hpp"
 
 namespace tarvix::net {
@@ -21,6 +23,7 @@ struct LuaRpcProtocol {
     std::string m_strPtlName;    // protocol and script function name
     std::string m_strParamInfo;  // parameter signature
     int m_uFuncID = -1;          // registry reference of the receiving function, -1 until resolved
+    rpc::RpcFormat format;       // incoming protocols: the signature compiled (outgoing: in the closure)
 
     const std::string& Name() const { return m_strPtlName; }
     const std::string& ParamInfo() const { return m_strParamInfo; }

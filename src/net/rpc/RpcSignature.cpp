@@ -27,12 +27,4 @@ int CheckTableParam(std::string_view signature, int position, int* fieldCount) {
     return -1;
 }
 
-int nextField(std::string_view signature, int position) {
-    if (isGroup(signature[position])) {
-        const int end = CheckTableParam(signature, position);
-        return end < 0 ? -1 : end + 1;
-    }
-    return position + 1;
-}
-
 }  // namespace tarvix::net::rpc

@@ -42,7 +42,5 @@ inline bool isGroup(char c) { return c == 't' || c == 'T'; }
 // Checks the group whose 't' or 'T' is at `position`: its '{', at least one field, and its '}'.
 // The position of that '}', or -1 for an invalid group. `fieldCount` receives the number of fields.
 int CheckTableParam(std::string_view signature, int position, int* fieldCount = nullptr);
-// The position after the field at `position` (a group counts as one field up to its '}'); -1 when invalid.
-int nextField(std::string_view signature, int position);
 
 }  // namespace tarvix::net::rpc

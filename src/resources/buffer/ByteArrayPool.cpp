@@ -1,4 +1,5 @@
-// ByteArrayPool: best-fit reuse of small arrays, a locked return path and a periodic trim.
+// ByteArrayPool: best-fit reuse of small arrays through a length index, a locked return path and a periodic
+// trim.
 #include "resources/buffer/ByteArrayPool.hpp"
 
 #include "platform/engine/EngineLog.hpp"
@@ -16,21 +17,7 @@ ByteArrayRef ByteArrayPool::Get(int32_t size) {
     // Decided on the rounded size: an array that Put would refuse never gets a slot.
     if (size >= NoCacheSize || rounded >= NoCacheSize) return core::MakeRef<ByteArrayData>(rounded);
 
-    int32_t chosen = -1;
-    int32_t chosenSlack = 0;
-    for (int32_t i = static_cast<int32_t>(m_List.size()) - 1; i >= 0; --i) {
-        if (!m_List[i]) continue;
-        const int32_t slack = m_List[i]->Length() - size;
-        if (slack < 0) continue;
-        if (slack < GoodFitSlack) {
-            chosen = i;
-            break;
-        }
-        if (chosen < 0 || slack < chosenSlack) {
-            chosen = i;
-            chosenSlack = slack;
-        }
-    }
+    const int32_t chosen = m_SlotIndex.Take(m_List, size, GoodFitSlack);
     if (chosen >= 0) {
         ByteArrayRef bytes = std::move(m_List[chosen]);
         m_List[chosen] = nullptr;
@@ -63,6 +50,7 @@ void ByteArrayPool::SubmitFree() {
         m_EmptyIdxList.pop_back();
         if (m_List[index]) engine::EngineLog::LogAssertion("ByteArrayPool Internal Error 201");
         m_List[index] = std::move(*it);
+        m_SlotIndex.Add(index, m_List[index]->Length());
     }
     m_FreeBackList.clear();
 
@@ -76,6 +64,7 @@ void ByteArrayPool::SubmitFree() {
 void ByteArrayPool::FreeCacheMemorys() {
     m_CheckMemTempList.clear();
     int64_t total = 0;
+    bool trimmed = false;
     for (int32_t i = static_cast<int32_t>(m_List.size()) - 1; i >= 0; --i) {
         if (!m_List[i]) continue;
         m_CheckMemTempList.push_back(i);
@@ -87,7 +76,9 @@ void ByteArrayPool::FreeCacheMemorys() {
         total -= m_List[index]->Length();
         m_List[index] = nullptr;
         m_EmptyIdxList.push_back(index);
+        trimmed = true;
     }
+    if (trimmed) m_SlotIndex.Rebuild(m_List);
 }
 
 int64_t ByteArrayPool::CachedBytes() const {

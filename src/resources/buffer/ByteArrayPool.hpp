@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "resources/buffer/ByteBuffer.hpp"
+#include "resources/buffer/PoolSlotIndex.hpp"
 
 namespace tarvix::resources {
 
@@ -21,7 +22,7 @@ public:
     static constexpr int64_t MaxCachedBytes = 1048576;
     static constexpr std::chrono::seconds TrimPeriod{10};
 
-    // An array of at least `size` bytes.
+    // An array of at least `size` bytes; the choice costs the same whatever the slot count.
     ByteArrayRef Get(int32_t size);
     // Hands an array back; it is filed by the next SubmitFree.
     void Put(ByteArrayRef bytes);
@@ -41,6 +42,7 @@ private:
     std::vector<ByteArrayRef> m_FreeBackList;                    // the batch being filed back
     std::vector<int32_t> m_CheckMemTempList;                     // occupied slot indices for the trim
     std::chrono::steady_clock::time_point m_NextCheckMemTime{};  // the first submit trims at once
+    PoolSlotIndex m_SlotIndex;                                   // the occupied slots by array length
 };
 
 }  // namespace tarvix::resources

@@ -92,6 +92,40 @@ TEST_F(LuaRpcPack, AValueThatDoesNotFitIsASerializeError) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(LuaRpcPack, NestedGroupsAndStrayBracesKeepTheirBytesAndFailurePositions) {
+    const struct {
+        const char* signature;
+        const char* arguments;
+        int position;    // of the failure; -1 for none
+        Bytes expected;  // after the protocol id, failure or not
+    } cases[] = {
+        {"t{t{C}}", "{{1, 2}, {3}}", -1, {2, 2, 1, 2, 1, 3}},
+        {"C}}b", "1, true", -1, {1, 1}},
+        {"t{It{Cb}}", "{{1, {{2, 5}}}}", 6, {1, 1, 0, 0, 0, 1, 2}},
+        {"t{Ct{b}}", "{{1, {true}}, {2, {3}}}", 5, {2, 1, 1, 1, 2, 1}},
+        {"Ct{C}x", "1, {2}, 3", 5, {1, 1, 2}},
+        {"t{It{C}", "{}", 0, {0}},
+        {"T{t{}}", "{{}}", 0, {1, 0}},
+        {"t{t{C}}", "{5}", 2, {1}},
+        {"Ct{Cs}", "1, {{2, {}}}", 4, {1, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.signature) + " " + c.arguments);
+        const std::string error = pack(c.signature, c.arguments);
+        if (c.position < 0) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find("Rpc serialize error, param index: " + std::to_string(c.position)),
+                      std::string::npos)
+                << error;
+        }
+        Bytes expected{7, 0};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(payload(), expected);
+    }
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(LuaRpcPack, ProtobufFailuresAreSerializeErrors) {
     for (const char* setup :
          {"protobuf = nil", "protobuf = {}", "protobuf = {encode = function() error('no') end}",
@@ -190,6 +224,53 @@ TEST_F(LuaRpcUnpack, GroupsDecodeToArrays) {
         unpack({3, 0, 2, 7, 0, 0, 0, 1, 8, 0, 0, 0, 0, 1, 0, 2, 4, 5, 3, 2, 0, 'M', 's', 'g', 'x', 'y', 0}),
         LuaRpc::called);
     EXPECT_EQ(global("calls"), "7true8false|145|xy|0");
+}
+
+TEST_F(LuaRpcUnpack, NestedGroupsDecodeAndFailuresNameTheFieldReached) {
+    ASSERT_EQ(run("local function show(v) "
+                  "  if type(v) ~= 'table' then return tostring(v) end "
+                  "  local parts = {} for i = 1, #v do parts[i] = show(v[i]) end "
+                  "  return '{' .. table.concat(parts, ',') .. '}' end "
+                  "function shown(...) local parts = {} "
+                  "  for i = 2, select('#', ...) do parts[#parts + 1] = show((select(i, ...))) end "
+                  "  calls = table.concat(parts, ' ') end"),
+              "");
+    const struct {
+        const char* signature;
+        Bytes bytes;       // after the protocol index
+        int position;      // of the failure; -1 for none
+        const char* seen;  // the values the receiver got
+    } cases[] = {
+        {"t{t{C}}", {2, 2, 1, 2, 1, 3}, -1, "{{1,2},{3}}"},
+        {"C}}b", {1, 1}, -1, "1 true"},
+        {"T{t{s}b}", {1, 0, 1, 1, 'a', 0}, -1, "{{{a},false}}"},
+        {"t{It{Cb}}", {1, 1, 0, 0, 0, 1, 2}, 6, ""},
+        {"t{t{C}}", {1, 2, 7}, 4, ""},
+        {"Ct{C}x", {1, 1, 2}, 5, ""},
+        {"t{It{C}", {0}, 0, ""},
+        {"T{t{}}", {1, 0}, 0, ""},
+    };
+    uint8_t index = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signature);
+        const std::string name = "N" + std::to_string(index);
+        rpc->AddUnPackProtocol(0, name, c.signature);
+        ASSERT_EQ(run("calls = '' In." + name + " = shown"), "");
+        Bytes bytes{index++, 0};
+        bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
+        if (c.position < 0) {
+            EXPECT_EQ(unpack(bytes), LuaRpc::called);
+        } else {
+            try {
+                unpack(bytes);
+                ADD_FAILURE() << "decoded";
+            } catch (const core::Exception& e) {
+                EXPECT_EQ(e.Message(), "Rpc deserialize error, param index: " + std::to_string(c.position));
+            }
+        }
+        EXPECT_EQ(global("calls"), c.seen);
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
 }
 
 TEST(CRC32, ChainsAndMatchesTheCommonValue) {
