@@ -57,11 +57,12 @@ size_t WellFormedLength(const uint8_t* p, size_t left) {
     return 0;
 }
 
+constexpr size_t kAsciiStep = 32;
+
 bool AllAscii(const uint8_t* p) {
-    uint64_t first, second;
-    std::memcpy(&first, p, 8);
-    std::memcpy(&second, p + 8, 8);
-    return ((first | second) & 0x8080808080808080ull) == 0;
+    uint64_t words[kAsciiStep / 8];
+    std::memcpy(words, p, kAsciiStep);
+    return ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0;
 }
 
 }  // namespace
@@ -71,8 +72,8 @@ size_t ValidPrefix(std::string_view bytes) {
     const size_t size = bytes.size();
     size_t at = 0;
     while (at < size) {
-        if (size - at >= 16 && AllAscii(p + at)) {
-            at += 16;
+        if (size - at >= kAsciiStep && AllAscii(p + at)) {
+            at += kAsciiStep;
             continue;
         }
         const size_t length = WellFormedLength(p + at, size - at);

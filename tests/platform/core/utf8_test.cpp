@@ -43,7 +43,7 @@ TEST(Utf8, TheFastScanAgreesWithTheDecoderOnEveryLeadByte) {
     // The edges of every range the decoder tells apart, after each possible lead byte.
     const uint8_t seconds[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
     const uint8_t later[] = {0x41, 0x80, 0xBF, 0xC0};
-    const std::string ascii = "seventeen  bytes";  // a run the scan skips whole before the sequence
+    const std::string ascii(33, 'a');  // a run the scan skips whole, then a byte before the sequence
     for (int lead = 0; lead < 256; ++lead)
         for (uint8_t second : seconds)
             for (uint8_t third : later)

@@ -452,6 +452,16 @@ bool FastCell(Scanner& scanner, CsvNativeDocument& doc, CsvNativeColumn& col, bo
     }
 }
 
+// Sizes every column for `rows` cells at once, instead of growing it step by step.
+void ReserveRows(CsvNativeDocument& doc, std::size_t rows) {
+    for (CsvNativeColumn& col : doc.columns) {
+        if (col.type == kString)
+            col.texts.reserve(rows);
+        else if (const std::size_t bytes = rows * CellWidth(col.type); bytes > col.raw.size())
+            col.raw.resize(bytes);
+    }
+}
+
 int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     if (core::utf8::ValidPrefix(text) != text.size()) return kNotUtf8;
@@ -470,6 +480,7 @@ int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     out.textStore.reset(new char[text.size() + 1]);
     std::int64_t rows = 0;
     while (scanner.StartRecord()) {
+        const std::size_t rowStart = scanner.Position();
         std::size_t j = 0;
         do {
             if (j < columns && FastCell(scanner, out, out.columns[j], last)) {
@@ -486,6 +497,8 @@ int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
         } while (!last);
         for (; j < columns; ++j) AppendCell(out, out.columns[j], {});
         if (++rows > INT32_MAX) return kBadCell;
+        // The first row's length tells about how many rows the rest of the text holds.
+        if (rows == 1) ReserveRows(out, (text.size() - rowStart) / (scanner.Position() - rowStart) + 1);
     }
 
     out.rowCount = int32_t(rows);
