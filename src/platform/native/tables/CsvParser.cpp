@@ -292,9 +292,10 @@ public:
     bool PlainBoolean(std::int8_t& value, bool& last) {
         const std::uint64_t word = Load8(pos_);
         std::size_t length = 0;
-        if ((word & 0xFFFFFFFFull) == WordOf("true"))
+        static constexpr std::uint64_t kTrue = WordOf("true"), kFalse = WordOf("false");
+        if ((word & 0xFFFFFFFFull) == kTrue)
             length = 4;
-        else if ((word & 0xFFFFFFFFFFull) == WordOf("false"))
+        else if ((word & 0xFFFFFFFFFFull) == kFalse)
             length = 5;
         if (length == 0 || !EndsCell(pos_ + length)) return false;
         value = length == 4;
