@@ -1,6 +1,7 @@
 // Utf8: decoding by the well-formed byte ranges, with the longest-prefix replacement of bad input.
 #include "platform/core/Utf8.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -76,9 +77,21 @@ size_t ValidPrefix(std::string_view bytes) {
             at += kAsciiStep;
             continue;
         }
-        const size_t length = WellFormedLength(p + at, size - at);
-        if (length == 0) break;
-        at += length;
+        if (size - at >= 8) {  // the ASCII before the first other byte of the next eight
+            uint64_t word;
+            std::memcpy(&word, p + at, 8);
+            if (const uint64_t high = word & 0x8080808080808080ull; high == 0) {
+                at += 8;
+                continue;
+            } else {
+                at += static_cast<size_t>(std::countr_zero(high)) / 8;
+            }
+        }
+        do {  // a run of other sequences, as in text of a non-Latin script
+            const size_t length = WellFormedLength(p + at, size - at);
+            if (length == 0) return at;
+            at += length;
+        } while (at < size && p[at] >= 0x80);
     }
     return at;
 }

@@ -22,7 +22,7 @@ struct Step {
 // Decodes the sequence at the start of `text`, which must not be empty.
 Step Decode(std::string_view text);
 // The length of the longest well-formed start of `bytes`: where Decode would first report a
-// malformed sequence, or the whole size. Runs of ASCII are skipped several bytes at a time.
+// malformed sequence, or the whole size. ASCII is skipped a word or more at a time.
 size_t ValidPrefix(std::string_view bytes);
 // `bytes` with every malformed sequence replaced by U+FFFD.
 std::string Sanitize(std::string_view bytes);
