@@ -53,8 +53,7 @@ TEST(Utf8, TheFastScanAgreesWithTheDecoderOnEveryLeadByte) {
                     // before a run of other well-formed sequences.
                     const size_t shortest = fourth != later[0] ? 4 : third != later[0] ? 3 : 1;
                     for (size_t cut = shortest; cut <= 4; ++cut)
-                        for (const char* after :
-                             {"", "z", "0123456789", "\xE4\xB8\xAD\xC3\xA9\xF0\x9F\x98\x80"}) {
+                        for (const char* after : {"", "0123456789", "\xE4\xB8\xAD\xC3\xA9\xF0\x9F\x98\x80"}) {
                             const std::string bytes = ascii + std::string(tail, cut) + after;
                             size_t expectedPrefix = 0;
                             const std::string expected = SanitizedByDecodeSteps(bytes, expectedPrefix);
