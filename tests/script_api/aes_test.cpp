@@ -84,5 +84,32 @@ TEST(AesBase64, DecodesWhatItEncodes) {
     EXPECT_EQ(AesText::base64Decode("Zm9v\r\nYg=="), (std::vector<uint8_t>{'f', 'o', 'o', 'b'}));
 }
 
+// Every text either decodes to its bytes or fails as a whole; white space anywhere is skipped.
+TEST(AesBase64, SkipsWhiteSpaceAndRejectsEverythingElseOutsideTheAlphabet) {
+    struct Case {
+        const char* text;
+        const char* bytes;  // null: a FormatException
+    };
+    const Case cases[] = {
+        {"Zm9vYmFy", "foobar"},     {"Zm9vYg==", "foob"},      {"Zm9vYmE=", "fooba"},
+        {" Zm9v\tYmE=\n", "fooba"}, {"Zm 9v Yg ==", "foob"},   {"\r\n", ""},
+        {"Zm9vYmE", nullptr},       {"Zm9v=mFy", nullptr},     {"Zm9vY===", nullptr},
+        {"====", nullptr},          {"Zm9v-mFy", nullptr},     {"Zm9v\xC3\xA9mFy", nullptr},
+        {"Zm9 vYmE", nullptr},      {"Zm9vYmE=Zm9v", nullptr}, {"Zm\v9vYmFy", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.bytes) {
+            const std::string want = c.bytes;
+            EXPECT_EQ(AesText::base64Decode(c.text), std::vector<uint8_t>(want.begin(), want.end()))
+                << c.text;
+        } else {
+            EXPECT_THROW(AesText::base64Decode(c.text), core::Exception) << c.text;
+        }
+    }
+    std::vector<uint8_t> all(256);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint8_t>(i);
+    EXPECT_EQ(AesText::base64Decode(AesText::base64Encode(all)), all);
+}
+
 }  // namespace
 }  // namespace tarvix::script_api

@@ -1,7 +1,9 @@
 // Utf8: decoding by the well-formed byte ranges, with the longest-prefix replacement of bad input.
 #include "platform/core/Utf8.hpp"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace tarvix::core::utf8 {
 
@@ -33,18 +35,80 @@ Step Decode(std::string_view text) {
     return {code, need + 1, true};
 }
 
-std::string Sanitize(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    while (!bytes.empty()) {
-        const Step step = Decode(bytes);
-        if (step.valid)
-            text.append(bytes.substr(0, step.length));
-        else
-            Append(text, kReplacement);
-        bytes.remove_prefix(step.length);
+namespace {
+
+bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed sequence at `p` (`left` bytes readable, at least 1), or 0 where
+// Decode reports a malformed one: the same byte ranges, checked without building the code point.
+size_t WellFormedLength(const uint8_t* p, size_t left) {
+    const uint8_t lead = p[0];
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return left >= 2 && IsContinuation(p[1]) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 3 || !IsContinuation(p[2])) return 0;
+        const uint8_t low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return p[1] >= low && p[1] <= high ? 3 : 0;
     }
-    return text;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 4 || !IsContinuation(p[2]) || !IsContinuation(p[3])) return 0;
+        const uint8_t low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return p[1] >= low && p[1] <= high ? 4 : 0;
+    }
+    return 0;
+}
+
+constexpr size_t kAsciiStep = 32;
+
+bool AllAscii(const uint8_t* p) {
+    uint64_t words[kAsciiStep / 8];
+    std::memcpy(words, p, kAsciiStep);
+    return ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
+size_t ValidPrefix(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t size = bytes.size();
+    size_t at = 0;
+    while (at < size) {
+        if (size - at >= kAsciiStep && AllAscii(p + at)) {
+            at += kAsciiStep;
+            continue;
+        }
+        if (size - at >= 8) {  // the ASCII before the first other byte of the next eight
+            uint64_t word;
+            std::memcpy(&word, p + at, 8);
+            if (const uint64_t high = word & 0x8080808080808080ull; high == 0) {
+                at += 8;
+                continue;
+            } else {
+                at += static_cast<size_t>(std::countr_zero(high)) / 8;
+            }
+        }
+        do {  // a run of other sequences, as in text of a non-Latin script
+            const size_t length = WellFormedLength(p + at, size - at);
+            if (length == 0) return at;
+            at += length;
+        } while (at < size && p[at] >= 0x80);
+    }
+    return at;
+}
+
+std::string Sanitize(std::string_view bytes) {
+    size_t valid = ValidPrefix(bytes);
+    if (valid == bytes.size()) return std::string(bytes);
+    std::string text;
+    text.reserve(bytes.size() + 2);
+    for (;;) {
+        text.append(bytes.substr(0, valid));
+        bytes.remove_prefix(valid);
+        if (bytes.empty()) return text;
+        Append(text, kReplacement);
+        bytes.remove_prefix(Decode(bytes).length);
+        valid = ValidPrefix(bytes);
+    }
 }
 
 std::u16string ToUtf16(std::string_view text) {

@@ -21,6 +21,9 @@ struct Step {
 
 // Decodes the sequence at the start of `text`, which must not be empty.
 Step Decode(std::string_view text);
+// The length of the longest well-formed start of `bytes`: where Decode would first report a
+// malformed sequence, or the whole size. ASCII is skipped a word or more at a time.
+size_t ValidPrefix(std::string_view bytes);
 // `bytes` with every malformed sequence replaced by U+FFFD.
 std::string Sanitize(std::string_view bytes);
 // `text` in UTF-16; malformed sequences become U+FFFD.

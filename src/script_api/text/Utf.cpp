@@ -20,16 +20,6 @@ uint32_t readUnit(std::string_view bytes, size_t at, size_t width, bool bigEndia
 
 }  // namespace
 
-std::u32string Utf::decode8(std::string_view bytes) {
-    std::u32string points;
-    while (!bytes.empty()) {
-        const core::utf8::Step step = core::utf8::Decode(bytes);
-        points += step.code;
-        bytes.remove_prefix(step.length);
-    }
-    return points;
-}
-
 std::string Utf::encode8(std::u32string_view points) {
     std::string bytes;
     for (char32_t c : points) core::utf8::Append(bytes, c);

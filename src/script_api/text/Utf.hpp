@@ -16,9 +16,6 @@ public:
 
     Utf() = delete;
 
-    // Code points of UTF-8 bytes by core::utf8; every malformed sequence (its longest well-formed
-    // prefix, at least one byte) becomes one kReplacement.
-    static std::u32string decode8(std::string_view bytes);
     // UTF-8 of code points; a surrogate or a value above U+10FFFF is written as kReplacement.
     static std::string encode8(std::u32string_view points);
     // Code points of UTF-16 units (little- or big-endian bytes); a lone surrogate or a trailing odd

@@ -1,46 +1,31 @@
-// UtilDigest: MD5 digests through OpenSSL's EVP interface.
-#include <openssl/evp.h>
-
+// UtilDigest: MD5 digests of texts and files as lower- or upper-case hexadecimal.
 #include <fstream>
-#include <memory>
 
 #include "platform/core/Exception.hpp"
+#include "platform/native/common/Md5Digest.hpp"
 #include "shell/util/Util.hpp"
 
 namespace tarvix::shell {
 
 namespace {
 
-struct DigestContext {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
+using native::Md5Digest;
 
-    DigestContext() {
-        if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
-            throw core::Exception(core::ExceptionKind::InvalidOperation, "MD5 is not available");
-    }
-    void add(const void* data, size_t size) {
-        if (EVP_DigestUpdate(context.get(), data, size) != 1)
-            throw core::Exception(core::ExceptionKind::InvalidOperation, "MD5 update failed");
-    }
-    std::string hex(bool upper) {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int size = 0;
-        if (EVP_DigestFinal_ex(context.get(), digest, &size) != 1)
-            throw core::Exception(core::ExceptionKind::InvalidOperation, "MD5 final failed");
-        const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-        std::string text;
-        for (unsigned int i = 0; i < size; ++i) {
-            text += digits[digest[i] >> 4];
-            text += digits[digest[i] & 15];
-        }
-        return text;
-    }
-};
+void check(bool done, const char* step) {
+    if (!done) throw core::Exception(core::ExceptionKind::InvalidOperation, std::string("MD5 ") + step);
+}
+
+std::string hexOf(Md5Digest& md5, bool upper) {
+    Md5Digest::Hex hex;
+    check(md5.finish(hex, upper), "final failed");
+    return {hex.data(), hex.size()};
+}
 
 std::string digestOf(std::string_view bytes, bool upper) {
-    DigestContext md5;
-    md5.add(bytes.data(), bytes.size());
-    return md5.hex(upper);
+    Md5Digest md5;
+    check(md5.started(), "is not available");
+    check(md5.add(bytes.data(), bytes.size()), "update failed");
+    return hexOf(md5, upper);
 }
 
 bool isWhiteSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -53,12 +38,13 @@ std::string Util::md5file(const std::string& file) {
     try {
         std::ifstream in(file, std::ios::binary);
         if (!in) throw core::Exception("FileNotFoundException", "Could not find file '" + file + "'.");
-        DigestContext md5;
+        Md5Digest md5;
+        check(md5.started(), "is not available");
         char buffer[1 << 14];
         while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-            md5.add(buffer, static_cast<size_t>(in.gcount()));
+            check(md5.add(buffer, static_cast<size_t>(in.gcount())), "update failed");
         if (in.bad()) throw core::Exception("IOException", "read error in '" + file + "'");
-        return md5.hex(false);
+        return hexOf(md5, false);
     } catch (const core::Exception& failure) {
         throw core::Exception(core::ExceptionKind::Other, "md5file() fail, error:" + failure.Message());
     }

@@ -1,6 +1,7 @@
 // CsvParser: one pass over the table text, cells straight into typed column storage.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -13,24 +14,6 @@
 namespace tarvix::native::detail {
 
 namespace {
-
-// Runs of ASCII are skipped eight bytes at a time; everything else goes through the one decoder.
-bool ValidUtf8(std::string_view s) {
-    while (!s.empty()) {
-        if (s.size() >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, s.data(), 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                s.remove_prefix(8);
-                continue;
-            }
-        }
-        const core::utf8::Step step = core::utf8::Decode(s);
-        if (!step.valid) return false;
-        s.remove_prefix(step.length);
-    }
-    return true;
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -89,12 +72,30 @@ bool ParseBoolean(std::string_view s, std::int8_t& value) {
     return ParseNumber(s, value);
 }
 
+[[gnu::noinline]] void GrowRaw(CsvNativeColumn& col) {
+    col.raw.resize(std::max<std::size_t>(64, col.raw.size() * 2));
+}
+
 // Appends one cell's bytes; the store grows by doubling and is cut to size when the parse ends.
 template <class T>
 void PushRaw(CsvNativeColumn& col, T value) {
-    if (col.rawUsed + sizeof(T) > col.raw.size()) col.raw.resize(std::max<std::size_t>(64, col.raw.size() * 2));
+    if (col.rawUsed + sizeof(T) > col.raw.size()) [[unlikely]]
+        GrowRaw(col);
     std::memcpy(col.raw.data() + col.rawUsed, &value, sizeof(T));
     col.rawUsed += sizeof(T);
+}
+
+// Copies a String cell into the document's text store; an empty cell is held as null.
+void StoreText(CsvNativeDocument& doc, CsvNativeColumn& col, std::string_view cell) {
+    if (cell.empty()) {
+        col.texts.push_back(nullptr);
+        return;
+    }
+    char* stored = doc.textStore.get() + doc.textUsed;
+    std::memcpy(stored, cell.data(), cell.size());
+    stored[cell.size()] = '\0';
+    doc.textUsed += cell.size() + 1;
+    col.texts.push_back(stored);
 }
 
 template <class T>
@@ -132,13 +133,7 @@ bool AppendCell(CsvNativeDocument& doc, CsvNativeColumn& col, std::string_view c
             return true;
         }
         case kString:
-            if (cell.empty()) {
-                col.textOffsets.push_back(SIZE_MAX);
-            } else {
-                col.textOffsets.push_back(doc.textStore.size());
-                doc.textStore.append(cell);
-                doc.textStore.push_back('\0');
-            }
+            StoreText(doc, col, cell);
             return true;
         default:
             return true;  // an unknown type keeps no values
@@ -182,6 +177,43 @@ constexpr auto kEndsCell = [] {
     return ends;
 }();
 
+// Eight bytes of text at a time, the first in the lowest byte of the word.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr std::uint64_t Broadcast(unsigned char c) { return 0x0101010101010101ull * c; }
+
+// The high bit of the first zero byte of `word` (bits above it may be set as well).
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+    return (word - Broadcast(1)) & ~word & Broadcast(0x80);
+}
+
+// The number of decimal digits that start the word (0 to 8). A byte above '9' carries into the
+// next byte only, which lies after the first non-digit.
+unsigned LeadingDigits(std::uint64_t word) {
+    const std::uint64_t high = (word & Broadcast(0xF0)) ^ Broadcast(0x30);
+    const std::uint64_t low = ((word + Broadcast(0x06)) & Broadcast(0xF0)) ^ Broadcast(0x30);
+    const std::uint64_t other = high | low;
+    return other ? unsigned(std::countr_zero(other)) / 8 : 8;
+}
+
+// The value of the first `count` (1 to 8) digits of the word, combined in pairs, fours and eights.
+std::uint64_t DigitsValue(std::uint64_t word, unsigned count) {
+    word = (word - Broadcast('0')) << (8 * (8 - count));  // leading zero digits in front
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFull;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFull;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFFull;
+}
+
+// The bytes of a short word as Load8 reads them.
+constexpr std::uint64_t WordOf(std::string_view text) {
+    std::uint64_t word = 0;
+    for (std::size_t i = text.size(); i-- > 0;) word = word << 8 | static_cast<unsigned char>(text[i]);
+    return word;
+}
+
+constexpr std::uint64_t kPow10[] = {1,      10,      100,      1000,      10000,
+                                    100000, 1000000, 10000000, 100000000, 1000000000};
+
 // Splits records and cells: commas between cells, CR LF, LF or CR between records, RFC 4180
 // quoting. Empty lines hold no record.
 class Scanner {
@@ -197,16 +229,19 @@ public:
     // Reads one cell into `cell` (valid until the next call); `last` tells whether it ended the
     // record. Returns kSuccess or kBadQuoting.
     int32_t Cell(std::string_view& cell, bool& last) {
-        const std::size_t size = text_.size();
-        if (pos_ < size && text_[pos_] == '"') {
-            if (int32_t code = Quoted(cell); code != kSuccess) return code;
-        } else {
-            const std::size_t start = pos_;
-            const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
-            while (pos_ < size && !kEndsCell[p[pos_]]) ++pos_;
-            cell = text_.substr(start, pos_ - start);
-        }
+        if (PlainText(cell, last)) return kSuccess;
+        if (int32_t code = Quoted(cell); code != kSuccess) return code;
         return EndCell(last);
+    }
+
+    // An unquoted cell, read in place; false (nothing consumed) for a quoted one.
+    bool PlainText(std::string_view& cell, bool& last) {
+        if (At(pos_) == '"') return false;
+        const std::size_t start = pos_;
+        pos_ = UnquotedEnd(pos_);
+        cell = text_.substr(start, pos_ - start);
+        EndCell(last);
+        return true;
     }
 
     std::size_t Position() const noexcept { return pos_; }
@@ -215,51 +250,103 @@ public:
     // A cell of an optional '-' and 1 to 18 digits, read in place; false (nothing consumed) for
     // any other cell.
     bool PlainInteger(std::int64_t& value, bool& last) {
-        const std::size_t size = text_.size();
-        std::size_t i = pos_;
-        const bool negative = i < size && text_[i] == '-';
-        if (negative) ++i;
-        const std::size_t digits = i;
-        std::int64_t n = 0;
-        for (unsigned d; i < size && i - digits < 19 && (d = unsigned(text_[i]) - '0') <= 9; ++i) {
-            if (i - digits == 18) return false;  // 19 digits or more: the general path checks the range
-            n = n * 10 + d;
-        }
-        if (i == digits || (i < size && !kEndsCell[static_cast<unsigned char>(text_[i])]))
-            return false;
-        pos_ = i;
-        value = negative ? -n : n;
+        const bool negative = At(pos_) == '-';
+        const std::size_t digits = pos_ + negative;
+        std::uint64_t n = 0;
+        const std::size_t count =
+            DigitRun(digits, 18, n);  // 19 digits or more: the general path checks the range
+        if (count == 0 || count > 18 || !EndsCell(digits + count)) return false;
+        pos_ = digits + count;
+        value = negative ? -std::int64_t(n) : std::int64_t(n);
         EndCell(last);
         return true;
     }
 
     // A cell of an optional '-', digits and an optional fraction whose digits fit a float exactly
-    // (at most 2^24 and 10 fraction digits), read in place and rounded once; false otherwise.
+    // (at most 2^24 and 9 digits in all), read in place and rounded once; false otherwise.
     bool PlainFloat(float& value, bool& last) {
-        static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-        const std::size_t size = text_.size();
-        std::size_t i = pos_;
-        const bool negative = i < size && text_[i] == '-';
-        if (negative) ++i;
-        std::uint64_t m = 0;
-        std::size_t digits = 0, fraction = 0;
-        for (unsigned d; i < size && (d = unsigned(text_[i]) - '0') <= 9 && digits < 9; ++i, ++digits) m = m * 10 + d;
-        if (i < size && text_[i] == '.') {
-            ++i;
-            for (unsigned d; i < size && (d = unsigned(text_[i]) - '0') <= 9 && digits < 9; ++i, ++digits, ++fraction)
-                m = m * 10 + d;
+        static constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+        constexpr std::size_t kDigits = 9;
+        const bool negative = At(pos_) == '-';
+        std::size_t i = pos_ + negative;
+        std::uint64_t whole = 0, fraction = 0;
+        const std::size_t wholeDigits = DigitRun(i, kDigits, whole);
+        if (wholeDigits > kDigits) return false;
+        i += wholeDigits;
+        std::size_t fractionDigits = 0;
+        if (At(i) == '.') {
+            fractionDigits = DigitRun(++i, kDigits - wholeDigits, fraction);
+            if (fractionDigits > kDigits - wholeDigits) return false;
+            i += fractionDigits;
         }
-        if (digits == 0 || m > (1u << 24) || fraction > 10 ||
-            (i < size && !kEndsCell[static_cast<unsigned char>(text_[i])]))
-            return false;
+        const std::uint64_t m = whole * kPow10[fractionDigits] + fraction;
+        if (wholeDigits + fractionDigits == 0 || m > (1u << 24) || !EndsCell(i)) return false;
         pos_ = i;
-        value = float(m) / kPow10[fraction];
+        value = float(m) / kPow10f[fractionDigits];
         if (negative) value = -value;
         EndCell(last);
         return true;
     }
 
+    // A cell of exactly "true" or "false", read in place; false (nothing consumed) otherwise.
+    bool PlainBoolean(std::int8_t& value, bool& last) {
+        const std::uint64_t word = Load8(pos_);
+        std::size_t length = 0;
+        static constexpr std::uint64_t kTrue = WordOf("true"), kFalse = WordOf("false");
+        if ((word & 0xFFFFFFFFull) == kTrue)
+            length = 4;
+        else if ((word & 0xFFFFFFFFFFull) == kFalse)
+            length = 5;
+        if (length == 0 || !EndsCell(pos_ + length)) return false;
+        value = length == 4;
+        pos_ += length;
+        EndCell(last);
+        return true;
+    }
+
 private:
+    // The byte at `at`, or zero at the end of the text.
+    char At(std::size_t at) const noexcept { return at < text_.size() ? text_[at] : '\0'; }
+
+    // Whether a cell ends at `at`: the end of the text, a comma or a line end.
+    bool EndsCell(std::size_t at) const noexcept {
+        return at >= text_.size() || kEndsCell[static_cast<unsigned char>(text_[at])];
+    }
+
+    // Eight bytes from `at` on, zero past the end of the text.
+    std::uint64_t Load8(std::size_t at) const noexcept {
+        std::uint64_t word = 0;
+        if (text_.size() - at >= 8)
+            std::memcpy(&word, text_.data() + at, 8);
+        else
+            std::memcpy(&word, text_.data() + at, text_.size() - at);
+        return word;
+    }
+
+    // The first comma or line end from `at` on, or the end of the text, eight bytes a step.
+    std::size_t UnquotedEnd(std::size_t at) const noexcept {
+        for (; at < text_.size(); at += 8) {
+            const std::uint64_t word = Load8(at);
+            const std::uint64_t ends = ZeroBytes(word ^ Broadcast(',')) | ZeroBytes(word ^ Broadcast('\n')) |
+                                       ZeroBytes(word ^ Broadcast('\r'));
+            if (ends) return at + unsigned(std::countr_zero(ends)) / 8;  // never in the zeros past the end
+        }
+        return text_.size();
+    }
+
+    // Reads the run of decimal digits at `at` into `value` and returns its length; a run longer
+    // than `limit` (at most 18) returns limit + 1 and leaves `value` unusable.
+    std::size_t DigitRun(std::size_t at, std::size_t limit, std::uint64_t& value) const noexcept {
+        value = 0;
+        for (std::size_t count = 0;; count += 8) {
+            const std::uint64_t word = Load8(at + count);
+            const unsigned digits = LeadingDigits(word);
+            if (count + digits > limit) return limit + 1;
+            if (digits > 0) value = value * kPow10[digits] + DigitsValue(word, digits);
+            if (digits < 8) return count + digits;
+        }
+    }
+
     int32_t Quoted(std::string_view& cell) {
         const std::size_t start = ++pos_;
         bool escaped = false;
@@ -312,39 +399,73 @@ bool PutInteger(CsvNativeColumn& col, std::int64_t n) {
     return true;
 }
 
-// Numeric cells in their plain form, read without the general path; false leaves the cell to it.
-bool FastCell(Scanner& scanner, CsvNativeColumn& col, bool& last) {
-    if (col.type == kFloat) {
-        float value;
-        if (!scanner.PlainFloat(value, last)) return false;
-        PushRaw(col, value);
-        return true;
-    }
-    if (col.type < kInt8 || col.type > kInt64) return false;
+// An integer cell in its plain form stored as T; false (nothing consumed) leaves it to the
+// general path, which also reports a value out of T's range.
+template <class T>
+bool FastInteger(Scanner& scanner, CsvNativeColumn& col, bool& last) {
     const std::size_t start = scanner.Position();
     const bool wasLast = last;
     std::int64_t n;
     if (!scanner.PlainInteger(n, last)) return false;
-    bool stored = false;
+    if (PutInteger<T>(col, n)) return true;
+    scanner.Rewind(start);
+    last = wasLast;
+    return false;
+}
+
+// Cells in their plain form, read without the general path; false leaves the cell to it.
+bool FastCell(Scanner& scanner, CsvNativeDocument& doc, CsvNativeColumn& col, bool& last) {
     switch (col.type) {
-        case kInt8: stored = PutInteger<std::int8_t>(col, n); break;
-        case kUInt8: stored = PutInteger<std::uint8_t>(col, n); break;
-        case kInt16: stored = PutInteger<std::int16_t>(col, n); break;
-        case kUInt16: stored = PutInteger<std::uint16_t>(col, n); break;
-        case kInt32: stored = PutInteger<std::int32_t>(col, n); break;
-        case kUInt32: stored = PutInteger<std::uint32_t>(col, n); break;
-        default: stored = PutInteger<std::int64_t>(col, n); break;
+        case kFloat: {
+            float value;
+            if (!scanner.PlainFloat(value, last)) return false;
+            PushRaw(col, value);
+            return true;
+        }
+        case kBoolean: {
+            std::int8_t value;
+            if (!scanner.PlainBoolean(value, last)) return false;
+            PushRaw(col, value);
+            return true;
+        }
+        case kString: {
+            std::string_view cell;
+            if (!scanner.PlainText(cell, last)) return false;
+            StoreText(doc, col, cell);
+            return true;
+        }
+        case kInt8:
+            return FastInteger<std::int8_t>(scanner, col, last);
+        case kUInt8:
+            return FastInteger<std::uint8_t>(scanner, col, last);
+        case kInt16:
+            return FastInteger<std::int16_t>(scanner, col, last);
+        case kUInt16:
+            return FastInteger<std::uint16_t>(scanner, col, last);
+        case kInt32:
+            return FastInteger<std::int32_t>(scanner, col, last);
+        case kUInt32:
+            return FastInteger<std::uint32_t>(scanner, col, last);
+        case kInt64:
+            return FastInteger<std::int64_t>(scanner, col, last);
+        default:
+            return false;
     }
-    if (!stored) {
-        scanner.Rewind(start);  // the general path reports the cell
-        last = wasLast;
+}
+
+// Sizes every column for `rows` cells at once, instead of growing it step by step.
+void ReserveRows(CsvNativeDocument& doc, std::size_t rows) {
+    for (CsvNativeColumn& col : doc.columns) {
+        if (col.type == kString)
+            col.texts.reserve(rows);
+        else if (const std::size_t bytes = rows * CellWidth(col.type); bytes > col.raw.size())
+            col.raw.resize(bytes);
     }
-    return stored;
 }
 
 int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    if (!ValidUtf8(text)) return kNotUtf8;
+    if (core::utf8::ValidPrefix(text) != text.size()) return kNotUtf8;
     Scanner scanner(text);
     std::string_view cell;
     bool last = false;
@@ -355,12 +476,15 @@ int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     } while (!last);
 
     const std::size_t columns = out.columns.size();
-    out.textStore.reserve(text.size());
+    // Each stored cell and its zero take no more bytes than the cell and the byte after it in the
+    // text (or the end of the text), so the store never grows.
+    out.textStore.reset(new char[text.size() + 1]);
     std::int64_t rows = 0;
     while (scanner.StartRecord()) {
+        const std::size_t rowStart = scanner.Position();
         std::size_t j = 0;
         do {
-            if (j < columns && FastCell(scanner, out.columns[j], last)) {
+            if (j < columns && FastCell(scanner, out, out.columns[j], last)) {
                 ++j;
                 continue;
             }
@@ -374,6 +498,8 @@ int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
         } while (!last);
         for (; j < columns; ++j) AppendCell(out, out.columns[j], {});
         if (++rows > INT32_MAX) return kBadCell;
+        // The first row's length tells about how many rows the rest of the text holds.
+        if (rows == 1) ReserveRows(out, (text.size() - rowStart) / (scanner.Position() - rowStart) + 1);
     }
 
     out.rowCount = int32_t(rows);
@@ -385,25 +511,13 @@ int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     return kSuccess;
 }
 
-// Text pointers are made once the store has its final place (a move may relocate short strings).
-void PointAtTexts(CsvNativeDocument& doc) {
-    for (CsvNativeColumn& col : doc.columns) {
-        if (col.type != kString) continue;
-        col.texts.reserve(col.textOffsets.size());
-        for (std::size_t offset : col.textOffsets)
-            col.texts.push_back(offset == SIZE_MAX ? nullptr : doc.textStore.data() + offset);
-        col.textOffsets = {};
-    }
-}
-
 }  // namespace
 
 int32_t LoadCsvTable(CsvNativeDocument& doc, std::string_view text) {
     CsvNativeDocument fresh;
     const int32_t code = ParseCsvTable(text, fresh);
     if (code != kSuccess) return code;
-    doc = std::move(fresh);
-    PointAtTexts(doc);
+    doc = std::move(fresh);  // the text store moves with its cells in place
     return code;
 }
 

@@ -239,3 +239,67 @@ TEST(CsvTablesTest, FloatCellsRoundLikeTheGeneralParser) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cells at the edges of the plain forms read in place agree with the general reading: each table
+// is one column of one type, its cells one a line, the last one ending the text.
+TEST(CsvTablesTest, PlainAndGeneralCellsReadAlike) {
+    struct TypedCase {
+        const char* header;
+        std::vector<std::string> cells;
+        std::vector<int64_t> values;  // booleans as 1 and 0
+    };
+    const std::vector<TypedCase> cases = {
+        {"b:bool",
+         {"true", "false", "TRUE", " false", "True ", "1", "0", "-0", "true"},
+         {1, 0, 1, 0, 1, 1, 0, 0, 1}},
+        {"n:i64",
+         {"12345678", "123456789", "1234567812345678", "12345678123456789", "123456781234567891",
+          "-1234567812345678", "0000000000000000007", "9223372036854775807", "+5", "-0", "7"},
+         {12345678, 123456789, 1234567812345678, 12345678123456789, 123456781234567891, -1234567812345678, 7,
+          INT64_MAX, 5, 0, 7}},
+        {"n:i8", {"-128", "127", "00000000000000000001", "-00000127"}, {-128, 127, 1, -127}},
+        {"n:u32", {"4294967295", " 12 ", "0"}, {4294967295LL, 12, 0}},
+    };
+    for (const TypedCase& c : cases) {
+        std::string text = std::string(c.header) + "\n";
+        for (std::size_t i = 0; i < c.cells.size(); ++i)
+            text += c.cells[i] + (i + 1 < c.cells.size() ? "\n" : "");
+        Doc doc = Load(text);
+        CsvNativeColumn* col = CSVD_GetColumnByIndex(doc.get(), 0);
+        ASSERT_EQ(CSVC_GetRowCount(col), int32_t(c.values.size())) << c.header;
+        for (std::size_t row = 0; row < c.values.size(); ++row) {
+            CsvNativeData data{};
+            ASSERT_TRUE(CSVC_GetValue(col, &data, int32_t(row)));
+            const int32_t type = CSVC_GetType(col);
+            const int64_t got = type == 7 ? data.i64 : type == 6 ? int64_t(data.u32) : int64_t(data.i8);
+            EXPECT_EQ(got, c.values[row]) << c.header << " row " << row;
+        }
+    }
+    for (const char* bad : {"b:bool\ntru", "b:bool\ntruex", "b:bool\nfalse0", "n:i64\n9223372036854775808",
+                            "n:i64\n12345678x", "n:i8\n128", "n:u8\n-1", "n:i32\n-"}) {
+        Doc doc(CSVD_Create());
+        EXPECT_EQ(CSVD_LoadFromString(doc.get(), bad), 0) << bad;
+    }
+    // Unquoted texts of every length around the eight-byte steps, in the middle and at the end.
+    std::string text = "t,n:i32\n";
+    std::vector<std::string> texts;
+    for (std::size_t length = 1; length <= 18; ++length) {
+        texts.push_back(std::string(length, char('a' + length)));
+        text += texts.back() + "," + std::to_string(length) + (length % 2 ? "\r\n" : "\n");
+    }
+    text += "\"q,\"\"x\"\"\",19\nend";
+    Doc doc = Load(text);
+    ASSERT_EQ(CSVD_GetRowCount(doc.get()), 20);
+    for (std::size_t row = 0; row < texts.size(); ++row)
+        EXPECT_EQ(Text(CSVD_GetColumnByIndex(doc.get(), 0), int32_t(row)), texts[row]);
+    EXPECT_EQ(Text(CSVD_GetColumnByIndex(doc.get(), 0), 18), "q,\"x\"");
+    EXPECT_EQ(Text(CSVD_GetColumnByIndex(doc.get(), 0), 19), "end");
+    int32_t numbers[20];
+    ASSERT_EQ(CSVC_GetValuesI32(CSVD_GetColumnByIndex(doc.get(), 1), numbers, 0, 20), 20);
+    EXPECT_EQ(numbers[17], 18);
+    EXPECT_EQ(numbers[19], 0);
+}
+
+}  // namespace

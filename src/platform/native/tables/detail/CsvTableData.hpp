@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,18 +40,18 @@ enum CsvCode : int32_t {
 struct CsvNativeColumn {
     std::string name;                      // header name without type and comment marks
     int32_t type = tarvix::native::detail::kString;
-    bool commented = false;                // the header marked it with '#'
-    int32_t rowCount = 0;                  // cells held
-    std::vector<std::uint8_t> raw;         // numeric cells, CellWidth(type) bytes each
-    std::size_t rawUsed = 0;               // bytes of `raw` in use while parsing
-    std::vector<std::size_t> textOffsets;  // String cells: offset into the document's text store
-    std::vector<const char*> texts;        // String cells as pointers, null for an empty cell
+    bool commented = false;          // the header marked it with '#'
+    int32_t rowCount = 0;            // cells held
+    std::vector<std::uint8_t> raw;   // numeric cells, CellWidth(type) bytes each
+    std::size_t rawUsed = 0;         // bytes of `raw` in use while parsing
+    std::vector<const char*> texts;  // String cells in the document's text store, null for an empty cell
 };
 
 struct CsvNativeDocument {
     std::vector<CsvNativeColumn> columns;  // file order
     int32_t rowCount = 0;                  // data rows
-    std::string textStore;                 // every non-empty String cell, zero-terminated
+    std::unique_ptr<char[]> textStore;     // every non-empty String cell, zero-terminated; never moves
+    std::size_t textUsed = 0;              // bytes of `textStore` written
 };
 
 namespace tarvix::native::detail {
