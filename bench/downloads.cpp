@@ -1,5 +1,6 @@
-// Downloads from the loopback resource server: the scheduler's ten downloaders beside curl's own
-// parallel transfer of the same URLs, and the loader's frame walk over many live operations.
+// Downloads from the loopback resource server: the scheduler's ten downloaders, each file recorded
+// in the cache index as the loader does and the run ending once the index is closed, beside curl's
+// own parallel transfer of the same URLs; and the loader's frame walk over many live operations.
 //
 // TARVIX_BENCH_SCALE (default 1) divides the file counts, for a quick run.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "ResourceServer.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "resources/cache/DiskInfo.hpp"
 #include "resources/download/Download.hpp"
 #include "resources/loader/ResourceLoaderManager.hpp"
 #include "resources/operations/BaseLoadOperation.hpp"
@@ -24,6 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tarvix;
+
+constexpr uint32_t kRecordedCrc = 0x1234ABCD;
 
 int Scale() {
     const char* text = std::getenv("TARVIX_BENCH_SCALE");
@@ -86,9 +90,15 @@ void RunScheduler(benchmark::State& state, const FileSet& files) {
         engine::FrameLoop::Reset(clock);
         fs::path out = FreshOutput("tarvix");
         size_t finished = 0;
+        resources::DiskInfo index;
+        if (!index.Setup((out / "DiskInfo").string())) state.SkipWithError("cannot open the index");
         resources::Download::instance()->Init(
-            Server().BaseUrl(), 10, 10, [&](const std::shared_ptr<resources::ReqInfo>&) { ++finished; }, 2,
-            out.string());
+            Server().BaseUrl(), 10, 10,
+            [&](const std::shared_ptr<resources::ReqInfo>& req) {
+                if (!req->isError) index.AddFile(req->saveName, kRecordedCrc);
+                ++finished;
+            },
+            2, out.string());
         state.ResumeTiming();
         for (const std::string& name : files.names) {
             resources::Download::instance()->addToLoadQueue(name, fs::path(name).filename().string(), 0,
@@ -99,6 +109,8 @@ void RunScheduler(benchmark::State& state, const FileSet& files) {
             clock->Advance(1.0 / 60);
             engine::FrameLoop::Step();
         }
+        // Done when every record is on storage.
+        index.Destory();
         state.PauseTiming();
         resources::Download::Dispose();
         engine::FrameLoop::Reset();

@@ -123,6 +123,32 @@ TEST(DiskInfoTest, DestoryWritesEveryQueuedUpdate) {
     EXPECT_EQ(FileText(path), expected);
 }
 
+TEST(DiskInfoTest, ClearsQueuedAmongOtherUpdatesAreToldOnceOnStorage) {
+    TempDir dir;
+    const std::string path = dir.file("DiskInfo");
+    {
+        DiskInfo index;
+        ASSERT_TRUE(index.Setup(path));
+        for (int i = 0; i < 4; ++i) index.AddFile("old" + std::to_string(i), std::uint32_t(10 + i));
+    }
+    WriteFileBytes(dir.file("old1"), "data beside the index");
+    DiskInfo index;
+    ASSERT_TRUE(index.Setup(path));
+    std::vector<std::shared_future<bool>> cleared;
+    std::string expectedTail;
+    for (int i = 0; i < 300; ++i) {
+        index.AddFile("n" + std::to_string(i), std::uint32_t(i + 1));
+        expectedTail += Record("n" + std::to_string(i), std::uint32_t(i + 1));
+        if (i % 100 == 0) cleared.push_back(index.ClearCRC("old" + std::to_string(i / 100)));
+    }
+    // Told last, so every update queued before it is on storage too.
+    cleared.push_back(index.ClearCRC("old3"));
+    for (std::shared_future<bool>& done : cleared) EXPECT_TRUE(done.get());
+    EXPECT_EQ(FileText(path),
+              Record("old0", 0) + Record("old1", 0) + Record("old2", 0) + Record("old3", 0) + expectedTail);
+    EXPECT_TRUE(index.ClearCRC("unknown").get());
+}
+
 TEST(DiskInfoTest, SecondWriterIsRefusedWhileOpen) {
     TempDir dir;
     const std::string path = dir.file("DiskInfo");

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +21,10 @@ namespace tarvix::resources {
 namespace {
 
 constexpr auto kWriterPoll = std::chrono::milliseconds(60);
+// Shortest time from the start of one batch to the next (unless the writer is stopping).
+constexpr auto kBatchInterval = std::chrono::milliseconds(100);
+// Most data files of one batch synced at the same time.
+constexpr std::size_t kParallelDataSyncs = 32;
 
 bool WriteAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
     while (size > 0) {
@@ -170,12 +176,17 @@ void DiskInfo::DiskFileWriteOPThreadProc() {
     std::unique_lock lock(m_ListLock);
     for (;;) {
         if (!m_DiskFileWriteOPList.empty()) {
-            DiskFileWriteOP op = std::move(m_DiskFileWriteOPList.front());
-            m_DiskFileWriteOPList.pop_front();
+            // Everything queued so far is one batch, written behind one index sync.
+            std::deque<DiskFileWriteOP> batch;
+            batch.swap(m_DiskFileWriteOPList);
             lock.unlock();
-            const bool ok = ExecDiskFileWriteOP(op);
-            if (op._written) op._written->set_value(ok);
+            const auto started = std::chrono::steady_clock::now();
+            ExecDiskFileWriteOPs(batch);
             lock.lock();
+            // Updates gather until the interval is over: every batch forces the file system's
+            // journal to storage, which stalls the downloads writing beside it.
+            m_ListChanged.wait_until(lock, started + kBatchInterval,
+                                     [this] { return m_bExitDiskFileWriteOPThread; });
             continue;
         }
         if (m_bExitDiskFileWriteOPThread) return;
@@ -191,22 +202,49 @@ void DiskInfo::SyncDataFile(const std::string& name) const {
     ::close(fd);
 }
 
-bool DiskInfo::ExecDiskFileWriteOP(const DiskFileWriteOP& op) {
-    SyncDataFile(op._name);
+void DiskInfo::SyncDataFiles(const std::deque<DiskFileWriteOP>& batch) const {
+    // Syncs running side by side share the storage's flushes, which dominate their cost.
+    std::atomic<std::size_t> next{0};
+    auto syncSome = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < batch.size();) SyncDataFile(batch[k]._name);
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t helperCount = std::min(batch.size(), kParallelDataSyncs) - 1;
+    try {
+        for (std::size_t i = 0; i < helperCount; ++i) helpers.emplace_back(syncSome);
+    } catch (const std::system_error&) {
+        // Fewer helpers only make the batch slower: this thread syncs whatever is left.
+    }
+    syncSome();
+    for (std::thread& helper : helpers) helper.join();
+}
+
+bool DiskInfo::WriteRecord(const DiskFileWriteOP& op) {
     const off_t at = off_t(op._fileIndex) * off_t(FileInfoSize);
-    bool ok;
     if (op._opType == OPType::AddFileInfo) {
         const auto record = EncodeDiskRecord(op._name, op._crc32);
-        ok = WriteAt(m_FS, record.data(), record.size(), at);
-    } else {
-        std::uint8_t crc[4];
-        WriteU32LE(crc, op._crc32);
-        ok = WriteAt(m_FS, crc, 4, at + 4);
+        return WriteAt(m_FS, record.data(), record.size(), at);
     }
-    if (ok && ::fdatasync(m_FS) == 0) return true;
-    engine::EngineLog::LogError("DiskInfo: cannot write record " + std::to_string(op._fileIndex) + " : " +
-                                std::strerror(errno));
-    return false;
+    std::uint8_t crc[4];
+    WriteU32LE(crc, op._crc32);
+    return WriteAt(m_FS, crc, 4, at + 4);
+}
+
+void DiskInfo::ExecDiskFileWriteOPs(std::deque<DiskFileWriteOP>& batch) {
+    // Every file the batch names is on storage before any of its records is written.
+    SyncDataFiles(batch);
+    std::vector<int> errors;  // errno of each record's write, 0 when written
+    errors.reserve(batch.size());
+    for (const DiskFileWriteOP& op : batch) errors.push_back(WriteRecord(op) ? 0 : errno);
+    const int syncError = ::fdatasync(m_FS) == 0 ? 0 : errno;
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+        const int error = errors[k] != 0 ? errors[k] : syncError;
+        if (error != 0) {
+            engine::EngineLog::LogError("DiskInfo: cannot write record " +
+                                        std::to_string(batch[k]._fileIndex) + " : " + std::strerror(error));
+        }
+        if (batch[k]._written) batch[k]._written->set_value(error == 0);
+    }
 }
 
 void DiskInfo::Destory() {

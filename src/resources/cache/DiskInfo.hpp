@@ -1,11 +1,12 @@
 // DiskInfo: index of the resource files a store holds, 40-byte records of magic, CRC and name.
 //
 // The writable cache index keeps the file open under an exclusive lock and hands every update to
-// a writer thread of its own, so the calling thread never waits for storage. Before a record is
-// written the writer forces the named file beside the index to storage (when it exists), and it
-// syncs the index after each record, so a record never outlives the data it describes. Reading
-// stops at the first record with a bad magic; a writable index is truncated there, so records
-// past it never come back. HasFile, GetCRC and AddFile belong to one thread (the main thread).
+// a writer thread of its own, so the calling thread never waits for storage. The writer takes
+// every update queued so far as one batch, at most one batch every 100 ms: it forces the files the batch
+// names beside the index to storage (those that exist, side by side), then writes the batch's records and
+// syncs the index once, so a record never outlives the data it describes. Reading stops at the first record
+// with a bad magic; a writable index is truncated there, so records past it never come back. HasFile, GetCRC
+// and AddFile belong to one thread (the main thread).
 #pragma once
 
 #include <condition_variable>
@@ -79,8 +80,11 @@ private:
     std::size_t ReadRecords(std::span<const std::uint8_t> bytes);
     void Queue(DiskFileWriteOP op);
     void DiskFileWriteOPThreadProc();
-    bool ExecDiskFileWriteOP(const DiskFileWriteOP& op);
+    // Syncs the batch's data files, writes its records, syncs the index once, then tells the waiters.
+    void ExecDiskFileWriteOPs(std::deque<DiskFileWriteOP>& batch);
+    void SyncDataFiles(const std::deque<DiskFileWriteOP>& batch) const;
     void SyncDataFile(const std::string& name) const;
+    bool WriteRecord(const DiskFileWriteOP& op);
 
     bool m_IsReadOnly = true;                           // until a writable file is opened
     int m_FS = -1;                                      // open index file descriptor
