@@ -2,6 +2,7 @@
 #include "ui/UiLayer.hpp"
 
 #include "ui/components/UiComponents.hpp"
+#include "ui/sprite/SpriteScripting.hpp"
 #include "ui/tween/TweenScripting.hpp"
 
 namespace tarvix::ui {
@@ -9,6 +10,7 @@ namespace tarvix::ui {
 void Register() {
     RegisterTweenScripting();
     RegisterComponents();
+    RegisterSpriteScripting();
 }
 
 // The tween facade keeps no state of its own (its tweens belong to the tween runner, which the

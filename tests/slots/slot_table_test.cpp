@@ -54,6 +54,7 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
           "PointerExitEventTriggerListener", "DeselectEventTriggerListener",
           "PointUpAndDownAndClickTriggerListener"}},
         {"tween facade", &ui::Register, {"TweenUtil"}},
+        {"sprite animation", &ui::Register, {"UISpriteAnimation"}},
     };
     return rows;
 }
