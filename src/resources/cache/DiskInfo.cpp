@@ -19,6 +19,8 @@ namespace tarvix::resources {
 namespace {
 
 constexpr auto kWriterPoll = std::chrono::milliseconds(60);
+// The new index file that Compact writes beside the index before it takes the index's name.
+constexpr const char* kCompactSuffix = ".compact";
 
 bool WriteAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
     while (size > 0) {
@@ -90,7 +92,9 @@ bool DiskInfo::Setup(const std::string& path) {
         infos.clear();
         return fail(std::strerror(err));
     }
+    ::unlink((path + kCompactSuffix).c_str());  // left by a run that stopped mid-compaction
     m_FS = fd;
+    m_Path = path;
     m_Dir = std::filesystem::path(path).parent_path().string();
     m_IsReadOnly = false;
     m_bExitDiskFileWriteOPThread = false;
@@ -108,6 +112,7 @@ bool DiskInfo::Setup(std::span<const std::uint8_t> bytes) {
 
 std::size_t DiskInfo::ReadRecords(std::span<const std::uint8_t> bytes) {
     infos.reserve(bytes.size() / FileInfoSize);
+    dirs.reserve(bytes.size() / FileInfoSize);
     std::size_t offset = 0;
     for (; bytes.size() - offset >= FileInfoSize; offset += FileInfoSize) {
         const std::uint8_t* r = bytes.data() + offset;
@@ -121,12 +126,12 @@ std::size_t DiskInfo::ReadRecords(std::span<const std::uint8_t> bytes) {
 }
 
 bool DiskInfo::HasFile(std::string_view name, std::uint32_t crcValue) const {
-    auto it = dirs.find(std::string(name));
+    auto it = dirs.find(name);
     return it != dirs.end() && infos[it->second].CRCValue == crcValue;
 }
 
 std::uint32_t DiskInfo::GetCRC(std::string_view name) const {
-    auto it = dirs.find(std::string(name));
+    auto it = dirs.find(name);
     return it == dirs.end() ? 0 : infos[it->second].CRCValue;
 }
 
@@ -136,16 +141,16 @@ bool DiskInfo::AddFile(std::string_view name, std::uint32_t crcValue) {
     const std::size_t k = it->second;
     if (added) {
         infos.push_back({std::string(name), crcValue});
-        Queue({OPType::AddFileInfo, std::int32_t(k), crcValue, std::string(name), nullptr});
+        Queue({OPType::AddFileInfo, std::int32_t(k), crcValue, std::string(name), nullptr, {}});
     } else {
         infos[k].CRCValue = crcValue;
-        Queue({OPType::ChangeCRC, std::int32_t(k), crcValue, std::string(name), nullptr});
+        Queue({OPType::ChangeCRC, std::int32_t(k), crcValue, std::string(name), nullptr, {}});
     }
     return true;
 }
 
 std::shared_future<bool> DiskInfo::ClearCRC(std::string_view name) {
-    auto it = dirs.find(std::string(name));
+    auto it = dirs.find(name);
     if (m_IsReadOnly || it == dirs.end() || infos[it->second].CRCValue == 0) {
         std::promise<bool> nothingNamed;
         nothingNamed.set_value(true);
@@ -154,8 +159,35 @@ std::shared_future<bool> DiskInfo::ClearCRC(std::string_view name) {
     infos[it->second].CRCValue = 0;
     auto written = std::make_unique<std::promise<bool>>();
     std::shared_future<bool> result = written->get_future().share();
-    Queue({OPType::ChangeCRC, std::int32_t(it->second), 0, std::string(name), std::move(written)});
+    Queue({OPType::ChangeCRC, std::int32_t(it->second), 0, std::string(name), std::move(written), {}});
     return result;
+}
+
+std::size_t DiskInfo::Compact(const std::function<bool(std::string_view)>& keep) {
+    if (m_IsReadOnly) return 0;
+    std::vector<bool> kept(infos.size());
+    std::size_t keptCount = 0;
+    for (std::size_t k = 0; k < infos.size(); ++k) {
+        kept[k] = dirs.at(infos[k].Name) == k && keep(infos[k].Name);
+        keptCount += kept[k];
+    }
+    const std::size_t dropped = infos.size() - keptCount;
+    if (dropped == 0) return 0;
+    std::vector<FileInfo> rest;
+    rest.reserve(keptCount);
+    std::vector<std::uint8_t> image;
+    image.reserve(keptCount * FileInfoSize);
+    dirs.clear();
+    for (std::size_t k = 0; k < infos.size(); ++k) {
+        if (!kept[k]) continue;
+        const auto record = EncodeDiskRecord(infos[k].Name, infos[k].CRCValue);
+        image.insert(image.end(), record.begin(), record.end());
+        dirs[infos[k].Name] = rest.size();
+        rest.push_back(std::move(infos[k]));
+    }
+    infos = std::move(rest);
+    Queue({OPType::Rewrite, 0, 0, {}, nullptr, std::move(image)});
+    return dropped;
 }
 
 void DiskInfo::Queue(DiskFileWriteOP op) {
@@ -191,7 +223,33 @@ void DiskInfo::SyncDataFile(const std::string& name) const {
     ::close(fd);
 }
 
+// Writes `image` to a new file, forces it to storage and renames it over the index, which then
+// names either the old records or all of the new ones. When the new file cannot be made, the
+// image is written over the index in place, so that the record positions stay those of memory.
+bool DiskInfo::RewriteIndex(const std::vector<std::uint8_t>& image) {
+    const std::string temp = m_Path + kCompactSuffix;
+    int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && WriteAt(fd, image.data(), image.size(), 0) &&
+        ::fsync(fd) == 0 && ::rename(temp.c_str(), m_Path.c_str()) == 0) {
+        SyncDataFile(".");  // the directory entry of the renamed file
+        ::close(m_FS);
+        m_FS = fd;
+        return true;
+    }
+    engine::EngineLog::LogError("DiskInfo: cannot write " + temp + " : " + std::strerror(errno));
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+    }
+    return WriteAt(m_FS, image.data(), image.size(), 0) && ::ftruncate(m_FS, off_t(image.size())) == 0;
+}
+
 bool DiskInfo::ExecDiskFileWriteOP(const DiskFileWriteOP& op) {
+    if (op._opType == OPType::Rewrite) {
+        if (RewriteIndex(op._image) && ::fdatasync(m_FS) == 0) return true;
+        engine::EngineLog::LogError("DiskInfo: cannot rewrite " + m_Path + " : " + std::strerror(errno));
+        return false;
+    }
     SyncDataFile(op._name);
     const off_t at = off_t(op._fileIndex) * off_t(FileInfoSize);
     bool ok;

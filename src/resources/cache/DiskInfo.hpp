@@ -5,12 +5,15 @@
 // written the writer forces the named file beside the index to storage (when it exists), and it
 // syncs the index after each record, so a record never outlives the data it describes. Reading
 // stops at the first record with a bad magic; a writable index is truncated there, so records
-// past it never come back. HasFile, GetCRC and AddFile belong to one thread (the main thread).
+// past it never come back. Compact drops the records that are no longer wanted by writing the
+// kept records to a new file that replaces the index whole, so a crash leaves either file.
+// HasFile, GetCRC, AddFile and Compact belong to one thread (the main thread).
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -56,6 +59,10 @@ public:
     // turns true once the record is on storage (false when it could not be written); it is ready
     // at once when no record names a version of `name`.
     std::shared_future<bool> ClearCRC(std::string_view name);
+    // Drops the records whose name `keep` refuses (and records that a later one of the same name
+    // replaced) and has the writer replace the index file with the rest; returns the number
+    // dropped. Nothing happens for a read-only index or when every record is kept.
+    std::size_t Compact(const std::function<bool(std::string_view)>& keep);
     // Writes every queued update, syncs and closes the file, and stops the writer. Idempotent.
     void Destory();  // name kept for compatibility
 
@@ -66,13 +73,14 @@ public:
     static bool CheckCreateFilePathDirectory(const std::string& filePath);
 
 private:
-    enum class OPType { ChangeCRC = 1, AddFileInfo = 2 };
+    enum class OPType { ChangeCRC = 1, AddFileInfo = 2, Rewrite = 3 };
     struct DiskFileWriteOP {
         OPType _opType;
         std::int32_t _fileIndex;                       // record position
         std::uint32_t _crc32;                          // the record's CRC
         std::string _name;                             // the record's name, as queued
         std::unique_ptr<std::promise<bool>> _written;  // told when on storage, or null
+        std::vector<std::uint8_t> _image;              // the whole index, for Rewrite
     };
 
     // Reads whole records from `bytes`; returns the byte length of the valid records.
@@ -81,17 +89,26 @@ private:
     void DiskFileWriteOPThreadProc();
     bool ExecDiskFileWriteOP(const DiskFileWriteOP& op);
     void SyncDataFile(const std::string& name) const;
+    bool RewriteIndex(const std::vector<std::uint8_t>& image);
 
     bool m_IsReadOnly = true;                           // until a writable file is opened
     int m_FS = -1;                                      // open index file descriptor
+    std::string m_Path;                                 // the index file
     std::string m_Dir;                                  // directory of the index file
     std::thread m_FileWriteOPThread;                    // the writer (writable index only)
     std::deque<DiskFileWriteOP> m_DiskFileWriteOPList;  // pending writes, FIFO
     std::mutex m_ListLock;                              // guards the list and the stop flag
     std::condition_variable m_ListChanged;              // wakes the writer
     bool m_bExitDiskFileWriteOPThread = false;          // stop request
-    std::unordered_map<std::string, std::size_t> dirs;  // name -> record position
-    std::vector<FileInfo> infos;                        // records in file order
+    // Hashes names as views, so a lookup builds no string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> dirs;  // name -> record position
+    std::vector<FileInfo> infos;                                                   // records in file order
 };
 
 }  // namespace tarvix::resources

@@ -1,12 +1,17 @@
 #include "resources/loader/ResourceLoaderManager.hpp"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/engine/EngineLog.hpp"
 #include "platform/native/common/Easy.hpp"
+#include "resources/common/LittleEndian.hpp"
 #include "resources/loader/GameDefines.hpp"
 #include "resources/loader/OperationPools.hpp"
 #include "resources/operations/DiskLoadOperations.hpp"
@@ -56,6 +61,35 @@ std::string Hex(uint32_t value) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%x", value);
     return buffer;
+}
+
+// Calls `found` with the name of every entry of `dir` that is a regular file or a link to one; an
+// entry whose type cannot be read is passed with the error. False, with `error`, when `dir` cannot
+// be listed.
+template <typename Found>
+bool ForEachRegularFile(const std::string& dir, Found&& found, std::error_code& error) {
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    const int dirFd = ::dirfd(listing);
+    for (errno = 0; const dirent* entry = ::readdir(listing); errno = 0) {
+        std::error_code typeError;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            if (::fstatat(dirFd, entry->d_name, &info, 0) == 0)
+                regular = S_ISREG(info.st_mode);
+            else if (errno != ENOENT)
+                typeError.assign(errno, std::generic_category());
+        }
+        if (regular || typeError) found(std::string_view(entry->d_name), typeError);
+    }
+    const int listErrno = errno;
+    ::closedir(listing);
+    if (listErrno) error.assign(listErrno, std::generic_category());
+    return !listErrno;
 }
 
 }  // namespace
@@ -110,13 +144,24 @@ void RLM::startFillFileExistInfo() {
     m_fileExistThread =
         std::thread([snapshot = m_VersionInfo->CopyInfos(), dir = _realCacheDataPath]() mutable {
             auto start = std::chrono::steady_clock::now();
-            for (const auto& [name, info] : snapshot) {
-                std::error_code ec;
-                bool exists =
-                    std::filesystem::is_regular_file(std::filesystem::path(dir) / std::string(name), ec);
-                if (ec && ec != std::errc::no_such_file_or_directory) Log(LogType::Error, ec.message());
-                std::lock_guard lock(m_fileExistLock);
-                m_fileExistMap.try_emplace(std::string(name), exists);
+            // One listing of the cache directory answers for every name; when it cannot be read,
+            // the names stay out of the map and are tested one by one when asked for.
+            std::vector<std::string_view> present;
+            auto found = [&](std::string_view name, const std::error_code& typeError) {
+                if (typeError)
+                    Log(LogType::Error, typeError.message());
+                else if (auto it = snapshot.find(name); it != snapshot.end())
+                    present.push_back(it->first);
+            };
+            std::error_code listError;
+            if (ForEachRegularFile(dir, found, listError)) {
+                StoreExistence(present, true);
+                std::vector<std::string_view> all;
+                all.reserve(snapshot.size());
+                for (const auto& entry : snapshot) all.push_back(entry.first);
+                StoreExistence(all, false);
+            } else {
+                Log(LogType::Error, listError.message());
             }
             snapshot.clear();
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -126,6 +171,17 @@ void RLM::startFillFileExistInfo() {
             std::lock_guard lock(m_fileExistLock);
             _fillingFileExist = false;
         });
+}
+
+// Stores `exists` for each name not in the existence map yet, in batches, so the main thread never
+// waits long for the lock.
+void RLM::StoreExistence(const std::vector<std::string_view>& names, bool exists) {
+    constexpr size_t kBatch = 1024;
+    for (size_t at = 0; at < names.size(); at += kBatch) {
+        std::lock_guard lock(m_fileExistLock);
+        for (size_t i = at; i < std::min(names.size(), at + kBatch); ++i)
+            m_fileExistMap.try_emplace(std::string(names[i]), exists);
+    }
 }
 
 void RLM::addDiskInfo(const std::string& md5Name, uint32_t crc) {
@@ -597,13 +653,19 @@ void RLM::OnLoadVersionInfo() {
     // A failed parse leaves the manifest empty, so that the retry starts clean.
     auto parsed = std::make_unique<VersionInfo>();
     try {
-        parsed->Setup(*data);
+        parsed->Setup(std::move(*data));
     } catch (const std::exception& e) {
         Log(LogType::Error, std::string("deco version failed! ") + e.what());
         m_VersionInfo = std::make_unique<VersionInfo>();
         return;
     }
     m_VersionInfo = std::move(parsed);
+    // Records of names that the manifest no longer lists would be read again at every start. An
+    // empty manifest drops nothing.
+    if (m_DiskInfo && m_VersionInfo->Count() > 0)
+        m_DiskInfo->Compact([](std::string_view name) {
+            return !IsMd5Name(name) || m_VersionInfo->GetResourceInfo(name) != nullptr;
+        });
     startFillFileExistInfo();
 }
 

@@ -149,6 +149,7 @@ private:
     static void addDiskInfo(const std::string& md5Name, uint32_t crc);
     static bool checkDiskFileExist(const std::string& md5Name);
     static void startFillFileExistInfo();
+    static void StoreExistence(const std::vector<std::string_view>& names, bool exists);
     static bool SinglePreload(const std::string& md5Name, const std::string& resName,
                               const core::Ref<DownloadNotify>& notify);
     static void addWatchDownloadedFile(const std::string& md5Name, int64_t size);

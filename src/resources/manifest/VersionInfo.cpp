@@ -1,10 +1,11 @@
 // VersionInfo: manifest parsing into a fresh record table, swapped in only when the parse succeeds.
 #include "resources/manifest/VersionInfo.hpp"
 
+#include <cstring>
+#include <functional>
+
 #include "platform/core/Exception.hpp"
 #include "resources/common/LittleEndian.hpp"
-
-#include <functional>
 
 namespace tarvix::resources {
 
@@ -13,14 +14,20 @@ namespace {
 using core::Exception;
 using core::ExceptionKind;
 
-std::size_t NameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+std::uint64_t Mix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
 
-// The slot holding `name`, or the free slot where it belongs.
-std::size_t SlotOf(const std::vector<const ResourceInfo*>& slots, std::string_view name) {
-    const std::size_t mask = slots.size() - 1;
-    std::size_t i = NameHash(name) & mask;
-    while (slots[i] && slots[i]->Name != name) i = (i + 1) & mask;
-    return i;
+// Every record name has 32 bytes; other lengths only come from lookups of unknown names.
+std::uint64_t NameHash(std::string_view name) {
+    if (name.size() != VersionInfo::NameSize) return Mix(std::hash<std::string_view>{}(name));
+    std::uint64_t w[4];
+    std::memcpy(w, name.data(), sizeof w);
+    return Mix(w[0] * 0x9e3779b97f4a7c15ull ^ (w[1] + 0xc2b2ae3d27d4eb4full) * 0x165667b19e3779f9ull ^
+               (w[2] ^ w[3] * 0x27d4eb2f165667c5ull) * 0x85ebca77c2b2ae63ull);
 }
 
 [[noreturn]] void Truncated(std::size_t need, std::size_t have) {
@@ -30,7 +37,21 @@ std::size_t SlotOf(const std::vector<const ResourceInfo*>& slots, std::string_vi
 
 }  // namespace
 
+std::size_t VersionInfo::SlotOf(const std::vector<Slot>& slots, const std::vector<ResourceInfo>& records,
+                                std::string_view name, std::uint64_t hash) {
+    const std::size_t mask = slots.size() - 1;
+    const std::uint32_t high = std::uint32_t(hash >> 32);
+    std::size_t i = hash & mask;
+    while (slots[i].record && (slots[i].hash != high || records[slots[i].record - 1].Name != name))
+        i = (i + 1) & mask;
+    return i;
+}
+
 void VersionInfo::Setup(std::span<const std::uint8_t> data) {
+    Setup(std::vector<std::uint8_t>(data.begin(), data.end()));
+}
+
+void VersionInfo::Setup(std::vector<std::uint8_t>&& data) {
     if (data.size() < HeaderSize) Truncated(HeaderSize, data.size());
     const std::uint8_t* p = data.data();
     const std::uint32_t n = ReadU32LE(p + 4);
@@ -39,54 +60,59 @@ void VersionInfo::Setup(std::span<const std::uint8_t> data) {
     const std::size_t tableEnd = HeaderSize + std::size_t(n) * RecordSize;
     if (data.size() < tableEnd) Truncated(tableEnd, data.size());
 
-    auto table = std::make_shared<std::vector<ResourceInfo>>(n);
+    auto parsed = std::make_shared<Table>();
+    std::vector<ResourceInfo>& records = parsed->records;
+    records.resize(n);
     std::size_t capacity = 16;
     while (capacity < std::size_t(n) * 2) capacity *= 2;
-    std::vector<const ResourceInfo*> names(capacity, nullptr);
+    std::vector<Slot> slots(capacity);
     std::vector<const ResourceInfo*> bytesList, firstList;
-    std::size_t depWords = 0;
+    bytesList.reserve(std::min(b, n));
+    firstList.reserve(f > b ? std::min(f, n) - std::min(b, n) : 0);
+    const std::uint8_t* recordTable = p + HeaderSize;
+    const std::uint8_t* dep = recordTable + std::size_t(n) * RecordSize;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint8_t* r = p + HeaderSize + std::size_t(i) * RecordSize;
-        ResourceInfo& info = (*table)[i];
-        info.Name.assign(reinterpret_cast<const char*>(r), NameSize);
+        const std::uint8_t* r = recordTable + std::size_t(i) * RecordSize;
+        ResourceInfo& info = records[i];
+        info.Name = std::string_view(reinterpret_cast<const char*>(r), NameSize);
         if (!IsMd5Name(info.Name))
-            throw Exception(ExceptionKind::Format,
-                            "Manifest record " + std::to_string(i) + " has a name that is not 32 hexadecimal characters");
+            throw Exception(ExceptionKind::Format, "Manifest record " + std::to_string(i) +
+                                                       " has a name that is not 32 hexadecimal characters");
         info.CRCValue = ReadU32LE(r + 32);
         info.Size = ReadU32LE(r + 36);
         info.DepsCount = r[40];
-        depWords += info.DepsCount;
-        const std::size_t slot = SlotOf(names, info.Name);
-        if (names[slot])
-            throw Exception(ExceptionKind::Argument, "An item with the same key has already been added. Key: " + info.Name);
-        names[slot] = &info;
+        info.Deps = DependencyList(recordTable, dep, info.DepsCount);
+        dep += std::size_t(info.DepsCount) * 4;
+        const std::uint64_t hash = NameHash(info.Name);
+        const std::size_t slot = SlotOf(slots, records, info.Name, hash);
+        if (slots[slot].record)
+            throw Exception(ExceptionKind::Argument,
+                            "An item with the same key has already been added. Key: " + info.Name);
+        slots[slot] = {std::uint32_t(hash >> 32), i + 1};
         if (i < b)
             bytesList.push_back(&info);
         else if (i < f)
             firstList.push_back(&info);
     }
 
-    const std::size_t end = tableEnd + depWords * 4;
+    const std::size_t end = std::size_t(dep - p);
     if (data.size() < end) Truncated(end, data.size());
-    const std::uint8_t* dep = p + tableEnd;
-    for (ResourceInfo& info : *table) {
-        info.Deps.reserve(info.DepsCount);
-        for (std::uint8_t d = 0; d < info.DepsCount; ++d, dep += 4) {
-            const std::uint32_t index = ReadU32LE(dep);
-            if (index >= n) throw Exception(ExceptionKind::IndexOutOfRange, "Out of range");
-            info.Deps.push_back((*table)[index].Name);
-        }
-    }
+    for (const std::uint8_t* index = recordTable + std::size_t(n) * RecordSize; index < dep; index += 4)
+        if (ReadU32LE(index) >= n) throw Exception(ExceptionKind::IndexOutOfRange, "Out of range");
 
+    // The records point into the vector's buffer, which a move keeps.
+    parsed->bytes = std::move(data);
     firstLoad = std::move(firstList);
     bytesLoad = std::move(bytesList);
-    infos = std::move(names);
-    records = std::move(table);
+    infos = std::move(slots);
+    table = std::move(parsed);
     isLoaded = true;
 }
 
 const ResourceInfo* VersionInfo::GetResourceInfo(std::string_view md5Name) const {
-    return infos.empty() ? nullptr : infos[SlotOf(infos, md5Name)];
+    if (infos.empty()) return nullptr;
+    const Slot& slot = infos[SlotOf(infos, table->records, md5Name, NameHash(md5Name))];
+    return slot.record ? &table->records[slot.record - 1] : nullptr;
 }
 
 std::uint32_t VersionInfo::GetResourceCRC(std::string_view md5Name) const {
@@ -94,16 +120,17 @@ std::uint32_t VersionInfo::GetResourceCRC(std::string_view md5Name) const {
     return info ? info->CRCValue : 0;
 }
 
-const std::vector<std::string_view>* VersionInfo::GetAllDependencies(std::string_view md5Name) const {
+const DependencyList* VersionInfo::GetAllDependencies(std::string_view md5Name) const {
     const ResourceInfo* info = GetResourceInfo(md5Name);
     return info && info->DepsCount ? &info->Deps : nullptr;
 }
 
 VersionInfo::InfoMap VersionInfo::CopyInfos() const {
     InfoMap copy;
-    if (!records) return copy;
-    copy.reserve(records->size());
-    for (const ResourceInfo& info : *records) copy.emplace(info.Name, std::shared_ptr<const ResourceInfo>(records, &info));
+    if (!table) return copy;
+    copy.reserve(table->records.size());
+    for (const ResourceInfo& info : table->records)
+        copy.emplace(info.Name, std::shared_ptr<const ResourceInfo>(table, &info));
     return copy;
 }
 
