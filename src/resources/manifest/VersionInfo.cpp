@@ -1,6 +1,8 @@
 // VersionInfo: manifest parsing into a fresh record table, swapped in only when the parse succeeds.
 #include "resources/manifest/VersionInfo.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -13,6 +15,8 @@ namespace {
 
 using core::Exception;
 using core::ExceptionKind;
+
+constexpr std::uint32_t kHashAhead = 16;  // records between a slot's fetch and its insert
 
 std::uint64_t Mix(std::uint64_t h) {
     h ^= h >> 33;
@@ -62,7 +66,7 @@ void VersionInfo::Setup(std::vector<std::uint8_t>&& data) {
 
     auto parsed = std::make_shared<Table>();
     std::vector<ResourceInfo>& records = parsed->records;
-    records.resize(n);
+    records.reserve(n);  // the lists and the slots point into it as it grows
     std::size_t capacity = 16;
     while (capacity < std::size_t(n) * 2) capacity *= 2;
     std::vector<Slot> slots(capacity);
@@ -71,10 +75,25 @@ void VersionInfo::Setup(std::vector<std::uint8_t>&& data) {
     firstList.reserve(f > b ? std::min(f, n) - std::min(b, n) : 0);
     const std::uint8_t* recordTable = p + HeaderSize;
     const std::uint8_t* dep = recordTable + std::size_t(n) * RecordSize;
+    // The slots are hashed and fetched a few records ahead, so that the cache misses of the
+    // inserts overlap instead of following each other.
+    auto nameAt = [&](std::uint32_t i) {
+        return std::string_view(reinterpret_cast<const char*>(recordTable) + std::size_t(i) * RecordSize,
+                                NameSize);
+    };
+    auto hashAhead = [&](std::uint32_t i) {
+        const std::uint64_t hash = NameHash(nameAt(i));
+        __builtin_prefetch(&slots[hash & (capacity - 1)]);
+        return hash;
+    };
+    std::array<std::uint64_t, kHashAhead> ahead{};
+    for (std::uint32_t i = 0; i < std::min(n, kHashAhead); ++i) ahead[i] = hashAhead(i);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint8_t* r = recordTable + std::size_t(i) * RecordSize;
-        ResourceInfo& info = records[i];
-        info.Name = std::string_view(reinterpret_cast<const char*>(r), NameSize);
+        const std::uint64_t hash = ahead[i % kHashAhead];
+        if (i + kHashAhead < n) ahead[i % kHashAhead] = hashAhead(i + kHashAhead);
+        ResourceInfo& info = records.emplace_back();
+        info.Name = nameAt(i);
         if (!IsMd5Name(info.Name))
             throw Exception(ExceptionKind::Format, "Manifest record " + std::to_string(i) +
                                                        " has a name that is not 32 hexadecimal characters");
@@ -83,7 +102,6 @@ void VersionInfo::Setup(std::vector<std::uint8_t>&& data) {
         info.DepsCount = r[40];
         info.Deps = DependencyList(recordTable, dep, info.DepsCount);
         dep += std::size_t(info.DepsCount) * 4;
-        const std::uint64_t hash = NameHash(info.Name);
         const std::size_t slot = SlotOf(slots, records, info.Name, hash);
         if (slots[slot].record)
             throw Exception(ExceptionKind::Argument,
