@@ -292,17 +292,11 @@ void Add(Sums& sums, const BootRun& run) {
     if (run.marks[kPreRollEnd]) sums["past_preroll"] += run.exit - *run.marks[kPreRollEnd];
 }
 
-struct BootOptions {
-    bool warm = false;
-    std::string clientArguments;
-    int extraRecords = 0;       // manifest records, cached, beyond the start-up set
-    bool staleRecords = false;  // index records of unknown names before each boot
-};
-
-void RunBoots(benchmark::State& state, const BootOptions& options) {
-    BootSetup& setup = Setup(options.extraRecords);
-    const bool warm = options.warm;
-    const std::string& clientArguments = options.clientArguments;
+// `extraRecords` manifest records are cached beyond the start-up set; `staleRecords` puts index
+// records of unknown names into the cache before each boot.
+void RunBoots(benchmark::State& state, bool warm, const std::string& clientArguments = {},
+              int extraRecords = 0, bool staleRecords = false) {
+    BootSetup& setup = Setup(extraRecords);
     if (warm) {
         setup.EmptyCache();
         if (RunClient(setup, clientArguments).status != 0)
@@ -315,7 +309,7 @@ void RunBoots(benchmark::State& state, const BootOptions& options) {
     for (auto _ : state) {
         state.PauseTiming();
         if (!warm) setup.EmptyCache();
-        if (options.staleRecords) setup.AddStaleRecords();
+        if (staleRecords) setup.AddStaleRecords();
         state.ResumeTiming();
         const BootRun run = RunClient(setup, clientArguments);
         if (run.status != 0) {
@@ -328,19 +322,15 @@ void RunBoots(benchmark::State& state, const BootOptions& options) {
         state.counters[name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
 }
 
-void BM_Boot_ColdCache(benchmark::State& state) { RunBoots(state, {}); }
-void BM_Boot_WarmCache(benchmark::State& state) { RunBoots(state, {.warm = true}); }
-void BM_Boot_WarmCache_100kCached(benchmark::State& state) {
-    RunBoots(state, {.warm = true, .extraRecords = kCachedExtraFiles});
-}
+void BM_Boot_ColdCache(benchmark::State& state) { RunBoots(state, false); }
+void BM_Boot_WarmCache(benchmark::State& state) { RunBoots(state, true); }
+void BM_Boot_WarmCache_100kCached(benchmark::State& state) { RunBoots(state, true, {}, kCachedExtraFiles); }
 void BM_Boot_WarmCache_100kCached_StaleRecords(benchmark::State& state) {
-    RunBoots(state, {.warm = true, .extraRecords = kCachedExtraFiles, .staleRecords = true});
+    RunBoots(state, true, {}, kCachedExtraFiles, true);
 }
 // The cold boot on a stepped clock: frames follow each other about 1 ms apart instead of at 60 Hz, so
 // the part of the download time that waits on frames shows (the pre-roll then takes 240 quick frames).
-void BM_Boot_ColdCache_UnpacedFrames(benchmark::State& state) {
-    RunBoots(state, {.clientArguments = "--dt 0.0166667"});
-}
+void BM_Boot_ColdCache_UnpacedFrames(benchmark::State& state) { RunBoots(state, false, "--dt 0.0166667"); }
 
 // curl's parallel transfer of the same start-up files, ten at a time like the boot's preloads.
 void BM_Curl_Parallel(benchmark::State& state) {

@@ -167,8 +167,9 @@ std::size_t DiskInfo::Compact(const std::function<bool(std::string_view)>& keep)
     if (m_IsReadOnly) return 0;
     std::vector<bool> kept(infos.size());
     std::size_t keptCount = 0;
+    const bool replacedRecords = dirs.size() != infos.size();  // a name recorded twice or more
     for (std::size_t k = 0; k < infos.size(); ++k) {
-        kept[k] = dirs.at(infos[k].Name) == k && keep(infos[k].Name);
+        kept[k] = (!replacedRecords || dirs.at(infos[k].Name) == k) && keep(infos[k].Name);
         keptCount += kept[k];
     }
     const std::size_t dropped = infos.size() - keptCount;

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/TextAsset.hpp"
+#include "platform/native/common/DirectoryListing.hpp"
 #include "platform/native/download/EasyDL.hpp"
 #include "resources/loader/GameDefines.hpp"
 #include "resources/loader/LoaderComponent.hpp"
@@ -45,10 +46,10 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
 #endif
 
 // "{name}.part{n}" of a download, "{name}.part-copy" of a copy, "{name}.part" of an unpack.
-bool IsTemporaryName(const std::string& name) {
+bool IsTemporaryName(std::string_view name) {
     const size_t at = name.rfind(".part");
-    if (at == std::string::npos || at == 0) return false;
-    const std::string_view rest = std::string_view(name).substr(at + 5);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view rest = name.substr(at + 5);
     return rest == "-copy" ||
            std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -56,13 +57,17 @@ bool IsTemporaryName(const std::string& name) {
 // Temporary files that a run killed mid-write left beside their targets. The caller holds the
 // cache index open, so no other run writes into the folder.
 void RemoveTemporaryFiles(const std::string& cacheDirectory) {
-    std::error_code ec;
-    for (fs::directory_iterator it(cacheDirectory, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && IsTemporaryName(it->path().filename().string())) {
-            std::error_code removeError;
-            fs::remove(it->path(), removeError);
-        }
+    std::vector<std::string> temporary;
+    std::error_code listError;
+    native::ForEachRegularFile(
+        cacheDirectory,
+        [&](std::string_view name, const std::error_code& typeError) {
+            if (!typeError && IsTemporaryName(name)) temporary.emplace_back(name);
+        },
+        listError);
+    for (const std::string& name : temporary) {
+        std::error_code removeError;
+        fs::remove(fs::path(cacheDirectory) / name, removeError);
     }
 }
 

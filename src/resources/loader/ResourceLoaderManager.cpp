@@ -1,15 +1,12 @@
 #include "resources/loader/ResourceLoaderManager.hpp"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/engine/EngineLog.hpp"
+#include "platform/native/common/DirectoryListing.hpp"
 #include "platform/native/common/Easy.hpp"
 #include "resources/common/LittleEndian.hpp"
 #include "resources/loader/GameDefines.hpp"
@@ -63,35 +60,6 @@ std::string Hex(uint32_t value) {
     return buffer;
 }
 
-// Calls `found` with the name of every entry of `dir` that is a regular file or a link to one; an
-// entry whose type cannot be read is passed with the error. False, with `error`, when `dir` cannot
-// be listed.
-template <typename Found>
-bool ForEachRegularFile(const std::string& dir, Found&& found, std::error_code& error) {
-    DIR* listing = ::opendir(dir.c_str());
-    if (!listing) {
-        error.assign(errno, std::generic_category());
-        return false;
-    }
-    const int dirFd = ::dirfd(listing);
-    for (errno = 0; const dirent* entry = ::readdir(listing); errno = 0) {
-        std::error_code typeError;
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            if (::fstatat(dirFd, entry->d_name, &info, 0) == 0)
-                regular = S_ISREG(info.st_mode);
-            else if (errno != ENOENT)
-                typeError.assign(errno, std::generic_category());
-        }
-        if (regular || typeError) found(std::string_view(entry->d_name), typeError);
-    }
-    const int listErrno = errno;
-    ::closedir(listing);
-    if (listErrno) error.assign(listErrno, std::generic_category());
-    return !listErrno;
-}
-
 }  // namespace
 
 void RLM::Log(LogType logType, const std::string& text) {
@@ -142,28 +110,25 @@ void RLM::startFillFileExistInfo() {
     if (m_fileExistThread.joinable()) return;
     _fillingFileExist = true;
     m_fileExistThread =
-        std::thread([snapshot = m_VersionInfo->CopyInfos(), dir = _realCacheDataPath]() mutable {
+        std::thread([records = m_VersionInfo->SharedRecords(), dir = _realCacheDataPath]() mutable {
             auto start = std::chrono::steady_clock::now();
-            // One listing of the cache directory answers for every name; when it cannot be read,
-            // the names stay out of the map and are tested one by one when asked for.
-            std::vector<std::string_view> present;
+            // One listing of the cache directory answers for every name; when it cannot be read, the
+            // names stay out of the map and are tested one by one when asked for.
+            std::vector<CachedName> present;
             auto found = [&](std::string_view name, const std::error_code& typeError) {
                 if (typeError)
                     Log(LogType::Error, typeError.message());
-                else if (auto it = snapshot.find(name); it != snapshot.end())
-                    present.push_back(it->first);
+                else if (IsMd5Name(name))
+                    std::copy(name.begin(), name.end(), present.emplace_back().begin());
             };
             std::error_code listError;
-            if (ForEachRegularFile(dir, found, listError)) {
-                StoreExistence(present, true);
-                std::vector<std::string_view> all;
-                all.reserve(snapshot.size());
-                for (const auto& entry : snapshot) all.push_back(entry.first);
-                StoreExistence(all, false);
+            if (native::ForEachRegularFile(dir, found, listError)) {
+                std::sort(present.begin(), present.end());
+                StoreExistence(*records, present);
             } else {
                 Log(LogType::Error, listError.message());
             }
-            snapshot.clear();
+            records.reset();
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             char text[64];
             std::snprintf(text, sizeof text, "[FFE] Completed in %.3fs", seconds);
@@ -173,14 +138,23 @@ void RLM::startFillFileExistInfo() {
         });
 }
 
-// Stores `exists` for each name not in the existence map yet, in batches, so the main thread never
-// waits long for the lock.
-void RLM::StoreExistence(const std::vector<std::string_view>& names, bool exists) {
+// Stores for each record not in the existence map yet whether `present` (sorted) holds its name,
+// in batches, so that the main thread never waits long for the lock.
+void RLM::StoreExistence(const std::vector<ResourceInfo>& records, const std::vector<CachedName>& present) {
     constexpr size_t kBatch = 1024;
-    for (size_t at = 0; at < names.size(); at += kBatch) {
+    {
         std::lock_guard lock(m_fileExistLock);
-        for (size_t i = at; i < std::min(names.size(), at + kBatch); ++i)
-            m_fileExistMap.try_emplace(std::string(names[i]), exists);
+        m_fileExistMap.reserve(m_fileExistMap.size() + records.size());
+    }
+    CachedName key;
+    for (size_t at = 0; at < records.size(); at += kBatch) {
+        std::lock_guard lock(m_fileExistLock);
+        for (size_t i = at; i < std::min(records.size(), at + kBatch); ++i) {
+            const std::string_view name = records[i].Name;
+            std::copy(name.begin(), name.end(), key.begin());
+            m_fileExistMap.try_emplace(std::string(name),
+                                       std::binary_search(present.begin(), present.end(), key));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // the live load operations every frame and unloads what nobody references. Main thread only.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -149,7 +150,9 @@ private:
     static void addDiskInfo(const std::string& md5Name, uint32_t crc);
     static bool checkDiskFileExist(const std::string& md5Name);
     static void startFillFileExistInfo();
-    static void StoreExistence(const std::vector<std::string_view>& names, bool exists);
+    using CachedName = std::array<char, 32>;  // an MD5 name found in the cache directory
+    static void StoreExistence(const std::vector<ResourceInfo>& records,
+                               const std::vector<CachedName>& present);
     static bool SinglePreload(const std::string& md5Name, const std::string& resName,
                               const core::Ref<DownloadNotify>& notify);
     static void addWatchDownloadedFile(const std::string& md5Name, int64_t size);

@@ -143,6 +143,10 @@ const DependencyList* VersionInfo::GetAllDependencies(std::string_view md5Name) 
     return info && info->DepsCount ? &info->Deps : nullptr;
 }
 
+std::shared_ptr<const std::vector<ResourceInfo>> VersionInfo::SharedRecords() const {
+    return table ? std::shared_ptr<const std::vector<ResourceInfo>>(table, &table->records) : nullptr;
+}
+
 VersionInfo::InfoMap VersionInfo::CopyInfos() const {
     InfoMap copy;
     if (!table) return copy;

@@ -49,6 +49,9 @@ public:
     const std::vector<const ResourceInfo*>& GetBytesDeps() const noexcept { return bytesLoad; }
     // A snapshot of the name-to-record pairs for another thread; clearing it leaves this intact.
     InfoMap CopyInfos() const;
+    // The records in file order for another thread, without a copy: the pointer keeps them and the
+    // bytes they view alive. Null before a parse.
+    std::shared_ptr<const std::vector<ResourceInfo>> SharedRecords() const;
     std::size_t Count() const noexcept { return table ? table->records.size() : 0; }
 
 private:
