@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/engine/EngineLog.hpp"
@@ -52,6 +53,11 @@ std::string Format(const char* pattern, const std::string& a, const std::string&
     text.replace(text.find("{0}"), 3, a);
     text.replace(text.find("{1}"), 3, b);
     return text;
+}
+
+// Byte order of two names in one call, where the arrays' own order compares char by char.
+bool NameBefore(const std::array<char, 32>& a, const std::array<char, 32>& b) {
+    return std::memcmp(a.data(), b.data(), a.size()) < 0;
 }
 
 std::string Hex(uint32_t value) {
@@ -123,7 +129,7 @@ void RLM::startFillFileExistInfo() {
             };
             std::error_code listError;
             if (native::ForEachRegularFile(dir, found, listError)) {
-                std::sort(present.begin(), present.end());
+                std::sort(present.begin(), present.end(), NameBefore);
                 StoreExistence(*records, present);
             } else {
                 Log(LogType::Error, listError.message());
@@ -153,7 +159,7 @@ void RLM::StoreExistence(const std::vector<ResourceInfo>& records, const std::ve
             const std::string_view name = records[i].Name;
             std::copy(name.begin(), name.end(), key.begin());
             m_fileExistMap.try_emplace(std::string(name),
-                                       std::binary_search(present.begin(), present.end(), key));
+                                       std::binary_search(present.begin(), present.end(), key, NameBefore));
         }
     }
 }
