@@ -12,6 +12,7 @@
 #include "platform/engine/TextAsset.hpp"
 #include "platform/native/common/DirectoryListing.hpp"
 #include "platform/native/download/EasyDL.hpp"
+#include "resources/common/LittleEndian.hpp"
 #include "resources/loader/GameDefines.hpp"
 #include "resources/loader/LoaderComponent.hpp"
 #include "resources/loader/OperationPools.hpp"
@@ -54,22 +55,39 @@ bool IsTemporaryName(std::string_view name) {
            std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Temporary files that a run killed mid-write left beside their targets. The caller holds the
-// cache index open, so no other run writes into the folder.
-void RemoveTemporaryFiles(const std::string& cacheDirectory) {
-    std::vector<std::string> temporary;
+}  // namespace
+
+std::optional<RLM::CacheListing> RLM::ListCache(const std::string& cacheDirectory) {
+    CacheListing listing;
+    auto found = [&](std::string_view name, const std::error_code& typeError) {
+        if (typeError)
+            Log(LogType::Error, typeError.message());
+        else if (IsMd5Name(name))
+            std::copy(name.begin(), name.end(), listing.names.emplace_back().begin());
+        else if (IsTemporaryName(name))
+            listing.temporary.emplace_back(name);
+    };
     std::error_code listError;
-    native::ForEachRegularFile(
-        cacheDirectory,
-        [&](std::string_view name, const std::error_code& typeError) {
-            if (!typeError && IsTemporaryName(name)) temporary.emplace_back(name);
-        },
-        listError);
-    for (const std::string& name : temporary) {
+    if (!native::ForEachRegularFile(cacheDirectory, found, listError)) {
+        Log(LogType::Error, listError.message());
+        return std::nullopt;
+    }
+    return listing;
+}
+
+// Removes the temporary files that a run killed mid-write left beside their targets and keeps the
+// listing for the existence scan. The caller holds the cache index open, so no other run writes
+// into the folder.
+void RLM::CleanCacheFolder() {
+    m_cacheListing = ListCache(_realCacheDataPath);
+    if (!m_cacheListing) return;
+    for (const std::string& name : m_cacheListing->temporary) {
         std::error_code removeError;
-        fs::remove(fs::path(cacheDirectory) / name, removeError);
+        fs::remove(fs::path(_realCacheDataPath) / name, removeError);
     }
 }
+
+namespace {
 
 core::Ref<engine::GameObject>& LoaderObject() {
     static core::Ref<engine::GameObject> object;
@@ -149,7 +167,7 @@ core::Ref<LoadVersionInfoOperation> RLM::Initialize() {
     m_ReadOnlyDiskInfo = std::make_unique<DiskInfo>();
     _realCacheDataPath = (fs::path(engine::Application::PersistentDataPath()) / GetPlatform()).string();
     bool cacheOpen = OpenCacheIndex();
-    if (cacheOpen) RemoveTemporaryFiles(_realCacheDataPath);
+    if (cacheOpen) CleanCacheFolder();
     LoadPackageIndex();
     engine::EngineLog::Log(" diskInfo load done ");
     engine::EngineLog::Log("init cache path " + _realCacheDataPath);
@@ -198,6 +216,7 @@ void RLM::ResetForTests() {
     m_VersionInfo.reset();
     m_ReadOnlyDiskInfo.reset();
     m_fileExistMap.clear();
+    m_cacheListing.reset();
     _fillingFileExist = false;
     m_LoadedResources.clear();
     m_PeloadSet.clear();

@@ -32,6 +32,7 @@ std::unordered_map<std::string, bool> RLM::m_fileExistMap;
 std::mutex RLM::m_fileExistLock;
 std::thread RLM::m_fileExistThread;
 std::atomic<bool> RLM::_fillingFileExist{false};
+std::optional<RLM::CacheListing> RLM::m_cacheListing;
 std::unordered_map<std::string, ResLoadRequest> RLM::m_LoadedResources;
 std::unordered_set<std::string> RLM::m_PeloadSet;
 std::vector<core::Ref<BaseLoadOperation>> RLM::m_InProgressOperations;
@@ -115,33 +116,25 @@ bool RLM::checkDiskFileExist(const std::string& md5Name) {
 void RLM::startFillFileExistInfo() {
     if (m_fileExistThread.joinable()) return;
     _fillingFileExist = true;
-    m_fileExistThread =
-        std::thread([records = m_VersionInfo->SharedRecords(), dir = _realCacheDataPath]() mutable {
-            auto start = std::chrono::steady_clock::now();
-            // One listing of the cache directory answers for every name; when it cannot be read, the
-            // names stay out of the map and are tested one by one when asked for.
-            std::vector<CachedName> present;
-            auto found = [&](std::string_view name, const std::error_code& typeError) {
-                if (typeError)
-                    Log(LogType::Error, typeError.message());
-                else if (IsMd5Name(name))
-                    std::copy(name.begin(), name.end(), present.emplace_back().begin());
-            };
-            std::error_code listError;
-            if (native::ForEachRegularFile(dir, found, listError)) {
-                std::sort(present.begin(), present.end(), NameBefore);
-                StoreExistence(*records, present);
-            } else {
-                Log(LogType::Error, listError.message());
-            }
-            records.reset();
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            char text[64];
-            std::snprintf(text, sizeof text, "[FFE] Completed in %.3fs", seconds);
-            engine::EngineLog::Log(text);
-            std::lock_guard lock(m_fileExistLock);
-            _fillingFileExist = false;
-        });
+    m_fileExistThread = std::thread([records = m_VersionInfo->SharedRecords(), dir = _realCacheDataPath,
+                                     listing = std::exchange(m_cacheListing, std::nullopt)]() mutable {
+        auto start = std::chrono::steady_clock::now();
+        // One listing of the cache directory, the start-up clean-up's when it ran, answers for
+        // every name; changes since then are in the map already, which keeps them. When the
+        // folder cannot be listed, the names stay out of the map and are tested when asked for.
+        if (!listing) listing = ListCache(dir);
+        if (listing) {
+            std::sort(listing->names.begin(), listing->names.end(), NameBefore);
+            StoreExistence(*records, listing->names);
+        }
+        records.reset();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        char text[64];
+        std::snprintf(text, sizeof text, "[FFE] Completed in %.3fs", seconds);
+        engine::EngineLog::Log(text);
+        std::lock_guard lock(m_fileExistLock);
+        _fillingFileExist = false;
+    });
 }
 
 // Stores for each record not in the existence map yet whether `present` (sorted) holds its name,
