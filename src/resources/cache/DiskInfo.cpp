@@ -82,13 +82,13 @@ bool DiskInfo::Setup(const std::string& path) {
         ::close(fd);
         return fail(std::strerror(err));
     }
-    dirs.clear();
+    dirs.Reset(0);
     infos.clear();
     const std::size_t valid = ReadRecords(bytes);
     if (valid != bytes.size() && ::ftruncate(fd, off_t(valid)) != 0) {
         int err = errno;
         ::close(fd);
-        dirs.clear();
+        dirs.Reset(0);
         infos.clear();
         return fail(std::strerror(err));
     }
@@ -104,7 +104,7 @@ bool DiskInfo::Setup(const std::string& path) {
 
 bool DiskInfo::Setup(std::span<const std::uint8_t> bytes) {
     m_IsReadOnly = true;
-    dirs.clear();
+    dirs.Reset(0);
     infos.clear();
     ReadRecords(bytes);
     return true;
@@ -112,35 +112,41 @@ bool DiskInfo::Setup(std::span<const std::uint8_t> bytes) {
 
 std::size_t DiskInfo::ReadRecords(std::span<const std::uint8_t> bytes) {
     infos.reserve(bytes.size() / FileInfoSize);
-    dirs.reserve(bytes.size() / FileInfoSize);
+    dirs.Reset(bytes.size() / FileInfoSize);
     std::size_t offset = 0;
     for (; bytes.size() - offset >= FileInfoSize; offset += FileInfoSize) {
         const std::uint8_t* r = bytes.data() + offset;
         if (ReadU32LE(r) != FileMagic) break;
-        const char* name = reinterpret_cast<const char*>(r + 8);
-        FileInfo info{std::string(name, strnlen(name, MaxNameLen)), ReadU32LE(r + 4)};
-        dirs[info.Name] = infos.size();
-        infos.push_back(std::move(info));
+        const char* text = reinterpret_cast<const char*>(r + 8);
+        const std::string_view name(text, strnlen(text, MaxNameLen));
+        infos.push_back({std::string(name), ReadU32LE(r + 4)});
+        // A later record of a name takes the place of an earlier one.
+        dirs.Put(name, NameSlots::Hash(name), std::uint32_t(infos.size() - 1), NameAt());
     }
     return offset;
 }
 
+std::uint32_t DiskInfo::PositionOf(std::string_view name) const {
+    return dirs.Find(name, NameSlots::Hash(name), NameAt());
+}
+
 bool DiskInfo::HasFile(std::string_view name, std::uint32_t crcValue) const {
-    auto it = dirs.find(name);
-    return it != dirs.end() && infos[it->second].CRCValue == crcValue;
+    const std::uint32_t k = PositionOf(name);
+    return k != NameSlots::npos && infos[k].CRCValue == crcValue;
 }
 
 std::uint32_t DiskInfo::GetCRC(std::string_view name) const {
-    auto it = dirs.find(name);
-    return it == dirs.end() ? 0 : infos[it->second].CRCValue;
+    const std::uint32_t k = PositionOf(name);
+    return k == NameSlots::npos ? 0 : infos[k].CRCValue;
 }
 
 bool DiskInfo::AddFile(std::string_view name, std::uint32_t crcValue) {
     if (m_IsReadOnly || name.size() > MaxNameLen) return false;
-    auto [it, added] = dirs.try_emplace(std::string(name), infos.size());
-    const std::size_t k = it->second;
-    if (added) {
+    std::uint32_t k = PositionOf(name);
+    if (k == NameSlots::npos) {
+        k = std::uint32_t(infos.size());
         infos.push_back({std::string(name), crcValue});
+        dirs.Put(name, NameSlots::Hash(name), k, NameAt());
         Queue({OPType::AddFileInfo, std::int32_t(k), crcValue, std::string(name), nullptr, {}});
     } else {
         infos[k].CRCValue = crcValue;
@@ -150,16 +156,16 @@ bool DiskInfo::AddFile(std::string_view name, std::uint32_t crcValue) {
 }
 
 std::shared_future<bool> DiskInfo::ClearCRC(std::string_view name) {
-    auto it = dirs.find(name);
-    if (m_IsReadOnly || it == dirs.end() || infos[it->second].CRCValue == 0) {
+    const std::uint32_t k = PositionOf(name);
+    if (m_IsReadOnly || k == NameSlots::npos || infos[k].CRCValue == 0) {
         std::promise<bool> nothingNamed;
         nothingNamed.set_value(true);
         return nothingNamed.get_future().share();
     }
-    infos[it->second].CRCValue = 0;
+    infos[k].CRCValue = 0;
     auto written = std::make_unique<std::promise<bool>>();
     std::shared_future<bool> result = written->get_future().share();
-    Queue({OPType::ChangeCRC, std::int32_t(it->second), 0, std::string(name), std::move(written), {}});
+    Queue({OPType::ChangeCRC, std::int32_t(k), 0, std::string(name), std::move(written), {}});
     return result;
 }
 
@@ -167,9 +173,9 @@ std::size_t DiskInfo::Compact(const std::function<bool(std::string_view)>& keep)
     if (m_IsReadOnly) return 0;
     std::vector<bool> kept(infos.size());
     std::size_t keptCount = 0;
-    const bool replacedRecords = dirs.size() != infos.size();  // a name recorded twice or more
+    const bool replacedRecords = dirs.Size() != infos.size();  // a name recorded twice or more
     for (std::size_t k = 0; k < infos.size(); ++k) {
-        kept[k] = (!replacedRecords || dirs.at(infos[k].Name) == k) && keep(infos[k].Name);
+        kept[k] = (!replacedRecords || PositionOf(infos[k].Name) == k) && keep(infos[k].Name);
         keptCount += kept[k];
     }
     const std::size_t dropped = infos.size() - keptCount;
@@ -178,15 +184,16 @@ std::size_t DiskInfo::Compact(const std::function<bool(std::string_view)>& keep)
     rest.reserve(keptCount);
     std::vector<std::uint8_t> image;
     image.reserve(keptCount * FileInfoSize);
-    dirs.clear();
     for (std::size_t k = 0; k < infos.size(); ++k) {
         if (!kept[k]) continue;
         const auto record = EncodeDiskRecord(infos[k].Name, infos[k].CRCValue);
         image.insert(image.end(), record.begin(), record.end());
-        dirs[infos[k].Name] = rest.size();
         rest.push_back(std::move(infos[k]));
     }
     infos = std::move(rest);
+    dirs.Reset(infos.size());
+    for (std::uint32_t k = 0; k < infos.size(); ++k)
+        dirs.Put(infos[k].Name, NameSlots::Hash(infos[k].Name), k, NameAt());
     Queue({OPType::Rewrite, 0, 0, {}, nullptr, std::move(image)});
     return dropped;
 }

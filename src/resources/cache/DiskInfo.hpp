@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "resources/cache/DiskRecord.hpp"
+#include "resources/common/NameSlots.hpp"
 
 namespace tarvix::resources {
 
@@ -100,15 +100,15 @@ private:
     std::mutex m_ListLock;                              // guards the list and the stop flag
     std::condition_variable m_ListChanged;              // wakes the writer
     bool m_bExitDiskFileWriteOPThread = false;          // stop request
-    // Hashes names as views, so a lookup builds no string.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept {
-            return std::hash<std::string_view>{}(name);
-        }
-    };
-    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> dirs;  // name -> record position
-    std::vector<FileInfo> infos;                                                   // records in file order
+    // The record position of a name.
+    std::uint32_t PositionOf(std::string_view name) const;
+    // The name of the record at `position`, as the index reads it.
+    auto NameAt() const {
+        return [this](std::uint32_t position) { return std::string_view(infos[position].Name); };
+    }
+
+    NameSlots dirs;               // name -> record position
+    std::vector<FileInfo> infos;  // records in file order
 };
 
 }  // namespace tarvix::resources

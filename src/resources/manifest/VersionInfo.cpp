@@ -18,38 +18,12 @@ using core::ExceptionKind;
 
 constexpr std::uint32_t kHashAhead = 16;  // records between a slot's fetch and its insert
 
-std::uint64_t Mix(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
-}
-
-// Every record name has 32 bytes; other lengths only come from lookups of unknown names.
-std::uint64_t NameHash(std::string_view name) {
-    if (name.size() != VersionInfo::NameSize) return Mix(std::hash<std::string_view>{}(name));
-    std::uint64_t w[4];
-    std::memcpy(w, name.data(), sizeof w);
-    return Mix(w[0] * 0x9e3779b97f4a7c15ull ^ (w[1] + 0xc2b2ae3d27d4eb4full) * 0x165667b19e3779f9ull ^
-               (w[2] ^ w[3] * 0x27d4eb2f165667c5ull) * 0x85ebca77c2b2ae63ull);
-}
-
 [[noreturn]] void Truncated(std::size_t need, std::size_t have) {
     throw Exception(ExceptionKind::Format, "Manifest is truncated: " + std::to_string(need) +
                                                " bytes needed, " + std::to_string(have) + " present");
 }
 
 }  // namespace
-
-std::size_t VersionInfo::SlotOf(const std::vector<Slot>& slots, const std::vector<ResourceInfo>& records,
-                                std::string_view name, std::uint64_t hash) {
-    const std::size_t mask = slots.size() - 1;
-    const std::uint32_t high = std::uint32_t(hash >> 32);
-    std::size_t i = hash & mask;
-    while (slots[i].record && (slots[i].hash != high || records[slots[i].record - 1].Name != name))
-        i = (i + 1) & mask;
-    return i;
-}
 
 void VersionInfo::Setup(std::span<const std::uint8_t> data) {
     Setup(std::vector<std::uint8_t>(data.begin(), data.end()));
@@ -67,9 +41,9 @@ void VersionInfo::Setup(std::vector<std::uint8_t>&& data) {
     auto parsed = std::make_shared<Table>();
     std::vector<ResourceInfo>& records = parsed->records;
     records.reserve(n);  // the lists and the slots point into it as it grows
-    std::size_t capacity = 16;
-    while (capacity < std::size_t(n) * 2) capacity *= 2;
-    std::vector<Slot> slots(capacity);
+    NameSlots slots;
+    slots.Reset(n);
+    auto recordName = [&](std::uint32_t position) { return std::string_view(records[position].Name); };
     std::vector<const ResourceInfo*> bytesList, firstList;
     bytesList.reserve(std::min(b, n));
     firstList.reserve(f > b ? std::min(f, n) - std::min(b, n) : 0);
@@ -82,8 +56,8 @@ void VersionInfo::Setup(std::vector<std::uint8_t>&& data) {
                                 NameSize);
     };
     auto hashAhead = [&](std::uint32_t i) {
-        const std::uint64_t hash = NameHash(nameAt(i));
-        __builtin_prefetch(&slots[hash & (capacity - 1)]);
+        const std::uint64_t hash = NameSlots::Hash(nameAt(i));
+        slots.Prefetch(hash);
         return hash;
     };
     std::array<std::uint64_t, kHashAhead> ahead{};
@@ -102,11 +76,9 @@ void VersionInfo::Setup(std::vector<std::uint8_t>&& data) {
         info.DepsCount = r[40];
         info.Deps = DependencyList(recordTable, dep, info.DepsCount);
         dep += std::size_t(info.DepsCount) * 4;
-        const std::size_t slot = SlotOf(slots, records, info.Name, hash);
-        if (slots[slot].record)
+        if (slots.Put(info.Name, hash, i, recordName) != NameSlots::npos)
             throw Exception(ExceptionKind::Argument,
                             "An item with the same key has already been added. Key: " + info.Name);
-        slots[slot] = {std::uint32_t(hash >> 32), i + 1};
         if (i < b)
             bytesList.push_back(&info);
         else if (i < f)
@@ -128,9 +100,12 @@ void VersionInfo::Setup(std::vector<std::uint8_t>&& data) {
 }
 
 const ResourceInfo* VersionInfo::GetResourceInfo(std::string_view md5Name) const {
-    if (infos.empty()) return nullptr;
-    const Slot& slot = infos[SlotOf(infos, table->records, md5Name, NameHash(md5Name))];
-    return slot.record ? &table->records[slot.record - 1] : nullptr;
+    if (!table) return nullptr;
+    const std::vector<ResourceInfo>& records = table->records;
+    const std::uint32_t position = infos.Find(md5Name, NameSlots::Hash(md5Name), [&](std::uint32_t p) {
+        return std::string_view(records[p].Name);
+    });
+    return position == NameSlots::npos ? nullptr : &records[position];
 }
 
 std::uint32_t VersionInfo::GetResourceCRC(std::string_view md5Name) const {

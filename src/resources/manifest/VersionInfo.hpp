@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "resources/common/NameSlots.hpp"
 #include "resources/manifest/ResourceInfo.hpp"
 
 namespace tarvix::resources {
@@ -60,22 +61,10 @@ private:
         std::vector<std::uint8_t> bytes;    // the parsed manifest
         std::vector<ResourceInfo> records;  // file order
     };
-    // One slot of the name lookup: the name's hash beside its record, so a probe compares names
-    // only where the hashes agree.
-    struct Slot {
-        std::uint32_t hash = 0;    // high half of the name's hash
-        std::uint32_t record = 0;  // record position + 1; 0 for a free slot
-    };
-
-    // The slot holding `name` (hash `hash`), or the free slot where it belongs.
-    static std::size_t SlotOf(const std::vector<Slot>& slots, const std::vector<ResourceInfo>& records,
-                              std::string_view name, std::uint64_t hash);
-
     bool isLoaded = false;                       // a parse has run to its end
     std::vector<const ResourceInfo*> firstLoad;  // records from B up to F
     std::vector<const ResourceInfo*> bytesLoad;  // records below B
-    // By exact name: open addressing over the record table, a power-of-two number of slots.
-    std::vector<Slot> infos;
+    NameSlots infos;                             // by exact name: record positions
     std::shared_ptr<const Table> table;
 };
 
