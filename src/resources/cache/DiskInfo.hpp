@@ -90,6 +90,12 @@ private:
     bool ExecDiskFileWriteOP(const DiskFileWriteOP& op);
     void SyncDataFile(const std::string& name) const;
     bool RewriteIndex(const std::vector<std::uint8_t>& image);
+    // The record position of a name.
+    std::uint32_t PositionOf(std::string_view name) const;
+    // The name of the record at `position`, as the index reads it.
+    auto NameAt() const {
+        return [this](std::uint32_t position) { return std::string_view(infos[position].Name); };
+    }
 
     bool m_IsReadOnly = true;                           // until a writable file is opened
     int m_FS = -1;                                      // open index file descriptor
@@ -100,15 +106,8 @@ private:
     std::mutex m_ListLock;                              // guards the list and the stop flag
     std::condition_variable m_ListChanged;              // wakes the writer
     bool m_bExitDiskFileWriteOPThread = false;          // stop request
-    // The record position of a name.
-    std::uint32_t PositionOf(std::string_view name) const;
-    // The name of the record at `position`, as the index reads it.
-    auto NameAt() const {
-        return [this](std::uint32_t position) { return std::string_view(infos[position].Name); };
-    }
-
-    NameSlots dirs;               // name -> record position
-    std::vector<FileInfo> infos;  // records in file order
+    NameSlots dirs;                                     // name -> record position
+    std::vector<FileInfo> infos;                        // records in file order
 };
 
 }  // namespace tarvix::resources
