@@ -8,6 +8,11 @@
 // (the manifest, fetched on every boot, left out); in seconds "download_span" from the first to the
 // last of those files, "past_preroll" from the end of the pre-roll to the client's exit, and one
 // counter per boot step that the client's output showed.
+// The warm boots with a large cache add 99,000 more records to the manifest and their files (16
+// bytes each) to the cache after the boot that fills it, so that the cache holds 100,000 current
+// files; one of them also puts 100,000 records of names that no manifest lists into the cache
+// index before each boot. The "main" counter is the time from the scripts' start to the exit, the
+// quit included.
 // TARVIX_BENCH_SCALE (default 1) divides the file count, for a quick run.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -32,6 +37,8 @@
 #include "mkpkg/PackageWriter.hpp"
 #include "mkres/ResourceTree.hpp"
 #include "mkres/TreeOutputs.hpp"
+#include "resources/cache/DiskRecord.hpp"
+#include "resources/manifest/VersionInfoWriter.hpp"
 
 namespace {
 
@@ -43,6 +50,8 @@ constexpr int kFiles = 1000;
 constexpr size_t kFileSize = 4096;
 constexpr const char* kVersion = "1.0.0";
 constexpr const char* kSigningKey = "00112233445566778899aabbccddeeff";
+constexpr int kCachedExtraFiles = 99000;  // beside the start-up set, for the large cache
+constexpr int kStaleRecords = 100000;
 
 // A boot step by the first client line that holds its marker, in boot order; it lasts until the
 // next marked line or the client's exit. The client keeps its ordinary log lines with the build
@@ -74,11 +83,27 @@ void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A 32-character name that no MD5 name of the start-up set takes.
+std::string SyntheticName(char kind, int i) {
+    char name[33];
+    std::snprintf(name, sizeof name, "%c%031x", kind, i);
+    return name;
+}
+
+void AppendRecords(const fs::path& index, const std::vector<resources::ManifestRecord>& records) {
+    std::ofstream out(index, std::ios::binary | std::ios::app);
+    for (const resources::ManifestRecord& r : records) {
+        const auto record = resources::EncodeDiskRecord(r.name, r.crc);
+        out.write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
+    }
+}
+
 // The data root, the server tree and the stand-ins, made once per process and removed at its end.
 struct BootSetup {
-    fs::path base = fs::temp_directory_path() / ("tarvix_bench_boot_" + std::to_string(::getpid()));
-    fs::path root = base / "data";
-    std::vector<std::string> hashNames;  // the start-up files as the loader asks for them
+    fs::path base;
+    fs::path root;
+    std::vector<std::string> hashNames;             // the start-up files as the loader asks for them
+    std::vector<resources::ManifestRecord> extras;  // manifest records beyond the start-up set
     std::unique_ptr<tools::ResourceServer> resources;
     std::unique_ptr<report_server::ReportServer> reports;
     struct Served {
@@ -94,7 +119,10 @@ struct BootSetup {
         return std::exchange(served, {});
     }
 
-    BootSetup() {
+    explicit BootSetup(int extraRecords)
+        : base(fs::temp_directory_path() /
+               ("tarvix_bench_boot_" + std::to_string(::getpid()) + "_" + std::to_string(extraRecords))),
+          root(base / "data") {
         const fs::path source = base / "resources", out = base / "built";
         std::string side = std::string("version ") + kVersion + "\n";
         const int count = kFiles / Scale();
@@ -112,8 +140,16 @@ struct BootSetup {
             "group configs/oskim_ResourcesDownLoad "
             "configs/oskim_ResourcesDownLoad/PreMiniDownloadAndroid.csv\n";
         Write(source / "resources.txt", side);
-        const mkres::ResourceTree tree =
+        mkres::ResourceTree tree =
             mkres::LoadResourceTree(source, mkres::ParseSideFile(side), "resources.txt");
+        if (extraRecords > 0) {
+            // Only the manifest and the cache know these; no boot downloads them.
+            std::vector<resources::ManifestRecord> records = tree.records;
+            for (int i = 0; i < extraRecords; ++i)
+                extras.push_back({SyntheticName('e', i), 0x1000u + unsigned(i), 16, {}});
+            records.insert(records.end(), extras.begin(), extras.end());
+            tree.manifest = resources::WriteVersionInfo(records, tree.firstEnd, tree.bytesEnd);
+        }
         mkres::WritePackageFolder(tree, out);
         mkres::WriteTables(tree, out);
         mkres::WriteServerTree(tree, out, "Android");
@@ -172,11 +208,34 @@ struct BootSetup {
         std::error_code ec;
         fs::remove_all(root / "persistent", ec);
     }
+
+    // The cache index that a boot made.
+    fs::path CacheIndex() const {
+        for (const auto& entry : fs::recursive_directory_iterator(root / "persistent"))
+            if (entry.path().filename() == "DiskInfo") return entry.path();
+        throw std::runtime_error("no cache index below " + (root / "persistent").string());
+    }
+
+    // Puts the extra records' files and records into the cache that a boot filled.
+    void CacheExtras() const {
+        const fs::path index = CacheIndex();
+        for (const resources::ManifestRecord& r : extras)
+            std::ofstream(index.parent_path() / r.name, std::ios::binary) << std::string(r.size, 'x');
+        AppendRecords(index, extras);
+    }
+
+    void AddStaleRecords() const {
+        std::vector<resources::ManifestRecord> stale;
+        for (int i = 0; i < kStaleRecords; ++i) stale.push_back({SyntheticName('d', i), 7, 0, {}});
+        AppendRecords(CacheIndex(), stale);
+    }
 };
 
-BootSetup& Setup() {
-    static BootSetup setup;
-    return setup;
+BootSetup& Setup(int extraRecords = 0) {
+    static std::map<int, std::unique_ptr<BootSetup>> setups;
+    std::unique_ptr<BootSetup>& setup = setups[extraRecords];
+    if (!setup) setup = std::make_unique<BootSetup>(extraRecords);
+    return *setup;
 }
 
 // One client run: its exit status, the seconds of each step's first line and of the exit.
@@ -233,18 +292,24 @@ void Add(Sums& sums, const BootRun& run) {
     if (run.marks[kPreRollEnd]) sums["past_preroll"] += run.exit - *run.marks[kPreRollEnd];
 }
 
-void RunBoots(benchmark::State& state, bool warm, const std::string& clientArguments = {}) {
-    BootSetup& setup = Setup();
+// `extraRecords` manifest records are cached beyond the start-up set; `staleRecords` puts index
+// records of unknown names into the cache before each boot.
+void RunBoots(benchmark::State& state, bool warm, const std::string& clientArguments = {},
+              int extraRecords = 0, bool staleRecords = false) {
+    BootSetup& setup = Setup(extraRecords);
     if (warm) {
         setup.EmptyCache();
         if (RunClient(setup, clientArguments).status != 0)
             state.SkipWithError("the boot that fills the cache failed");
+        else
+            setup.CacheExtras();
     }
     setup.TakeServed();
     Sums sums;
     for (auto _ : state) {
         state.PauseTiming();
         if (!warm) setup.EmptyCache();
+        if (staleRecords) setup.AddStaleRecords();
         state.ResumeTiming();
         const BootRun run = RunClient(setup, clientArguments);
         if (run.status != 0) {
@@ -259,6 +324,10 @@ void RunBoots(benchmark::State& state, bool warm, const std::string& clientArgum
 
 void BM_Boot_ColdCache(benchmark::State& state) { RunBoots(state, false); }
 void BM_Boot_WarmCache(benchmark::State& state) { RunBoots(state, true); }
+void BM_Boot_WarmCache_100kCached(benchmark::State& state) { RunBoots(state, true, {}, kCachedExtraFiles); }
+void BM_Boot_WarmCache_100kCached_StaleRecords(benchmark::State& state) {
+    RunBoots(state, true, {}, kCachedExtraFiles, true);
+}
 // The cold boot on a stepped clock: frames follow each other about 1 ms apart instead of at 60 Hz, so
 // the part of the download time that waits on frames shows (the pre-roll then takes 240 quick frames).
 void BM_Boot_ColdCache_UnpacedFrames(benchmark::State& state) { RunBoots(state, false, "--dt 0.0166667"); }
@@ -289,6 +358,11 @@ void BM_Curl_Parallel(benchmark::State& state) {
 
 BENCHMARK(BM_Boot_ColdCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Boot_WarmCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Boot_WarmCache_100kCached)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Boot_WarmCache_100kCached_StaleRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_Boot_ColdCache_UnpacedFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Curl_Parallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -160,6 +160,44 @@ TEST(DiskInfoTest, SecondWriterIsRefusedWhileOpen) {
     EXPECT_TRUE(second.Setup(path));
 }
 
+TEST(DiskInfoTest, CompactReplacesTheFileWithTheWantedRecordsAndLaterUpdatesFollowIt) {
+    TempDir dir;
+    const std::string path = dir.file("DiskInfo");
+    WriteFileBytes(path, Record("a", 1) + Record("b", 2) + Record("gone", 3) + Record("b", 4));
+    {
+        DiskInfo index;
+        ASSERT_TRUE(index.Setup(path));
+        // "gone" is refused; the first "b" was replaced by the later one.
+        EXPECT_EQ(index.Compact([](std::string_view name) { return name != "gone"; }), 2u);
+        EXPECT_EQ(index.Infos().size(), 2u);
+        EXPECT_FALSE(index.HasFile("gone", 3));
+        EXPECT_TRUE(index.HasFile("b", 4));
+        index.AddFile("c", 5);
+        index.AddFile("b", 6);
+    }
+    EXPECT_EQ(FileText(path), Record("a", 1) + Record("b", 6) + Record("c", 5));
+    EXPECT_FALSE(std::filesystem::exists(path + ".compact"));
+
+    // A second writer can open the replaced file once the first is closed, and nothing is dropped.
+    DiskInfo again;
+    ASSERT_TRUE(again.Setup(path));
+    EXPECT_EQ(again.Compact([](std::string_view) { return true; }), 0u);
+    EXPECT_TRUE(again.HasFile("c", 5));
+    DiskInfo blocked;
+    EXPECT_FALSE(blocked.Setup(path)) << "the replaced file is not locked";
+}
+
+TEST(DiskInfoTest, ACompactionFileLeftByAStoppedRunIsIgnoredAndRemoved) {
+    TempDir dir;
+    const std::string path = dir.file("DiskInfo");
+    WriteFileBytes(path, Record("a", 1));
+    WriteFileBytes(path + ".compact", Record("half", 9).substr(0, 20));
+    DiskInfo index;
+    ASSERT_TRUE(index.Setup(path));
+    EXPECT_TRUE(index.HasFile("a", 1));
+    EXPECT_FALSE(std::filesystem::exists(path + ".compact"));
+}
+
 TEST(DiskInfoTest, UnopenablePathFails) {
     TempDir dir;
     WriteFileBytes(dir.file("file"), "x");

@@ -10,7 +10,9 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/TextAsset.hpp"
+#include "platform/native/common/DirectoryListing.hpp"
 #include "platform/native/download/EasyDL.hpp"
+#include "resources/common/LittleEndian.hpp"
 #include "resources/loader/GameDefines.hpp"
 #include "resources/loader/LoaderComponent.hpp"
 #include "resources/loader/OperationPools.hpp"
@@ -45,26 +47,47 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
 #endif
 
 // "{name}.part{n}" of a download, "{name}.part-copy" of a copy, "{name}.part" of an unpack.
-bool IsTemporaryName(const std::string& name) {
+bool IsTemporaryName(std::string_view name) {
     const size_t at = name.rfind(".part");
-    if (at == std::string::npos || at == 0) return false;
-    const std::string_view rest = std::string_view(name).substr(at + 5);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view rest = name.substr(at + 5);
     return rest == "-copy" ||
            std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Temporary files that a run killed mid-write left beside their targets. The caller holds the
-// cache index open, so no other run writes into the folder.
-void RemoveTemporaryFiles(const std::string& cacheDirectory) {
-    std::error_code ec;
-    for (fs::directory_iterator it(cacheDirectory, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && IsTemporaryName(it->path().filename().string())) {
-            std::error_code removeError;
-            fs::remove(it->path(), removeError);
-        }
+}  // namespace
+
+std::optional<RLM::CacheListing> RLM::ListCache(const std::string& cacheDirectory) {
+    CacheListing listing;
+    auto found = [&](std::string_view name, const std::error_code& typeError) {
+        if (typeError)
+            Log(LogType::Error, typeError.message());
+        else if (IsMd5Name(name))
+            std::copy(name.begin(), name.end(), listing.names.emplace_back().begin());
+        else if (IsTemporaryName(name))
+            listing.temporary.emplace_back(name);
+    };
+    std::error_code listError;
+    if (!native::ForEachRegularFile(cacheDirectory, found, listError)) {
+        Log(LogType::Error, listError.message());
+        return std::nullopt;
+    }
+    return listing;
+}
+
+// Removes the temporary files that a run killed mid-write left beside their targets and keeps the
+// listing for the existence scan. The caller holds the cache index open, so no other run writes
+// into the folder.
+void RLM::CleanCacheFolder() {
+    m_cacheListing = ListCache(_realCacheDataPath);
+    if (!m_cacheListing) return;
+    for (const std::string& name : m_cacheListing->temporary) {
+        std::error_code removeError;
+        fs::remove(fs::path(_realCacheDataPath) / name, removeError);
     }
 }
+
+namespace {
 
 core::Ref<engine::GameObject>& LoaderObject() {
     static core::Ref<engine::GameObject> object;
@@ -144,7 +167,7 @@ core::Ref<LoadVersionInfoOperation> RLM::Initialize() {
     m_ReadOnlyDiskInfo = std::make_unique<DiskInfo>();
     _realCacheDataPath = (fs::path(engine::Application::PersistentDataPath()) / GetPlatform()).string();
     bool cacheOpen = OpenCacheIndex();
-    if (cacheOpen) RemoveTemporaryFiles(_realCacheDataPath);
+    if (cacheOpen) CleanCacheFolder();
     LoadPackageIndex();
     engine::EngineLog::Log(" diskInfo load done ");
     engine::EngineLog::Log("init cache path " + _realCacheDataPath);
@@ -193,6 +216,7 @@ void RLM::ResetForTests() {
     m_VersionInfo.reset();
     m_ReadOnlyDiskInfo.reset();
     m_fileExistMap.clear();
+    m_cacheListing.reset();
     _fillingFileExist = false;
     m_LoadedResources.clear();
     m_PeloadSet.clear();

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/engine/EngineLog.hpp"
+#include "platform/native/common/DirectoryListing.hpp"
 #include "platform/native/common/Easy.hpp"
+#include "resources/common/LittleEndian.hpp"
 #include "resources/loader/GameDefines.hpp"
 #include "resources/loader/OperationPools.hpp"
 #include "resources/operations/DiskLoadOperations.hpp"
@@ -29,6 +32,7 @@ std::unordered_map<std::string, bool> RLM::m_fileExistMap;
 std::mutex RLM::m_fileExistLock;
 std::thread RLM::m_fileExistThread;
 std::atomic<bool> RLM::_fillingFileExist{false};
+std::optional<RLM::CacheListing> RLM::m_cacheListing;
 std::unordered_map<std::string, ResLoadRequest> RLM::m_LoadedResources;
 std::unordered_set<std::string> RLM::m_PeloadSet;
 std::vector<core::Ref<BaseLoadOperation>> RLM::m_InProgressOperations;
@@ -50,6 +54,11 @@ std::string Format(const char* pattern, const std::string& a, const std::string&
     text.replace(text.find("{0}"), 3, a);
     text.replace(text.find("{1}"), 3, b);
     return text;
+}
+
+// Byte order of two names in one call, where the arrays' own order compares char by char.
+bool NameBefore(const std::array<char, 32>& a, const std::array<char, 32>& b) {
+    return std::memcmp(a.data(), b.data(), a.size()) < 0;
 }
 
 std::string Hex(uint32_t value) {
@@ -107,25 +116,45 @@ bool RLM::checkDiskFileExist(const std::string& md5Name) {
 void RLM::startFillFileExistInfo() {
     if (m_fileExistThread.joinable()) return;
     _fillingFileExist = true;
-    m_fileExistThread =
-        std::thread([snapshot = m_VersionInfo->CopyInfos(), dir = _realCacheDataPath]() mutable {
-            auto start = std::chrono::steady_clock::now();
-            for (const auto& [name, info] : snapshot) {
-                std::error_code ec;
-                bool exists =
-                    std::filesystem::is_regular_file(std::filesystem::path(dir) / std::string(name), ec);
-                if (ec && ec != std::errc::no_such_file_or_directory) Log(LogType::Error, ec.message());
-                std::lock_guard lock(m_fileExistLock);
-                m_fileExistMap.try_emplace(std::string(name), exists);
-            }
-            snapshot.clear();
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            char text[64];
-            std::snprintf(text, sizeof text, "[FFE] Completed in %.3fs", seconds);
-            engine::EngineLog::Log(text);
-            std::lock_guard lock(m_fileExistLock);
-            _fillingFileExist = false;
-        });
+    m_fileExistThread = std::thread([records = m_VersionInfo->SharedRecords(), dir = _realCacheDataPath,
+                                     listing = std::exchange(m_cacheListing, std::nullopt)]() mutable {
+        auto start = std::chrono::steady_clock::now();
+        // One listing of the cache directory, the start-up clean-up's when it ran, answers for
+        // every name; changes since then are in the map already, which keeps them. When the
+        // folder cannot be listed, the names stay out of the map and are tested when asked for.
+        if (!listing) listing = ListCache(dir);
+        if (listing) {
+            std::sort(listing->names.begin(), listing->names.end(), NameBefore);
+            StoreExistence(*records, listing->names);
+        }
+        records.reset();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        char text[64];
+        std::snprintf(text, sizeof text, "[FFE] Completed in %.3fs", seconds);
+        engine::EngineLog::Log(text);
+        std::lock_guard lock(m_fileExistLock);
+        _fillingFileExist = false;
+    });
+}
+
+// Stores for each record not in the existence map yet whether `present` (sorted) holds its name,
+// in batches, so that the main thread never waits long for the lock.
+void RLM::StoreExistence(const std::vector<ResourceInfo>& records, const std::vector<CachedName>& present) {
+    constexpr size_t kBatch = 1024;
+    {
+        std::lock_guard lock(m_fileExistLock);
+        m_fileExistMap.reserve(m_fileExistMap.size() + records.size());
+    }
+    CachedName key;
+    for (size_t at = 0; at < records.size(); at += kBatch) {
+        std::lock_guard lock(m_fileExistLock);
+        for (size_t i = at; i < std::min(records.size(), at + kBatch); ++i) {
+            const std::string_view name = records[i].Name;
+            std::copy(name.begin(), name.end(), key.begin());
+            m_fileExistMap.try_emplace(std::string(name),
+                                       std::binary_search(present.begin(), present.end(), key, NameBefore));
+        }
+    }
 }
 
 void RLM::addDiskInfo(const std::string& md5Name, uint32_t crc) {
@@ -597,13 +626,19 @@ void RLM::OnLoadVersionInfo() {
     // A failed parse leaves the manifest empty, so that the retry starts clean.
     auto parsed = std::make_unique<VersionInfo>();
     try {
-        parsed->Setup(*data);
+        parsed->Setup(std::move(*data));
     } catch (const std::exception& e) {
         Log(LogType::Error, std::string("deco version failed! ") + e.what());
         m_VersionInfo = std::make_unique<VersionInfo>();
         return;
     }
     m_VersionInfo = std::move(parsed);
+    // Records of names that the manifest no longer lists would be read again at every start. An
+    // empty manifest drops nothing.
+    if (m_DiskInfo && m_VersionInfo->Count() > 0)
+        m_DiskInfo->Compact([](std::string_view name) {
+            return !IsMd5Name(name) || m_VersionInfo->GetResourceInfo(name) != nullptr;
+        });
     startFillFileExistInfo();
 }
 

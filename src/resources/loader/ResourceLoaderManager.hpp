@@ -3,11 +3,13 @@
 // the live load operations every frame and unloads what nobody references. Main thread only.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -149,6 +151,16 @@ private:
     static void addDiskInfo(const std::string& md5Name, uint32_t crc);
     static bool checkDiskFileExist(const std::string& md5Name);
     static void startFillFileExistInfo();
+    using CachedName = std::array<char, 32>;  // an MD5 name found in the cache directory
+    struct CacheListing {
+        std::vector<CachedName> names;       // regular files with MD5 names, listing order
+        std::vector<std::string> temporary;  // files that a killed run left mid-write
+    };
+    // The cache folder's files, or nullopt (logged) when it cannot be listed.
+    static std::optional<CacheListing> ListCache(const std::string& cacheDirectory);
+    static void CleanCacheFolder();
+    static void StoreExistence(const std::vector<ResourceInfo>& records,
+                               const std::vector<CachedName>& present);
     static bool SinglePreload(const std::string& md5Name, const std::string& resName,
                               const core::Ref<DownloadNotify>& notify);
     static void addWatchDownloadedFile(const std::string& md5Name, int64_t size);
@@ -165,6 +177,7 @@ private:
     static std::mutex m_fileExistLock;
     static std::thread m_fileExistThread;
     static std::atomic<bool> _fillingFileExist;
+    static std::optional<CacheListing> m_cacheListing;  // the start-up listing, until the scan takes it
     static std::unordered_map<std::string, ResLoadRequest> m_LoadedResources;
     static std::unordered_set<std::string> m_PeloadSet;  // name kept for compatibility
     static std::vector<core::Ref<BaseLoadOperation>> m_InProgressOperations;

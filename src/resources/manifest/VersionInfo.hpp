@@ -7,8 +7,9 @@
 //
 // Setup is all or nothing: data shorter than the header or than its counts require, a name that
 // is not 32 hexadecimal characters, a repeated name or a dependency index not below N throws
-// core::Exception and leaves the object as it was. Records and the names in Deps stay valid while
-// the manifest lives; the records returned by CopyInfos keep the whole record table alive.
+// core::Exception and leaves the object as it was. The manifest keeps the bytes it parsed; record
+// names and dependencies are views over them, valid while the manifest lives; the records
+// returned by CopyInfos keep the bytes and the record table alive.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "resources/common/NameSlots.hpp"
 #include "resources/manifest/ResourceInfo.hpp"
 
 namespace tarvix::resources {
@@ -29,10 +31,12 @@ public:
 
     // Size of the header and of one record in the record table.
     static constexpr std::size_t HeaderSize = 16;
-    static constexpr std::size_t RecordSize = 41;
-    static constexpr std::size_t NameSize = 32;
+    static constexpr std::size_t RecordSize = DependencyList::RecordSize;
+    static constexpr std::size_t NameSize = DependencyList::NameSize;
 
-    // Parses `data` in place (nothing is copied but the records). Throws on malformed data.
+    // Parses `data`, which the manifest keeps. Throws on malformed data.
+    void Setup(std::vector<std::uint8_t>&& data);
+    // Parses a copy of `data`. Throws on malformed data.
     void Setup(std::span<const std::uint8_t> data);
 
     bool IsLoaded() const noexcept { return isLoaded; }
@@ -41,20 +45,27 @@ public:
     // The record's CRC, or 0 for an unknown name.
     std::uint32_t GetResourceCRC(std::string_view md5Name) const;
     // The record's dependency names, or null for an unknown name or a record without any.
-    const std::vector<std::string_view>* GetAllDependencies(std::string_view md5Name) const;
+    const DependencyList* GetAllDependencies(std::string_view md5Name) const;
     const std::vector<const ResourceInfo*>& GetLoadDeps() const noexcept { return firstLoad; }
     const std::vector<const ResourceInfo*>& GetBytesDeps() const noexcept { return bytesLoad; }
     // A snapshot of the name-to-record pairs for another thread; clearing it leaves this intact.
     InfoMap CopyInfos() const;
-    std::size_t Count() const noexcept { return records ? records->size() : 0; }
+    // The records in file order for another thread, without a copy: the pointer keeps them and the
+    // bytes they view alive. Null before a parse.
+    std::shared_ptr<const std::vector<ResourceInfo>> SharedRecords() const;
+    std::size_t Count() const noexcept { return table ? table->records.size() : 0; }
 
 private:
-    bool isLoaded = false;                                   // a parse has run to its end
-    std::vector<const ResourceInfo*> firstLoad;              // records from B up to F
-    std::vector<const ResourceInfo*> bytesLoad;              // records below B
-    // By exact name: open addressing over the record table, a power-of-two number of slots.
-    std::vector<const ResourceInfo*> infos;
-    std::shared_ptr<const std::vector<ResourceInfo>> records;  // the record table
+    // The kept bytes and the records that view them.
+    struct Table {
+        std::vector<std::uint8_t> bytes;    // the parsed manifest
+        std::vector<ResourceInfo> records;  // file order
+    };
+    bool isLoaded = false;                       // a parse has run to its end
+    std::vector<const ResourceInfo*> firstLoad;  // records from B up to F
+    std::vector<const ResourceInfo*> bytesLoad;  // records below B
+    NameSlots infos;                             // by exact name: record positions
+    std::shared_ptr<const Table> table;
 };
 
 }  // namespace tarvix::resources

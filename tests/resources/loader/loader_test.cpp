@@ -253,6 +253,23 @@ TEST_F(LoaderTest, TemporaryFilesOfAKilledRunAreRemovedAtStart) {
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(cacheDir() / name)) << name;
 }
 
+TEST_F(LoaderTest, CacheIndexRecordsOfNamesTheManifestNoLongerListsAreDroppedAtStart) {
+    Build({{"ui/a", BundleBytes("a")}, {"ui/b", BundleBytes("b")}});
+    fs::create_directories(cacheDir());
+    std::ofstream(cacheDir() / Md5("ui/a"), std::ios::binary) << BundleBytes("a");
+    std::ofstream(cacheDir() / Md5("old/gone"), std::ios::binary) << "old";
+    WriteCacheIndex({{"old/gone", 7}, {"ui/a", Crc(BundleBytes("a"))}, {"ui/b", Crc(BundleBytes("b"))}});
+    Initialize();
+    // The existence scan and the index agree: "ui/b" is recorded but its file is missing.
+    EXPECT_TRUE(RLM::IsOnLocalDisk(Md5("ui/a"), 0));
+    EXPECT_FALSE(RLM::IsOnLocalDisk(Md5("ui/b"), 0));
+    Restart();
+    EXPECT_EQ(StoredCrc("old/gone"), 0u);
+    EXPECT_EQ(StoredCrc("ui/a"), Crc(BundleBytes("a")));
+    EXPECT_EQ(StoredCrc("ui/b"), Crc(BundleBytes("b")));
+    EXPECT_EQ(fs::file_size(cacheDir() / "DiskInfo"), 2 * DiskInfo::FileInfoSize);
+}
+
 struct AddressForm {
     const char* what;
     bool contentHash;  // the server address asks for content-hash names

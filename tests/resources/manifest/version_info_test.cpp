@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "platform/core/Exception.hpp"
 #include "resources/TempDir.hpp"
 #include "resources/manifest/VersionInfo.hpp"
@@ -129,6 +131,19 @@ TEST(VersionInfoTest, MalformedDataFailsAndKeepsNothing) {
         EXPECT_TRUE(manifest.IsLoaded()) << c.what;
         EXPECT_EQ(manifest.Count(), 2u) << c.what;
     }
+}
+
+TEST(VersionInfoTest, NameCheckTakesExactlyTheHexDigitsAtEveryPosition) {
+    for (int position = 0; position < 32; ++position) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string name = Md5(0x5eed);
+            name[position] = char(byte);
+            const bool hex = std::isxdigit(byte) != 0;
+            EXPECT_EQ(IsMd5Name(name), hex) << "byte " << byte << " at " << position;
+        }
+    }
+    EXPECT_FALSE(IsMd5Name(Md5(1).substr(1)));
+    EXPECT_FALSE(IsMd5Name(Md5(1) + "0"));
 }
 
 TEST(VersionInfoTest, TrailingBytesAreIgnored) {
