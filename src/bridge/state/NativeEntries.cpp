@@ -160,14 +160,27 @@ int checkValueTable(lua_State* L, int index, ValueKind kind, const char* typeNam
     return 0;
 }
 
-void pushValueTable(lua_State* L, const char* instanceGlobal, std::initializer_list<float> components) {
+// Pushes the global name of a value kind's instance metatable, interned once per state.
+void pushInstanceKey(lua_State* L, ValueKind kind, const char* instanceGlobal) {
+    TarvixState* state = TarvixState::get(L);
+    if (!state) return lua_pushstring(L, instanceGlobal);
+    int& reference = state->valueInstanceKey(static_cast<size_t>(kind));
+    if (reference == LUA_NOREF) {
+        lua_pushstring(L, instanceGlobal);
+        reference = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
+}
+
+void pushValueTable(lua_State* L, ValueKind kind, const char* instanceGlobal,
+                    std::initializer_list<float> components) {
     lua_createtable(L, static_cast<int>(components.size()), 0);
     int n = 0;
     for (float component : components) {
         lua_pushnumber(L, component);
         lua_rawseti(L, -2, ++n);
     }
-    lua_pushstring(L, instanceGlobal);
+    pushInstanceKey(L, kind, instanceGlobal);
     lua_rawget(L, LUA_GLOBALSINDEX);
     if (lua_type(L, -1) == LUA_TTABLE)
         lua_setmetatable(L, -2);
@@ -279,23 +292,23 @@ int luaS_checkColor(lua_State* L, int index, float* r, float* g, float* b, float
 }
 
 void luaS_pushVector2(lua_State* L, float x, float y) {
-    pushValueTable(L, "Engine.Vector2.Instance", {x, y});
+    pushValueTable(L, ValueKind::Vector2, "Engine.Vector2.Instance", {x, y});
 }
 
 void luaS_pushVector3(lua_State* L, float x, float y, float z) {
-    pushValueTable(L, "Engine.Vector3.Instance", {x, y, z});
+    pushValueTable(L, ValueKind::Vector3, "Engine.Vector3.Instance", {x, y, z});
 }
 
 void luaS_pushVector4(lua_State* L, float x, float y, float z, float w) {
-    pushValueTable(L, "Engine.Vector4.Instance", {x, y, z, w});
+    pushValueTable(L, ValueKind::Vector4, "Engine.Vector4.Instance", {x, y, z, w});
 }
 
 void luaS_pushQuaternion(lua_State* L, float x, float y, float z, float w) {
-    pushValueTable(L, "Engine.Quaternion.Instance", {x, y, z, w});
+    pushValueTable(L, ValueKind::Quaternion, "Engine.Quaternion.Instance", {x, y, z, w});
 }
 
 void luaS_pushColor(lua_State* L, float r, float g, float b, float a) {
-    pushValueTable(L, "Engine.Color.Instance", {r, g, b, a});
+    pushValueTable(L, ValueKind::Color, "Engine.Color.Instance", {r, g, b, a});
 }
 
 void luaS_setDataVec(lua_State* L, int index, float x, float y, float z, float w) {

@@ -12,13 +12,13 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "bridge/state/LuaDLL.hpp"
 #include "bridge/server/ScriptFunctions.hpp"
+#include "bridge/state/LuaDLL.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Type.hpp"
 #include "platform/core/Var.hpp"
@@ -163,6 +163,10 @@ public:
     };
     static constexpr size_t kValueTableKinds = 5;
     SeenMetatable& valueMetatable(size_t kind) { return m_valueMetatables[kind]; }
+    // Registry reference of the interned global name under which each engine value kind's instance
+    // metatable is published (see the value-table pushes of NativeEntries), so that a push hashes no
+    // name; LUA_NOREF until the first push.
+    int& valueInstanceKey(size_t kind) { return m_valueInstanceKeys[kind].reference; }
 
     // Output hooks of this state (none by default).
     OutputDelegate logDelegate;
@@ -195,19 +199,23 @@ private:
     void destroyProxyObject();
     [[noreturn]] static void failAccess(const char* failure);
 
-    lua_State* m_l = nullptr;          // native state; null after Close
+    lua_State* m_l = nullptr;                   // native state; null after Close
     std::atomic<std::thread::id> m_mainThread;  // owner thread; read from any thread
-    std::string m_name;                // "main" for the main state
-    std::mutex m_refQueueLock;         // guards m_refQueue only
-    std::deque<UnrefPair> m_refQueue;  // references waiting for release
-    int m_checkClosureRef = 0;         // registry reference of the check-closure factory
-    int m_errorRef = 0;                // registry reference of the error handler; 0 until needed
-    int m_newIndexFuncRef = 0;         // member-write function
-    int m_indexFuncRef = 0;            // member-read function
-    int m_dumpStackRef = 0;            // stack-dump function; 0 when the chunk gave none
-    bool m_openedBridgeLib = false;    // openBridgeLib has run
-    std::string m_fatalFailure;        // see noteFatalFailure; empty when none is pending
+    std::string m_name;                         // "main" for the main state
+    std::mutex m_refQueueLock;                  // guards m_refQueue only
+    std::deque<UnrefPair> m_refQueue;           // references waiting for release
+    int m_checkClosureRef = 0;                  // registry reference of the check-closure factory
+    int m_errorRef = 0;                         // registry reference of the error handler; 0 until needed
+    int m_newIndexFuncRef = 0;                  // member-write function
+    int m_indexFuncRef = 0;                     // member-read function
+    int m_dumpStackRef = 0;                     // stack-dump function; 0 when the chunk gave none
+    bool m_openedBridgeLib = false;             // openBridgeLib has run
+    std::string m_fatalFailure;                 // see noteFatalFailure; empty when none is pending
+    struct InternedKey {
+        int reference = LUA_NOREF;
+    };
     std::array<SeenMetatable, kValueTableKinds> m_valueMetatables;         // see valueMetatable
+    std::array<InternedKey, kValueTableKinds> m_valueInstanceKeys;         // see valueInstanceKey
     std::unordered_map<const core::Type*, PushVarDelegate> m_typePushMap;  // fast pushers
     std::unique_ptr<ObjectCache> m_cache;                                  // objects reachable from scripts
     core::Ref<TarvixSvrComponent> m_proxy;  // component on "LuaSvrProxy" that runs tick
