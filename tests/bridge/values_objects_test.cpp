@@ -1,6 +1,6 @@
 // Marshalling of framework objects: cache identity, ids, release, typed checks and type descriptors.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
@@ -17,8 +17,8 @@
 namespace tarvix::bridge {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::DerivedProbe;
+using ::testing::HasSubstr;
 using testing::Probe;
 
 class ObjectsTest : public testing::ValuesFixture {
@@ -266,7 +266,21 @@ TEST_F(ObjectsTest, ValueTablesCheckAndWriteBack) {
     EXPECT_THAT(run("return v3({ 1, 2, 3 })"), HasSubstr("Invalid vector3 argument at 1"));
     EXPECT_THAT(run("return color(V)"), HasSubstr("Invalid color argument at 1"));
     EXPECT_EQ(run("local c = color(c32) return c[1] .. ',' .. c[2] .. ',' .. c[3]"), "1,0,0.20000000298023");
-    EXPECT_EQ(run("scaleSelf(V) return V[1] .. ',' .. V[2] .. ',' .. V[3] .. ',' .. tostring(V[4])"), "2,4,6,nil");
+    EXPECT_EQ(run("scaleSelf(V) return V[1] .. ',' .. V[2] .. ',' .. V[3] .. ',' .. tostring(V[4])"),
+              "2,4,6,nil");
+}
+
+// Value-table pushes look their metatable up by name every time: one published (or removed) after
+// earlier pushes is what the next push gets.
+TEST_F(ObjectsTest, ValueTablePushesFollowTheMetatablePublishedNow) {
+    expose("where", [](lua_State* L) {
+        TarvixObject::pushValue(L, core::Vector3(1, 2, 3));
+        return TarvixObject::ok(L, 1);
+    });
+    state->doString("first = where() _G['Engine.Vector3.Instance'] = { __typename = 'Vector3' }");
+    EXPECT_EQ(run("return rawequal(getmetatable(where()), _G['Engine.Vector3.Instance'])"), "true");
+    state->doString("_G['Engine.Vector3.Instance'] = nil");
+    EXPECT_EQ(run("return tostring(getmetatable(where()))"), "nil");
 }
 
 // A read compares the metatable it last saw for the kind first; every other table still goes by the

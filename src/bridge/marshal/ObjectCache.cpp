@@ -71,7 +71,16 @@ void ObjectCache::pushNew(lua_State* L, core::Object* o, const std::string& meta
         }
         m_slotOf.set(o, slot);
     }
-    luaS_pushobject(L, m_nextId++, o, metatableName.c_str(), slot, m_udCacheRef);
+    luaS_pushobjectbyref(L, m_nextId++, o, nameRef(L, metatableName), slot, m_udCacheRef);
+}
+
+int ObjectCache::nameRef(lua_State* L, const std::string& metatableName) {
+    int reference = m_nameRefOf.find(&metatableName);
+    if (reference == 0) {
+        reference = luaS_refname(L, metatableName.c_str());
+        m_nameRefOf.set(&metatableName, reference);
+    }
+    return reference;
 }
 
 ObjectId ObjectCache::allocID(lua_State* L, core::Object* o) {

@@ -1,9 +1,8 @@
 // ObjectCache: per-state link between framework objects and the userdata that stand for them.
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstddef>
+#include <lua.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,13 +80,17 @@ public:
 private:
     // A new userdata for `o` under its own type's metatable.
     void pushNewOfType(lua_State* L, core::Object* o);
+    // `metatableName` lives as long as the cache (a type's unique name or a constant).
     void pushNew(lua_State* L, core::Object* o, const std::string& metatableName, bool gco);
+    // Registry reference of the interned string of a metatable name, made on its first push.
+    int nameRef(lua_State* L, const std::string& metatableName);
     // Frees the slot of an unlinked userdata and forgets its object's mapping when it is this slot.
     void forget(const core::Object* o, int32_t slot);
 
     ObjectId m_nextId = 1;             // next id to hand out
     ObjectSlots m_slotOf;              // reference object → slot of its userdata
     std::vector<int32_t> m_freeSlots;  // slots free for reuse
+    SlotMap<std::string> m_nameRefOf;  // metatable name → registry reference of its interned string
     int32_t m_slotCount = 0;           // slots handed out so far
     int m_udCacheRef = LUA_NOREF;      // weak table slot → userdata
 };

@@ -1,4 +1,5 @@
-// ObjectSlots: the object cache's map from reference objects to their slots in the weak userdata table.
+// SlotMap: the object cache's flat maps from addresses to small numbers (reference objects to their slots
+// in the weak userdata table, metatable names to their interned strings).
 #pragma once
 
 #include <cstddef>
@@ -11,10 +12,12 @@ namespace tarvix::bridge {
 
 // Open addressing with linear probing and backward-shift removal: adding and removing entries
 // allocates nothing until the table has to grow, and a lookup is a multiply and a short scan.
-class ObjectSlots {
+// Values are non-zero; 0 stands for "none".
+template <class Key>
+class SlotMap {
 public:
     // The slot mapped to `o`, or 0.
-    int32_t find(const core::Object* o) const {
+    int32_t find(const Key* o) const {
         for (size_t i = home(o);; i = next(i)) {
             const Entry& entry = m_entries[i];
             if (entry.key == o) return entry.slot;
@@ -23,7 +26,7 @@ public:
     }
 
     // Maps `o` (not null) to `slot`, replacing its mapping if it has one.
-    void set(const core::Object* o, int32_t slot) {
+    void set(const Key* o, int32_t slot) {
         if ((m_size + 1) * 2 > m_entries.size()) grow();
         for (size_t i = home(o);; i = next(i)) {
             Entry& entry = m_entries[i];
@@ -40,7 +43,7 @@ public:
     }
 
     // Removes the mapping of `o`; nothing when it has none.
-    void erase(const core::Object* o) {
+    void erase(const Key* o) {
         size_t hole = home(o);
         for (;; hole = next(hole)) {
             if (m_entries[hole].key == nullptr) return;
@@ -62,11 +65,11 @@ public:
 
 private:
     struct Entry {
-        const core::Object* key = nullptr;  // null: free
-        int32_t slot = 0;                   // slot in the weak userdata table
+        const Key* key = nullptr;  // null: free
+        int32_t slot = 0;          // slot in the weak userdata table
     };
 
-    size_t home(const core::Object* o) const {
+    size_t home(const Key* o) const {
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
     size_t next(size_t i) const { return (i + 1) & (m_entries.size() - 1); }
@@ -85,5 +88,7 @@ private:
     int m_shift = 64 - kInitialBits;  // turns the 64-bit hash into an index
     size_t m_size = 0;                // entries in use
 };
+
+using ObjectSlots = SlotMap<core::Object>;
 
 }  // namespace tarvix::bridge

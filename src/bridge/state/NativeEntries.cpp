@@ -16,18 +16,20 @@ namespace tarvix::bridge {
 namespace {
 
 // Tells an object userdata of ours apart from any other userdata of the same size.
-constexpr uint64_t object_userdata_magic = 0x7461727669786f62;  // "tarvixob"
+constexpr uint32_t object_userdata_magic = 0x786f6274;  // "tbox"
 
 // Registry key of the metatable given to object userdata when no other is registered: it only
 // releases the object.
 constexpr const char* link_only_metatable = "TarvixObjectLink";
 
+// Kept small: every byte a new userdata takes adds to the collector's work.
 struct ObjectUserdata {
-    uint64_t magic;        // object_userdata_magic
+    uint32_t magic;        // object_userdata_magic
+    int32_t slot;          // index in the weak userdata table; 0 when not recorded
     ObjectId id;           // object cache id
     core::Object* object;  // counted reference to the object; null once the link is cut
-    int32_t slot;          // index in the weak userdata table; 0 when not recorded
 };
+static_assert(sizeof(ObjectUserdata) == 24);
 
 // Only full userdata have a length (a light one reads as 0), so the size test also tells them apart.
 ObjectUserdata* toObjectUserdata(lua_State* L, int index) {
@@ -36,10 +38,11 @@ ObjectUserdata* toObjectUserdata(lua_State* L, int index) {
     return ud->magic == object_userdata_magic ? ud : nullptr;
 }
 
-// Pushes the metatable for a new object userdata: the one registered under `name`, else the
-// reflection fallback's, else the link-only one (made on first need).
-void pushObjectMetatable(lua_State* L, const char* name) {
-    lua_getfield(L, LUA_REGISTRYINDEX, name);
+// Replaces the metatable name on top by the metatable for a new object userdata: the one
+// registered under that name, else the reflection fallback's, else the link-only one (made on first
+// need).
+void replaceNameByObjectMetatable(lua_State* L) {
+    lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_type(L, -1) == LUA_TTABLE) return;
     lua_pop(L, 1);
     lua_getfield(L, LUA_REGISTRYINDEX, "TarvixVarObject");
@@ -160,14 +163,27 @@ int checkValueTable(lua_State* L, int index, ValueKind kind, const char* typeNam
     return 0;
 }
 
-void pushValueTable(lua_State* L, const char* instanceGlobal, std::initializer_list<float> components) {
+// Pushes the global name of a value kind's instance metatable, interned once per state.
+void pushInstanceKey(lua_State* L, ValueKind kind, const char* instanceGlobal) {
+    TarvixState* state = TarvixState::get(L);
+    if (!state) return lua_pushstring(L, instanceGlobal);
+    int& reference = state->valueInstanceKey(static_cast<size_t>(kind));
+    if (reference == LUA_NOREF) {
+        lua_pushstring(L, instanceGlobal);
+        reference = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
+}
+
+void pushValueTable(lua_State* L, ValueKind kind, const char* instanceGlobal,
+                    std::initializer_list<float> components) {
     lua_createtable(L, static_cast<int>(components.size()), 0);
     int n = 0;
     for (float component : components) {
         lua_pushnumber(L, component);
         lua_rawseti(L, -2, ++n);
     }
-    lua_pushstring(L, instanceGlobal);
+    pushInstanceKey(L, kind, instanceGlobal);
     lua_rawget(L, LUA_GLOBALSINDEX);
     if (lua_type(L, -1) == LUA_TTABLE)
         lua_setmetatable(L, -2);
@@ -177,13 +193,15 @@ void pushValueTable(lua_State* L, const char* instanceGlobal, std::initializer_l
 
 }  // namespace
 
-void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, int32_t slot,
-                     int cacheRef) {
+namespace {
+
+// luaS_pushobject with the metatable name on top of the stack, which it takes.
+void pushObjectNamedOnTop(lua_State* L, ObjectId id, core::Object* object, int32_t slot, int cacheRef) {
     if (slot < 0) slot = 0;
-    pushObjectMetatable(L, metatableName);
+    replaceNameByObjectMetatable(L);
     auto* ud = static_cast<ObjectUserdata*>(lua_newuserdata(L, sizeof(ObjectUserdata)));
     // Nothing can fail from here until the metatable, whose "__gc" releases the reference, is set.
-    *ud = ObjectUserdata{object_userdata_magic, id, object, slot};
+    *ud = ObjectUserdata{object_userdata_magic, slot, id, object};
     if (object) object->AddRef();
     lua_insert(L, -2);
     lua_setmetatable(L, -2);
@@ -192,6 +210,25 @@ void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char
     lua_pushvalue(L, -2);
     lua_rawseti(L, -2, slot);
     lua_pop(L, 1);
+}
+
+}  // namespace
+
+void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, int32_t slot,
+                     int cacheRef) {
+    lua_pushstring(L, metatableName);
+    pushObjectNamedOnTop(L, id, object, slot, cacheRef);
+}
+
+void luaS_pushobjectbyref(lua_State* L, ObjectId id, core::Object* object, int metatableNameRef, int32_t slot,
+                          int cacheRef) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, metatableNameRef);
+    pushObjectNamedOnTop(L, id, object, slot, cacheRef);
+}
+
+int luaS_refname(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 int luaS_releaselink(lua_State* L) {
@@ -279,23 +316,23 @@ int luaS_checkColor(lua_State* L, int index, float* r, float* g, float* b, float
 }
 
 void luaS_pushVector2(lua_State* L, float x, float y) {
-    pushValueTable(L, "Engine.Vector2.Instance", {x, y});
+    pushValueTable(L, ValueKind::Vector2, "Engine.Vector2.Instance", {x, y});
 }
 
 void luaS_pushVector3(lua_State* L, float x, float y, float z) {
-    pushValueTable(L, "Engine.Vector3.Instance", {x, y, z});
+    pushValueTable(L, ValueKind::Vector3, "Engine.Vector3.Instance", {x, y, z});
 }
 
 void luaS_pushVector4(lua_State* L, float x, float y, float z, float w) {
-    pushValueTable(L, "Engine.Vector4.Instance", {x, y, z, w});
+    pushValueTable(L, ValueKind::Vector4, "Engine.Vector4.Instance", {x, y, z, w});
 }
 
 void luaS_pushQuaternion(lua_State* L, float x, float y, float z, float w) {
-    pushValueTable(L, "Engine.Quaternion.Instance", {x, y, z, w});
+    pushValueTable(L, ValueKind::Quaternion, "Engine.Quaternion.Instance", {x, y, z, w});
 }
 
 void luaS_pushColor(lua_State* L, float r, float g, float b, float a) {
-    pushValueTable(L, "Engine.Color.Instance", {r, g, b, a});
+    pushValueTable(L, ValueKind::Color, "Engine.Color.Instance", {r, g, b, a});
 }
 
 void luaS_setDataVec(lua_State* L, int index, float x, float y, float z, float w) {

@@ -24,6 +24,12 @@ using ObjectId = int64_t;
 // `cacheRef`.
 void luaS_pushobject(lua_State* L, ObjectId id, core::Object* object, const char* metatableName, int32_t slot,
                      int cacheRef);
+// luaS_pushobject with the metatable name held as an interned string at registry reference
+// `metatableNameRef` (see luaS_refname), which spares hashing the name on every push.
+void luaS_pushobjectbyref(lua_State* L, ObjectId id, core::Object* object, int metatableNameRef, int32_t slot,
+                          int cacheRef);
+// A registry reference to the string `name`.
+int luaS_refname(lua_State* L, const char* name);
 // The "__gc" of the metatable that only releases the reference: cuts the link of the userdata at
 // position 1 and releases its object; answers no values.
 int luaS_releaselink(lua_State* L);

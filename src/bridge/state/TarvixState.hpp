@@ -173,6 +173,10 @@ public:
     };
     static constexpr size_t kValueTableKinds = 5;
     SeenMetatable& valueMetatable(size_t kind) { return m_valueMetatables[kind]; }
+    // Registry reference of the interned global name under which each engine value kind's instance
+    // metatable is published (see the value-table pushes of NativeEntries), so that a push hashes no
+    // name; LUA_NOREF until the first push.
+    int& valueInstanceKey(size_t kind) { return m_valueInstanceKeys[kind].reference; }
 
     // Output hooks of this state (none by default).
     OutputDelegate logDelegate;
@@ -224,7 +228,11 @@ private:
     int m_dumpStackRef = 0;                     // stack-dump function; 0 when the chunk gave none
     bool m_openedBridgeLib = false;             // openBridgeLib has run
     std::string m_fatalFailure;                 // see noteFatalFailure; empty when none is pending
+    struct InternedKey {
+        int reference = LUA_NOREF;
+    };
     std::array<SeenMetatable, kValueTableKinds> m_valueMetatables;         // see valueMetatable
+    std::array<InternedKey, kValueTableKinds> m_valueInstanceKeys;         // see valueInstanceKey
     std::unordered_map<const core::Type*, PushVarDelegate> m_typePushMap;  // fast pushers
     std::unique_ptr<ObjectCache> m_cache;                                  // objects reachable from scripts
     core::Ref<TarvixSvrComponent> m_proxy;  // component on "LuaSvrProxy" that runs tick
