@@ -3,8 +3,9 @@
 
 namespace tarvix::ui {
 
-// Fills their slots of the framework's binder list and the global function GetUINameBind. Run once at
-// start-up, before the bridge's binding; running it again changes nothing. Main thread only.
+// Registers the small components by type name and fills their slots of the framework's binder list
+// and the global function GetUINameBind. Run once at start-up, before the bridge's binding; running it
+// again changes nothing. Main thread only.
 void RegisterComponents();
 
 }  // namespace tarvix::ui
