@@ -1,26 +1,22 @@
 // Layers: each layer's start-up registration, lowest first.
 #include "Layers.hpp"
 
-#include "net/boot/NetBootPort.hpp"
-#include "net/script/NetScript.hpp"
-#include "resources/boot/ResourcesBootPort.hpp"
-#include "resources/scripts/ResourceScripting.hpp"
-#include "resources/tables/script/TableScripting.hpp"
+#include "bridge/BridgeLayer.hpp"
+#include "net/NetLayer.hpp"
+#include "resources/ResourcesLayer.hpp"
 #include "script_api/ScriptApi.hpp"
-#include "shell/binders/ShellBindings.hpp"
+#include "shell/ShellLayer.hpp"
 #include "ui/UiLayer.hpp"
 #include "world/WorldLayer.hpp"
 
 namespace tarvix::app {
 
 void RegisterLayers() {
-    shell::ShellBindings::Register();
-    script_api::RegisterScriptApi();
-    resources::RegisterTableScripting();
-    resources::RegisterResourceScripting();
-    resources::RegisterBootPort();
-    net::RegisterNet();
-    net::RegisterBootPort();
+    bridge::Register();
+    shell::Register();
+    script_api::Register();
+    resources::Register();
+    net::Register();
     ui::Register();
     world::Register();
 }

@@ -63,4 +63,11 @@ void RegisterScriptApi() {
     shell::StartUpRegistry::RegisterManager<LuaManager>(shell::ManagerName::Lua);
 }
 
+void Register() { RegisterScriptApi(); }
+
+void ResetForTests() {
+    Export2Lua::ForgetRegisteredKeys();
+    LocalFiles::CloseAll();
+}
+
 }  // namespace tarvix::script_api

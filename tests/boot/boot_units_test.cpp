@@ -9,6 +9,7 @@
 
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "shell/ShellLayer.hpp"
 #include "shell/boot/BootProgress.hpp"
 #include "shell/boot/GameManager.hpp"
 #include "shell/boot/VersionQuery.hpp"
@@ -150,8 +151,7 @@ class BootManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FrameLoop::Reset();
-        AppFacade::ResetForTests();
-        GameManager::ResetForTests();
+        ResetForTests();
         object = core::MakeRef<engine::GameObject>("GameManager");
         host = AppFacade::Instance().AddManager<CountingHost>(ManagerName::Lua);
         boot = object->AddComponent<GameManager>();

@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Time.hpp"
+#include "shell/ShellLayer.hpp"
 #include "shell/boot/GameManager.hpp"
 #include "shell/boot/VersionQuery.hpp"
 #include "shell/device/AndroidTool.hpp"
@@ -27,15 +28,10 @@ protected:
     void SetUp() override {
         clock = std::make_shared<engine::ManualClock>();
         engine::FrameLoop::Reset(clock);
-        SystemDefine::Reset();
-        AppFacade::ResetForTests();
-        Main::Reset();
-        GameManager::ResetForTests();
+        ResetForTests();
     }
     void TearDown() override {
-        AppFacade::ResetForTests();
-        Main::Reset();
-        SystemDefine::Reset();
+        ResetForTests();
         engine::FrameLoop::Reset();
         engine::EngineLog::Reset();
     }

@@ -15,9 +15,10 @@
 #include "platform/engine/Transform.hpp"
 #include "platform/uikit/Slider.hpp"
 #include "platform/uikit/Text.hpp"
-#include "resources/loader/ResourceLoaderManager.hpp"
+#include "resources/ResourcesLayer.hpp"
 #include "resources/tables/DataManager.hpp"
 #include "script_api/host/LuaManager.hpp"
+#include "shell/ShellLayer.hpp"
 #include "shell/boot/BootPorts.hpp"
 #include "shell/boot/BootRegistration.hpp"
 #include "shell/boot/FirstScene.hpp"
@@ -25,10 +26,8 @@
 #include "shell/boot/StepRoutine.hpp"
 #include "shell/device/PersistentPrefs.hpp"
 #include "shell/device/RuvoSDKCallback.hpp"
-#include "shell/device/RuvoSDKInterface.hpp"
 #include "shell/entry/Main.hpp"
 #include "shell/facade/Facade.hpp"
-#include "shell/facade/StartUpRegistry.hpp"
 #include "shell/pointer/EventTriggerListener.hpp"
 #include "shell/settings/AppConst.hpp"
 #include "shell/settings/BuildSettings.hpp"
@@ -50,14 +49,8 @@ protected:
             if (message.type == engine::LogType::Error) errors.push_back(message.text);
         });
         engine::Application::SetRoot(root);
-        shell::SystemDefine::Reset();
-        shell::StartUpRegistry::Reset();
-        shell::AppFacade::ResetForTests();
-        shell::Main::Reset();
-        shell::GameManager::ResetForTests();
-        shell::RuvoSDKCallback::Reset();
-        shell::RuvoSDKInterface::ResetInstance();
-        resources::ResourceLoaderManager::ResetForTests();
+        shell::ResetForTests();
+        resources::ResetForTests();
         app::RegisterLayers();
     }
 
@@ -67,9 +60,7 @@ protected:
         if (engine::GameObject* gameManager = engine::GameObject::Find("GameManager"))
             engine::EngineObject::DestroyImmediate(gameManager);
         if (host) host->CloseServer();
-        shell::AppFacade::ResetForTests();
-        shell::StartUpRegistry::Reset();
-        shell::Main::Reset();
+        shell::ResetForTests();
         engine::FrameLoop::Reset();
         engine::EngineLog::Unsubscribe(subscription);
         engine::EngineLog::Reset();

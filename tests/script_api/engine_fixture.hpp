@@ -15,6 +15,7 @@
 #include "script_api/ScriptApi.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/host/LuaManager.hpp"
+#include "shell/ShellLayer.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/StartUpRegistry.hpp"
 #include "shell/settings/ManagerName.hpp"
@@ -34,10 +35,9 @@ protected:
             [this](const engine::LogMessage& message) { logs.push_back(message); });
     }
 
-    // A fresh facade and start-up registry with this layer registered, and the object "GameManager".
+    // A fresh shell layer (facade, start-up registry, settings, ...) with this layer registered, and the object "GameManager".
     static void freshFacade() {
-        shell::StartUpRegistry::Reset();
-        shell::AppFacade::ResetForTests();
+        shell::ResetForTests();
         RegisterScriptApi();
         Export2Lua::ForgetRegisteredKeys();
         auto gameManager = core::MakeRef<engine::GameObject>("GameManager");
@@ -49,7 +49,7 @@ protected:
         if (!host) host = shell::AppFacade::Instance().GetManager<LuaManager>(shell::ManagerName::Lua);
         if (host) host->CloseServer();
         host = nullptr;
-        shell::AppFacade::ResetForTests();
+        shell::ResetForTests();
         engine::FrameLoop::Reset();
         engine::EngineLog::Unsubscribe(subscription);
     }

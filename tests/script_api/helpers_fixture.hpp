@@ -19,7 +19,6 @@ class HelperFixture : public EngineFixture {
 protected:
     void SetUp() override {
         startEngine();
-        shell::LogicManager::Reset();
         freshFacade();
         host = shell::AppFacade::Instance().AddManager<LuaManager>(shell::ManagerName::Lua);
         ASSERT_TRUE(host->Svr().init(nullptr, nullptr, bridge::LSF_EXTLIB));
@@ -29,7 +28,6 @@ protected:
     void TearDown() override {
         shell::Util::ResetScriptState();
         stopEngine();
-        shell::LogicManager::Reset();
     }
 
     bool script(const std::string& chunk) {

@@ -31,7 +31,6 @@ protected:
         std::filesystem::create_directories(root / "app");
         engine::Application::SetRoot(root);
         ASSERT_EQ(native::Easy::SetAPKPath((root / "app").string()), 1);
-        shell::SystemDefine::Reset();
         freshFacade();
     }
 

@@ -5,6 +5,7 @@
 
 #include "bridge/handles/LuaFunction.hpp"
 #include "platform/core/Convert.hpp"
+#include "shell/ShellLayer.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/settings/ManagerName.hpp"
 
@@ -39,11 +40,8 @@ void ShellFixture::SetUp() {
     engine::Application::SetRoot(root);
     subscription =
         engine::EngineLog::Subscribe([this](const engine::LogMessage& message) { logs.push_back(message); });
-    SystemDefine::Reset();
-    StartUpRegistry::Reset();
+    shell::ResetForTests();
     ShellBindings::Register();
-    AppFacade::ResetForTests();
-    Util::ResetScriptState();
     TestLuaManager::loadComplete = false;
     TestLuaManager::collections = 0;
     TestLuaManager::initStarts = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/connection/GameConnection.hpp"
+#include "net/NetLayer.hpp"
 #include "net/connection/NetPacketPool.hpp"
 #include "net/dispatch/MessageDispatcher.hpp"
 #include "net/dispatch/NetworkManager.hpp"
@@ -28,10 +29,7 @@ protected:
                                    [this] { return now; }};
         manager = core::MakeRef<NetworkManager>();
         manager->Disconnect();  // empty queues from an earlier test
-        NetworkManager::init = false;
-        NetworkManager::netDispatch = true;
-        NetworkManager::MaxProcessTime = 0;
-        NetworkManager::MaxPacketCount = 0;
+        ResetForTests();
     }
     void TearDown() override {
         manager->Disconnect();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GamePeer.hpp"
+#include "net/NetLayer.hpp"
 #include "net/dispatch/NetworkManager.hpp"
 
 namespace tarvix::net {
@@ -22,10 +23,7 @@ protected:
         manager = core::MakeRef<NetworkManager>();
         manager->Disconnect();  // empty queues from an earlier test
         manager->Awake();
-        NetworkManager::init = false;
-        NetworkManager::netDispatch = true;
-        NetworkManager::MaxProcessTime = 0;
-        NetworkManager::MaxPacketCount = 0;
+        ResetForTests();
     }
     void TearDown() override {
         connection.Stop();

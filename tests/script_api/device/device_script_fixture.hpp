@@ -15,6 +15,7 @@
 #include "platform/web/WebRequest.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "script_api/export/Export2Lua.hpp"
+#include "shell/ShellLayer.hpp"
 #include "shell/anchors/LogicManager.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/device/AndroidStatusBar.hpp"
@@ -50,11 +51,10 @@ protected:
         std::filesystem::create_directories(root / "persistent");
         engine::Application::SetRoot(root);
         reportServer->Reset();
-        shell::SystemDefine::Reset();
         javaBridge = std::make_shared<device::RecordingJavaBridge>();
         device::JavaBridge::Install(javaBridge);
         device::PushService::Install(nullptr);
-        resetServices();
+        shell::ResetForTests();
         shell::ShellBindings::Register();
         RegisterScriptApi();
         Export2Lua::ForgetRegisteredKeys();
@@ -67,22 +67,11 @@ protected:
     }
 
     void TearDown() override {
-        resetServices();  // drops the script handlers before their state closes
-        shell::Main::Reset();
+        shell::ResetForTests();  // drops the script handlers before their state closes
         web::WebRequest::SetDefaultTimeout(60);
         ServerFixture::TearDown();
         device::JavaBridge::Install(nullptr);
         std::filesystem::remove_all(root);
-    }
-
-    static void resetServices() {
-        shell::RuvoSDKInterface::ResetInstance();
-        shell::RuvoSDKCallback::Reset();
-        shell::AndroidTool::ResetInstance();
-        shell::AndroidStatusBar::Reset();
-        shell::NotifyPushMono::openActiveParam.reset();
-        shell::LogicManager::sAccountId.clear();
-        shell::LogicManager::sCharID = "0";
     }
 
     // Steps frames until the global `name` of the script is not nil (at most `maxFrames`).

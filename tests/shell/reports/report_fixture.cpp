@@ -10,12 +10,7 @@
 #include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/SystemInfo.hpp"
 #include "platform/web/WebRequest.hpp"
-#include "shell/anchors/LogicManager.hpp"
-#include "shell/device/AndroidStatusBar.hpp"
-#include "shell/device/AndroidTool.hpp"
-#include "shell/device/NotifyPushMono.hpp"
-#include "shell/device/RuvoSDKCallback.hpp"
-#include "shell/device/RuvoSDKInterface.hpp"
+#include "shell/ShellLayer.hpp"
 #include "shell/reports/ReportTexts.hpp"
 
 namespace tarvix::shell::testing {
@@ -41,14 +36,6 @@ void ReportFixture::SetUp() {
     device::JavaBridge::Install(bridge);
     device::PushService::Install(nullptr);
     device::CrashReporter::Install(nullptr);
-    RuvoSDKInterface::ResetInstance();
-    RuvoSDKCallback::Reset();
-    AndroidTool::ResetInstance();
-    AndroidStatusBar::Reset();
-    NotifyPushMono::openActiveParam.reset();
-    Util::ResetDeviceQueries();
-    LogicManager::sAccountId.clear();
-    LogicManager::sCharID = "0";
     const std::string base = server->BaseUrl();
     SystemDefine::appId = 10001;
     SystemDefine::key = kKey;
@@ -70,13 +57,10 @@ void ReportFixture::SetUp() {
 }
 
 void ReportFixture::TearDown() {
-    Main::Reset();
+    shell::ResetForTests();
     ReportTexts::unixTime = nullptr;
     web::WebRequest::SetDefaultTimeout(60);
     device::JavaBridge::Install(nullptr);
-    RuvoSDKInterface::ResetInstance();
-    RuvoSDKCallback::Reset();
-    AndroidTool::ResetInstance();
     ShellFixture::TearDown();
 }
 
