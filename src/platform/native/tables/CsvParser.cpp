@@ -508,7 +508,8 @@ int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     for (CsvNativeColumn& col : out.columns) {
         col.rowCount = out.rowCount;
         col.raw.resize(col.rawUsed);
-        col.raw.shrink_to_fit();
+        // Up to a quarter left unused costs less than copying the column into a tight block.
+        if (col.raw.capacity() - col.rawUsed > col.rawUsed / 4) col.raw.shrink_to_fit();
     }
     return kSuccess;
 }
