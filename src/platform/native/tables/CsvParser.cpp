@@ -313,13 +313,15 @@ private:
         return at >= text_.size() || kEndsCell[static_cast<unsigned char>(text_[at])];
     }
 
-    // Eight bytes from `at` on, zero past the end of the text.
+    // Eight bytes from `at` on, zero past the end of the text. The short tail is gathered byte by
+    // byte: a memcpy call there made the word readers spill their registers around it.
     std::uint64_t Load8(std::size_t at) const noexcept {
         std::uint64_t word = 0;
-        if (text_.size() - at >= 8)
+        if (text_.size() - at >= 8) [[likely]] {
             std::memcpy(&word, text_.data() + at, 8);
-        else
-            std::memcpy(&word, text_.data() + at, text_.size() - at);
+            return word;
+        }
+        for (std::size_t i = text_.size(); i-- > at;) word = word << 8 | static_cast<unsigned char>(text_[i]);
         return word;
     }
 
@@ -506,7 +508,8 @@ int32_t ParseCsvTable(std::string_view text, CsvNativeDocument& out) {
     for (CsvNativeColumn& col : out.columns) {
         col.rowCount = out.rowCount;
         col.raw.resize(col.rawUsed);
-        col.raw.shrink_to_fit();
+        // Up to a quarter left unused costs less than copying the column into a tight block.
+        if (col.raw.capacity() - col.rawUsed > col.rawUsed / 4) col.raw.shrink_to_fit();
     }
     return kSuccess;
 }
