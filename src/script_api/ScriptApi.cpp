@@ -68,6 +68,7 @@ void Register() { RegisterScriptApi(); }
 void ResetForTests() {
     Export2Lua::ForgetRegisteredKeys();
     LocalFiles::CloseAll();
+    AesText::ResetForTests();
 }
 
 }  // namespace tarvix::script_api

@@ -1,4 +1,6 @@
 // AES text encryption against `openssl enc -aes-256-ecb` vectors, key derivation and the failures.
+#include <cstdlib>
+
 #include "api_fixture.hpp"
 #include "platform/core/Utf8.hpp"
 #include "platform/core/utf8_cases.hpp"
@@ -38,6 +40,20 @@ TEST(AesText, DecryptedBytesAreReadByTheOneUtf8Decoder) {
     EXPECT_EQ(AesText::deriveKey("\xE2\x82\x61"), AesText::deriveKey("\xEF\xBF\xBD\x61"));
 }
 
+// The default key is a build setting, never built in; a script's own key replaces it.
+TEST_F(AesMembers, TheDefaultKeyComesFromTheBuildSettings) {
+    ASSERT_EQ(::unsetenv("TARVIX_AES_KEY"), 0);
+    expectCases({{"return '[' .. Export2Lua.AesKey .. ']'", "[]"}});
+    ASSERT_EQ(::setenv("TARVIX_AES_KEY", "默认口令 16字", 1), 0);
+    expectCases({
+        {"return Export2Lua.AesKey", "默认口令 16字"},
+        {"Export2Lua.AesKey = 'mine' return Export2Lua.AesKey", "mine"},
+    });
+    ::unsetenv("TARVIX_AES_KEY");
+    AesText::ResetForTests();
+    expectCases({{"return '[' .. Export2Lua.AesKey .. ']'", "[]"}});
+}
+
 TEST_F(AesMembers, KeysArePaddedAndCut) {
     expectCases({
         {"return Export2Lua.EncryptAes('x', 'k') == Export2Lua.EncryptAes('x', 'k' .. string.rep('0', 31))",
@@ -49,10 +65,6 @@ TEST_F(AesMembers, KeysArePaddedAndCut) {
         {"return Export2Lua.EncryptAes('same', 'k') == Export2Lua.EncryptAes('same', 'k')", "true"},
         {"local key = Export2Lua.GetAesKey('ab') return key.Length .. ' ' .. key[1] .. ' ' .. key[3]",
          "32 97 48"},
-        {"return Export2Lua.AesKey", "默认口令 16字"},
-        {"local before = Export2Lua.AesKey Export2Lua.AesKey = 'mine' local now = Export2Lua.AesKey "
-         "Export2Lua.AesKey = before return now",
-         "mine"},
         {"return Export2Lua.DecryptAes(Export2Lua.EncryptAes('round trip 往返', 'key'), 'key')",
          "round trip 往返"},
     });

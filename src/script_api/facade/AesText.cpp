@@ -6,11 +6,13 @@
 #include <array>
 #include <climits>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Exception.hpp"
 #include "platform/core/LengthLimit.hpp"
 #include "platform/core/Utf8.hpp"
 #include "script_api/text/Utf.hpp"
+#include "shell/settings/BuildSettings.hpp"
 
 namespace tarvix::script_api {
 
@@ -20,8 +22,9 @@ constexpr size_t kKeyCharacters = 32;
 constexpr size_t kKeyBytes = 32;
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string& aesKey() {
-    static std::string key = "默认口令 16字";
+// The key a script wrote to AesKey; unset, the property reads the build setting.
+std::optional<std::string>& keyWritten() {
+    static std::optional<std::string> key;
     return key;
 }
 
@@ -124,8 +127,12 @@ core::Exception notBase64() {
 
 }  // namespace
 
-std::string AesText::AesKey() { return aesKey(); }
-void AesText::SetAesKey(const std::string& key) { aesKey() = key; }
+std::string AesText::AesKey() {
+    if (keyWritten()) return *keyWritten();
+    return shell::BuildSettings::Get(shell::BuildSettings::kAesKey).value_or("");
+}
+void AesText::SetAesKey(const std::string& key) { keyWritten() = key; }
+void AesText::ResetForTests() { keyWritten().reset(); }
 
 std::vector<uint8_t> AesText::deriveKey(const std::string& key) {
     if (key.empty()) throw missingArgument("key", "Aes密钥不能为空");

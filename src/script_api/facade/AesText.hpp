@@ -17,9 +17,12 @@ class AesText {
 public:
     AesText() = delete;
 
-    // The default key text of the property AesKey; the members below do not read it.
+    // The default key text of the property AesKey: what a script wrote, else the build setting
+    // TARVIX_AES_KEY (empty when unset); the members below do not read it.
     static std::string AesKey();
     static void SetAesKey(const std::string& key);
+    // Forgets a key a script wrote.
+    static void ResetForTests();
 
     // The key text made exactly 32 characters (padded with "0" or cut), as UTF-8 bytes. An empty
     // key fails with a missing-argument failure naming "key" ("Aes密钥不能为空").

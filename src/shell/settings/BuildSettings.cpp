@@ -40,11 +40,12 @@ bool isHost(std::string_view text) {
 }
 
 bool isKnown(std::string_view name) {
-    static constexpr std::array<std::string_view, 12> names{
+    static constexpr std::array<std::string_view, 13> names{
         BuildSettings::kAppId,           BuildSettings::kSigningKey,       BuildSettings::kIOSAppId,
         BuildSettings::kIOSClientSecret, BuildSettings::kTelemetryHost,    BuildSettings::kErrorReportHost,
         BuildSettings::kVersionHost,     BuildSettings::kPhotoHost,        BuildSettings::kSpeechHost,
-        BuildSettings::kServiceScheme,   BuildSettings::kCrashReportAppId, BuildSettings::kFullLog};
+        BuildSettings::kServiceScheme,   BuildSettings::kCrashReportAppId, BuildSettings::kFullLog,
+        BuildSettings::kAesKey};
     for (std::string_view known : names)
         if (known == name) return true;
     return false;

@@ -29,6 +29,7 @@ public:
     static constexpr std::string_view kServiceScheme = "TARVIX_SERVICE_SCHEME";          // "https" or "http"
     static constexpr std::string_view kCrashReportAppId = "TARVIX_CRASH_REPORT_APP_ID";  // text
     static constexpr std::string_view kFullLog = "TARVIX_FULL_LOG";                      // "1" or "0"
+    static constexpr std::string_view kAesKey = "TARVIX_AES_KEY";  // text: the scripts' default AES key
 
     static std::filesystem::path DefaultFile();
 
