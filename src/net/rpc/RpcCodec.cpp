@@ -22,9 +22,14 @@ int32_t saturatingInt32(double v) {
     return static_cast<int32_t>(v);
 }
 
-uint32_t numberBits(ELuaPackType type, double v) {
-    if (type == ELuaPackType::eUInt && v >= 0)
-        return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(v);
+// Values in range take one test; the rest (and NaN) saturate.
+[[gnu::always_inline]] inline uint32_t numberBits(ELuaPackType type, double v) {
+    if (type == ELuaPackType::eUInt) {
+        if (v >= 0 && v <= 4294967295.0) return static_cast<uint32_t>(v);
+        if (v > 0) return 0xFFFFFFFFu;
+    } else if (v >= -2147483648.0 && v <= 2147483647.0) {
+        return static_cast<uint32_t>(static_cast<int32_t>(v));
+    }
     return static_cast<uint32_t>(saturatingInt32(v));
 }
 
@@ -35,6 +40,9 @@ bool pushNumber(lua_State* L, ByteBuffer& in, int width, Read read) {
     lua_pushnumber(L, read());
     return true;
 }
+
+// A stack height a group reads itself.
+constexpr int kUnknownTop = -1;
 
 // Restores the stack height when it goes out of scope.
 struct TopKeeper {
@@ -57,8 +65,9 @@ struct TopKeeper {
     return true;
 }
 
-bool serializeOther(lua_State* L, int idx, const RpcFormat& format, const RpcField& field, ByteBuffer& out,
-                    int& position);
+bool serializeGroup(lua_State* L, int idx, int top, const RpcFormat& format, const RpcField& group,
+                    ByteBuffer& out, int& position);
+bool serializeOther(lua_State* L, int idx, const RpcField& field, ByteBuffer& out);
 
 // Stores `v` least significant byte first.
 template <class T>
@@ -149,8 +158,10 @@ template <class Put>
 }
 
 // Writes the values from stack index `idx` on by the fields of `list`: runs of numbers at once,
-// strings inline (a call per field costs as much as the field), the rest through serializeOther.
-[[gnu::always_inline]] inline bool serializeList(lua_State* L, int idx, const RpcFormat& format,
+// strings inline (a call per field costs as much as the field), groups through serializeGroup, the
+// rest through serializeOther.
+// `top` is the stack height, above which groups push their elements (kUnknownTop: not yet read).
+[[gnu::always_inline]] inline bool serializeList(lua_State* L, int idx, int top, const RpcFormat& format,
                                                  std::span<const RpcField> list, ByteBuffer& out,
                                                  int& position) {
     for (size_t i = 0; i < list.size();) {
@@ -166,8 +177,11 @@ template <class Put>
             serializeNumber(L, idx, field.encoding, out);
         } else if (field.code == 's' || field.code == 'S') {
             if (!serializeString(L, idx, field.code == 'S', out)) return position = field.position, false;
-        } else if (!serializeOther(L, idx, format, field, out, position)) {
-            return false;
+        } else if (isGroup(field.code)) {
+            position = field.position;  // an element's failure names its own field
+            if (!serializeGroup(L, idx, top, format, field, out, position)) return false;
+        } else if (!serializeOther(L, idx, field, out)) {
+            return position = field.position, false;
         }
         ++idx;
         ++i;
@@ -176,10 +190,11 @@ template <class Put>
 }
 
 // A failure inside an element leaves the position of the field that failed; the group's own checks
-// leave the group's (set by the caller). An invalid group fails after its count.
-bool serializeGroup(lua_State* L, int idx, const RpcFormat& format, const RpcField& group, ByteBuffer& out,
-                    int& position) {
-    if (!lua_istable(L, idx)) return false;
+// leave the group's (set by the caller). An invalid group fails after its count. Each element is
+// pushed above `top`, the stack height, and taken off again.
+bool serializeGroup(lua_State* L, int idx, int top, const RpcFormat& format, const RpcField& group,
+                    ByteBuffer& out, int& position) {
+    if (lua_type(L, idx) != LUA_TTABLE) return false;
     const bool wide = group.code == 'T';
     const size_t count = lua_objlen(L, idx);
     if (count > (wide ? 65535u : 255u)) return false;
@@ -189,22 +204,34 @@ bool serializeGroup(lua_State* L, int idx, const RpcFormat& format, const RpcFie
         out.WriteByte(static_cast<uint8_t>(count));
     }
     if (!group.valid) return false;
+    if (top == kUnknownTop) top = lua_gettop(L);
     // No check of the stack here: serializeArguments made room for the signature's length, and the
     // groups open at any time push at most their field counts plus one each, fewer than their
     // characters.
+    const std::span<const RpcField> fields = format.fieldsOf(group);
     const int fieldCount = group.fieldCount;
-    const int top = lua_gettop(L);
     const int element = top + 1;  // where each element lands
-    for (size_t i = 1; i <= count; ++i) {
-        lua_rawgeti(L, idx, static_cast<int>(i));
+    const int last = static_cast<int>(count);
+    if (fieldCount == 1 && fields[0].numberRun == 1) {
+        // Elements that are plain numbers: nothing in them can fail.
+        const int8_t encoding = fields[0].encoding;
+        for (int i = 1; i <= last; ++i) {
+            lua_rawgeti(L, idx, i);
+            serializeNumber(L, element, encoding, out);
+            lua_settop(L, top);
+        }
+        return true;
+    }
+    for (int i = 1; i <= last; ++i) {
+        lua_rawgeti(L, idx, i);
         bool written;
         if (fieldCount == 1) {
-            written = serializeList(L, element, format, format.fieldsOf(group), out, position);
+            written = serializeList(L, element, element, format, fields, out, position);
         } else {
-            written = lua_istable(L, element);
+            written = lua_type(L, element) == LUA_TTABLE;
             if (written) {
                 for (int field = 1; field <= fieldCount; ++field) lua_rawgeti(L, element, field);
-                written = serializeList(L, element + 1, format, format.fieldsOf(group), out, position);
+                written = serializeList(L, element + 1, element + fieldCount, format, fields, out, position);
             }
         }
         lua_settop(L, top);
@@ -239,29 +266,19 @@ bool serializeMessage(lua_State* L, int idx, ByteBuffer& out) {
     return true;
 }
 
-// Writes the value at `idx` by a field that is neither a number nor a string; on failure `position`
-// names the field that failed.
-bool serializeOther(lua_State* L, int idx, const RpcFormat& format, const RpcField& field, ByteBuffer& out,
-                    int& position) {
-    bool written = false;
+// Writes the value at `idx` by a boolean or message field (false for any other field).
+bool serializeOther(lua_State* L, int idx, const RpcField& field, ByteBuffer& out) {
     switch (field.code) {
         case 'b':
-            written = lua_isboolean(L, idx);
-            if (written) out.WriteByte(lua_toboolean(L, idx) ? 1 : 0);
-            break;
-        case 't':
-        case 'T':
-            position = field.position;  // an element's failure names its own field
-            return serializeGroup(L, idx, format, field, out, position);
+            if (!lua_isboolean(L, idx)) return false;
+            out.WriteByte(lua_toboolean(L, idx) ? 1 : 0);
+            return true;
         case 'P':
         case 'p':
-            written = serializeMessage(L, idx, out);
-            break;
+            return serializeMessage(L, idx, out);
         default:
-            break;
+            return false;
     }
-    if (!written) position = field.position;
-    return written;
 }
 
 [[gnu::always_inline]] inline bool deserializeString(lua_State* L, bool wide, ByteBuffer& in) {
@@ -381,7 +398,7 @@ bool deserializeOther(lua_State* L, const RpcFormat& format, const RpcField& fie
 bool serializeArguments(lua_State* L, int firstArg, const RpcFormat& format, ByteBuffer& out, int& position) {
     // Plain values are read in place; groups and messages restore the stack themselves.
     if (!lua_checkstack(L, format.length() + 8)) return position = 0, false;
-    if (!serializeList(L, firstArg, format, format.fields(), out, position)) return false;
+    if (!serializeList(L, firstArg, kUnknownTop, format, format.fields(), out, position)) return false;
     position = format.length();
     return true;
 }

@@ -103,9 +103,4 @@ void ByteBuffer::clampReadPosition(int32_t value) {
     m_readPosition = std::clamp(value, 0, m_writePosition);
 }
 
-void ByteBuffer::WritePosition(int32_t value) {
-    m_writePosition = std::clamp(value, 0, Capacity());
-    m_readPosition = std::min(m_readPosition, m_writePosition);
-}
-
 }  // namespace tarvix::resources

@@ -1,6 +1,7 @@
 // ByteBuffer: growable little-endian byte buffer with separate read and write positions.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -82,7 +83,10 @@ public:
     }
     int32_t WritePosition() const { return m_writePosition; }
     // Clamped to [0, capacity]; the read position follows when it would pass it.
-    void WritePosition(int32_t value);
+    void WritePosition(int32_t value) {
+        m_writePosition = std::clamp(value, 0, Capacity());
+        m_readPosition = std::min(m_readPosition, m_writePosition);
+    }
     int32_t Granularity() const { return m_granularity; }
     void Granularity(int32_t value) { m_granularity = value; }
 
