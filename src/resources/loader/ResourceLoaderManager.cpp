@@ -12,6 +12,7 @@
 #include "resources/common/LittleEndian.hpp"
 #include "resources/loader/GameDefines.hpp"
 #include "resources/loader/OperationPools.hpp"
+#include "resources/loader/ResourceLoaderManagerState.hpp"
 #include "resources/operations/DiskLoadOperations.hpp"
 #include "resources/operations/WaitOperations.hpp"
 
@@ -24,28 +25,7 @@ const std::string RLM::VersionInfoSaveName = "VersionInfo";
 bool RLM::bUseCacheVersion = false;
 std::function<void(const std::string&)> RLM::ErrorCallBack;
 std::string RLM::m_Platform;
-std::string RLM::m_BaseDownloadingURL;
-std::unique_ptr<VersionInfo> RLM::m_VersionInfo;
-std::unique_ptr<DiskInfo> RLM::m_DiskInfo;
-std::unique_ptr<DiskInfo> RLM::m_ReadOnlyDiskInfo;
-std::unordered_map<std::string, bool> RLM::m_fileExistMap;
-std::mutex RLM::m_fileExistLock;
-std::thread RLM::m_fileExistThread;
-std::atomic<bool> RLM::_fillingFileExist{false};
-std::optional<RLM::CacheListing> RLM::m_cacheListing;
-std::unordered_map<std::string, ResLoadRequest> RLM::m_LoadedResources;
-std::unordered_set<std::string> RLM::m_PeloadSet;
-std::vector<core::Ref<BaseLoadOperation>> RLM::m_InProgressOperations;
-bool RLM::m_useCRCName = false;
-bool RLM::bWatiForPlayerSure = false;
-std::string RLM::_realCacheDataPath;
-std::unordered_map<std::string, int64_t> RLM::WatcheFiles;
-std::unordered_set<std::string> RLM::WatchDownloadedFiles;
-int64_t RLM::WatchFileTotalSize = 0;
-int64_t RLM::WatchFileDownloadedSize = 0;
-bool RLM::_checkCRC = false;
-std::unordered_set<std::string> RLM::m_badPackageFiles;
-std::unordered_set<std::string> RLM::m_fellBackNames;
+std::unique_ptr<RLM::State> RLM::state = std::make_unique<RLM::State>();
 
 namespace {
 
@@ -76,65 +56,72 @@ void RLM::Log(LogType logType, const std::string& text) {
 std::string RLM::GetResMD5Name(const std::string& bundleName) { return native::Easy::MD5String(bundleName); }
 
 bool RLM::IsInResource(const std::string& md5Name) {
-    return m_VersionInfo && m_VersionInfo->GetResourceInfo(md5Name) != nullptr;
+    return state->m_VersionInfo && state->m_VersionInfo->GetResourceInfo(md5Name) != nullptr;
 }
 
 uint32_t RLM::GetResourceSizeMD5(const std::string& md5Name) {
-    const ResourceInfo* info = m_VersionInfo ? m_VersionInfo->GetResourceInfo(md5Name) : nullptr;
+    const ResourceInfo* info =
+        state->m_VersionInfo ? state->m_VersionInfo->GetResourceInfo(md5Name) : nullptr;
     return info ? info->Size : 0;
 }
 
 const std::string& RLM::GetRealCacheDataPath() {
-    if (_realCacheDataPath.empty()) Log(LogType::Error, "Please init AssetBundleManager First");
-    return _realCacheDataPath;
+    if (state->_realCacheDataPath.empty()) Log(LogType::Error, "Please init AssetBundleManager First");
+    return state->_realCacheDataPath;
 }
 
+bool RLM::GetWatiForPlayerSure() { return state->bWatiForPlayerSure; }
+
 void RLM::SetWatiForPlayerSure(bool paused) {
-    bWatiForPlayerSure = paused;
+    state->bWatiForPlayerSure = paused;
     Download::bWatiForPlayerSure = paused;
 }
 
 const ResLoadRequest* RLM::FindRequest(const std::string& md5Name) {
-    auto it = m_LoadedResources.find(md5Name);
-    return it == m_LoadedResources.end() ? nullptr : &it->second;
+    auto it = state->m_LoadedResources.find(md5Name);
+    return it == state->m_LoadedResources.end() ? nullptr : &it->second;
 }
 
-bool RLM::IsVersionLoaded() { return m_VersionInfo && m_VersionInfo->IsLoaded(); }
+size_t RLM::LiveOperationCount() { return state->m_InProgressOperations.size(); }
+
+bool RLM::IsVersionLoaded() { return state->m_VersionInfo && state->m_VersionInfo->IsLoaded(); }
 
 // --- existence map ---
 
 bool RLM::checkDiskFileExist(const std::string& md5Name) {
-    std::unique_lock lock(m_fileExistLock, std::defer_lock);
-    if (_fillingFileExist) lock.lock();
-    if (auto it = m_fileExistMap.find(md5Name); it != m_fileExistMap.end()) return it->second;
+    std::unique_lock lock(state->m_fileExistLock, std::defer_lock);
+    if (state->_fillingFileExist) lock.lock();
+    if (auto it = state->m_fileExistMap.find(md5Name); it != state->m_fileExistMap.end()) return it->second;
     std::error_code ec;
-    bool exists = std::filesystem::is_regular_file(std::filesystem::path(_realCacheDataPath) / md5Name, ec);
-    m_fileExistMap[md5Name] = exists;
+    bool exists =
+        std::filesystem::is_regular_file(std::filesystem::path(state->_realCacheDataPath) / md5Name, ec);
+    state->m_fileExistMap[md5Name] = exists;
     return exists;
 }
 
 void RLM::startFillFileExistInfo() {
-    if (m_fileExistThread.joinable()) return;
-    _fillingFileExist = true;
-    m_fileExistThread = std::thread([records = m_VersionInfo->SharedRecords(), dir = _realCacheDataPath,
-                                     listing = std::exchange(m_cacheListing, std::nullopt)]() mutable {
-        auto start = std::chrono::steady_clock::now();
-        // One listing of the cache directory, the start-up clean-up's when it ran, answers for
-        // every name; changes since then are in the map already, which keeps them. When the
-        // folder cannot be listed, the names stay out of the map and are tested when asked for.
-        if (!listing) listing = ListCache(dir);
-        if (listing) {
-            std::sort(listing->names.begin(), listing->names.end(), NameBefore);
-            StoreExistence(*records, listing->names);
-        }
-        records.reset();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        char text[64];
-        std::snprintf(text, sizeof text, "[FFE] Completed in %.3fs", seconds);
-        engine::EngineLog::Log(text);
-        std::lock_guard lock(m_fileExistLock);
-        _fillingFileExist = false;
-    });
+    if (state->m_fileExistThread.joinable()) return;
+    state->_fillingFileExist = true;
+    state->m_fileExistThread =
+        std::thread([records = state->m_VersionInfo->SharedRecords(), dir = state->_realCacheDataPath,
+                     listing = std::exchange(state->m_cacheListing, std::nullopt)]() mutable {
+            auto start = std::chrono::steady_clock::now();
+            // One listing of the cache directory, the start-up clean-up's when it ran, answers for
+            // every name; changes since then are in the map already, which keeps them. When the
+            // folder cannot be listed, the names stay out of the map and are tested when asked for.
+            if (!listing) listing = ListCache(dir);
+            if (listing) {
+                std::sort(listing->names.begin(), listing->names.end(), NameBefore);
+                StoreExistence(*records, listing->names);
+            }
+            records.reset();
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            char text[64];
+            std::snprintf(text, sizeof text, "[FFE] Completed in %.3fs", seconds);
+            engine::EngineLog::Log(text);
+            std::lock_guard lock(state->m_fileExistLock);
+            state->_fillingFileExist = false;
+        });
 }
 
 // Stores for each record not in the existence map yet whether `present` (sorted) holds its name,
@@ -142,49 +129,50 @@ void RLM::startFillFileExistInfo() {
 void RLM::StoreExistence(const std::vector<ResourceInfo>& records, const std::vector<CachedName>& present) {
     constexpr size_t kBatch = 1024;
     {
-        std::lock_guard lock(m_fileExistLock);
-        m_fileExistMap.reserve(m_fileExistMap.size() + records.size());
+        std::lock_guard lock(state->m_fileExistLock);
+        state->m_fileExistMap.reserve(state->m_fileExistMap.size() + records.size());
     }
     CachedName key;
     for (size_t at = 0; at < records.size(); at += kBatch) {
-        std::lock_guard lock(m_fileExistLock);
+        std::lock_guard lock(state->m_fileExistLock);
         for (size_t i = at; i < std::min(records.size(), at + kBatch); ++i) {
             const std::string_view name = records[i].Name;
             std::copy(name.begin(), name.end(), key.begin());
-            m_fileExistMap.try_emplace(std::string(name),
-                                       std::binary_search(present.begin(), present.end(), key, NameBefore));
+            state->m_fileExistMap.try_emplace(
+                std::string(name), std::binary_search(present.begin(), present.end(), key, NameBefore));
         }
     }
 }
 
 void RLM::addDiskInfo(const std::string& md5Name, uint32_t crc) {
-    if (!m_DiskInfo) return;
-    m_DiskInfo->AddFile(md5Name, crc);
-    std::unique_lock lock(m_fileExistLock, std::defer_lock);
-    if (_fillingFileExist) lock.lock();
-    m_fileExistMap[md5Name] = true;
+    if (!state->m_DiskInfo) return;
+    state->m_DiskInfo->AddFile(md5Name, crc);
+    std::unique_lock lock(state->m_fileExistLock, std::defer_lock);
+    if (state->_fillingFileExist) lock.lock();
+    state->m_fileExistMap[md5Name] = true;
 }
 
 bool RLM::IsCurrentInCache(const std::string& md5Name, uint32_t crc) {
-    return m_DiskInfo && m_DiskInfo->HasFile(md5Name, crc) && checkDiskFileExist(md5Name);
+    return state->m_DiskInfo && state->m_DiskInfo->HasFile(md5Name, crc) && checkDiskFileExist(md5Name);
 }
 
 bool RLM::IsCurrentInPackage(const std::string& md5Name, uint32_t crc) {
-    return m_ReadOnlyDiskInfo && m_ReadOnlyDiskInfo->HasFile(md5Name, crc) &&
-           !m_badPackageFiles.count(md5Name);
+    return state->m_ReadOnlyDiskInfo && state->m_ReadOnlyDiskInfo->HasFile(md5Name, crc) &&
+           !state->m_badPackageFiles.count(md5Name);
 }
 
 bool RLM::IsOnDisk(const std::string& md5Name) {
-    if (!m_DiskInfo) {
-        Log(LogType::Error, "m_DiskInfo not inited.");
+    if (!state->m_DiskInfo) {
+        Log(LogType::Error, "state->m_DiskInfo not inited.");
         return false;
     }
     auto current = [](const std::string& name) {
-        uint32_t crc = m_VersionInfo ? m_VersionInfo->GetResourceCRC(name) : 0;
+        uint32_t crc = state->m_VersionInfo ? state->m_VersionInfo->GetResourceCRC(name) : 0;
         return IsCurrentInCache(name, crc) || IsCurrentInPackage(name, crc);
     };
     if (!current(md5Name)) return false;
-    if (const auto* deps = m_VersionInfo ? m_VersionInfo->GetAllDependencies(md5Name) : nullptr) {
+    if (const auto* deps =
+            state->m_VersionInfo ? state->m_VersionInfo->GetAllDependencies(md5Name) : nullptr) {
         for (std::string_view dep : *deps) {
             if (!current(std::string(dep))) return false;
         }
@@ -195,15 +183,15 @@ bool RLM::IsOnDisk(const std::string& md5Name) {
 // --- requests ---
 
 std::string RLM::RemoteName(const ResourceInfo& info) {
-    return m_useCRCName ? info.Name + "_" + Hex(info.CRCValue) : info.Name;
+    return state->m_useCRCName ? info.Name + "_" + Hex(info.CRCValue) : info.Name;
 }
 
 std::string RLM::LoadResource(const std::string& resName, ResourceType type,
                               const core::Ref<DownloadNotify>& notify, bool isLoadingVersionInfo) {
     std::string md5Name = resName;
     if (!isLoadingVersionInfo) {
-        if (!m_VersionInfo) {
-            Log(LogType::Error, "Please initialize m_VersionInfo first");
+        if (!state->m_VersionInfo) {
+            Log(LogType::Error, "Please initialize state->m_VersionInfo first");
             return {};
         }
         md5Name = GetResMD5Name(resName);
@@ -215,18 +203,18 @@ std::string RLM::LoadResource(const std::string& resName, ResourceType type,
 
 bool RLM::LoadResourceInternal(const std::string& md5Name, ResourceType type, bool isLoadingVersionInfo,
                                const std::string& orgName, const core::Ref<DownloadNotify>& notify) {
-    auto existing = m_LoadedResources.find(md5Name);
-    if (existing != m_LoadedResources.end()) {
+    auto existing = state->m_LoadedResources.find(md5Name);
+    if (existing != state->m_LoadedResources.end()) {
         ++existing->second.m_ReferencedCount;
         if (existing->second.m_ErrorString.empty()) return true;
         existing->second.m_ErrorString.clear();
     }
     auto registerEntry = [&] {
-        if (existing != m_LoadedResources.end()) return;
+        if (existing != state->m_LoadedResources.end()) return;
         ResLoadRequest entry;
         entry.m_MD5Name = md5Name;
         entry.m_RequestType = type;
-        m_LoadedResources.emplace(md5Name, std::move(entry));
+        state->m_LoadedResources.emplace(md5Name, std::move(entry));
     };
     if (isLoadingVersionInfo) {
         if (bUseCacheVersion) {
@@ -237,11 +225,12 @@ bool RLM::LoadResourceInternal(const std::string& md5Name, ResourceType type, bo
         registerEntry();
         return true;
     }
-    const ResourceInfo* info = m_VersionInfo ? m_VersionInfo->GetResourceInfo(md5Name) : nullptr;
+    const ResourceInfo* info =
+        state->m_VersionInfo ? state->m_VersionInfo->GetResourceInfo(md5Name) : nullptr;
     if (!info) {
         Log(LogType::Error, Format("Load {0} ({1}) file not exist", md5Name, orgName));
         // A retried entry keeps its earlier count; a new name registers nothing.
-        if (existing != m_LoadedResources.end()) --existing->second.m_ReferencedCount;
+        if (existing != state->m_LoadedResources.end()) --existing->second.m_ReferencedCount;
         return false;
     }
     StartSource(md5Name, type, *info, notify);
@@ -268,41 +257,43 @@ void RLM::StartSource(const std::string& md5Name, ResourceType type, const Resou
 
 bool RLM::QueueDownload(const ResourceInfo& info, const core::Ref<DownloadNotify>& notify, bool preload,
                         bool* tookOver) {
-    ReplaceCheck check{info.CRCValue,
-                       m_DiskInfo ? m_DiskInfo->ClearCRC(info.Name) : std::shared_future<bool>()};
-    return Download::instance()->addToLoadQueue(RemoteName(info), info.Name, _checkCRC ? info.CRCValue : 0,
-                                                notify, info.Size, preload, tookOver, std::move(check));
+    ReplaceCheck check{info.CRCValue, state->m_DiskInfo ? state->m_DiskInfo->ClearCRC(info.Name)
+                                                        : std::shared_future<bool>()};
+    return Download::instance()->addToLoadQueue(RemoteName(info), info.Name,
+                                                state->_checkCRC ? info.CRCValue : 0, notify, info.Size,
+                                                preload, tookOver, std::move(check));
 }
 
 bool RLM::FallBackFromBadFile(const std::string& md5Name, ResourceType type) {
-    const ResourceInfo* info = m_VersionInfo ? m_VersionInfo->GetResourceInfo(md5Name) : nullptr;
+    const ResourceInfo* info =
+        state->m_VersionInfo ? state->m_VersionInfo->GetResourceInfo(md5Name) : nullptr;
     if (!info) return false;
     if (IsCurrentInCache(md5Name, info->CRCValue)) {
         // The index named a file that does not open: forget the record and the file.
-        m_DiskInfo->AddFile(md5Name, 0);
+        state->m_DiskInfo->AddFile(md5Name, 0);
         std::error_code ec;
-        std::filesystem::remove(std::filesystem::path(_realCacheDataPath) / md5Name, ec);
-        std::unique_lock lock(m_fileExistLock, std::defer_lock);
-        if (_fillingFileExist) lock.lock();
-        m_fileExistMap[md5Name] = false;
+        std::filesystem::remove(std::filesystem::path(state->_realCacheDataPath) / md5Name, ec);
+        std::unique_lock lock(state->m_fileExistLock, std::defer_lock);
+        if (state->_fillingFileExist) lock.lock();
+        state->m_fileExistMap[md5Name] = false;
     } else if (IsCurrentInPackage(md5Name, info->CRCValue)) {
-        m_badPackageFiles.insert(md5Name);
+        state->m_badPackageFiles.insert(md5Name);
     } else {
         return false;
     }
     // Once per name: when the next source's file does not open either (the server's own copy is
     // bad, say), the request fails instead of fetching it again and again.
-    if (!m_fellBackNames.insert(md5Name).second) return false;
+    if (!state->m_fellBackNames.insert(md5Name).second) return false;
     StartSource(md5Name, type, *info, nullptr);
     return true;
 }
 
 void RLM::LoadDependencies(const std::string& md5Name, const core::Ref<DownloadNotify>& notify) {
-    if (!m_VersionInfo) {
+    if (!state->m_VersionInfo) {
         Log(LogType::Error, "Please initialize VersionInfo");
         return;
     }
-    if (const auto* deps = m_VersionInfo->GetAllDependencies(md5Name)) {
+    if (const auto* deps = state->m_VersionInfo->GetAllDependencies(md5Name)) {
         for (std::string_view dep : *deps) {
             if (!dep.empty())
                 LoadResourceInternal(std::string(dep), ResourceType::AssetBundle, false, "|dep|", notify);
@@ -311,12 +302,12 @@ void RLM::LoadDependencies(const std::string& md5Name, const core::Ref<DownloadN
 }
 
 void RLM::AddOperation(core::Ref<BaseLoadOperation> operation) {
-    m_InProgressOperations.push_back(std::move(operation));
+    state->m_InProgressOperations.push_back(std::move(operation));
 }
 
 void RLM::LoadResFromCacheData(ResourceType type, const std::string& md5Name,
                                const core::Ref<DownloadNotify>& notify, uint64_t totalSize) {
-    std::string path = (std::filesystem::path(_realCacheDataPath) / md5Name).string();
+    std::string path = (std::filesystem::path(state->_realCacheDataPath) / md5Name).string();
     if (type == ResourceType::AssetBundle) {
         auto op = OperationPool<LoadABFromDiskOperation>::Get();
         op->OnInit(md5Name, engine::AssetBundle::LoadFromFileAsync(path), notify, totalSize);
@@ -341,9 +332,9 @@ void RLM::LoadResFromStreamingData(ResourceType type, const std::string& md5Name
     if (notify) notify->AddTotalBytes(static_cast<int64_t>(totalSize));
     auto op = core::MakeRef<LoadResFromReadOnlyDiskOperation>();
     op->OnInit(md5Name, type, core::MakeRef<FileReadRequest>(GameDefines::GetStreamingProtocol() + packaged),
-               notify, totalSize, _realCacheDataPath);
+               notify, totalSize, state->_realCacheDataPath);
     // The copy replaces an older cached version only once its record is cleared on storage.
-    if (m_DiskInfo) op->m_recordCleared = m_DiskInfo->ClearCRC(md5Name);
+    if (state->m_DiskInfo) op->m_recordCleared = state->m_DiskInfo->ClearCRC(md5Name);
     AddOperation(op);
 }
 
@@ -352,36 +343,36 @@ void RLM::LoadVersionFromStreamingData() {
                            "/Pkg/" + VersionInfoSaveName;
     auto op = core::MakeRef<LoadResFromReadOnlyDiskOperation>();
     op->OnInit(VersionInfoSaveName, ResourceType::Bytes, core::MakeRef<FileReadRequest>(packaged), nullptr, 0,
-               _realCacheDataPath);
+               state->_realCacheDataPath);
     AddOperation(op);
 }
 
 void RLM::OnDownloadFinish(const std::shared_ptr<ReqInfo>& req) {
     const std::string& name = req->saveName;
-    m_PeloadSet.erase(name);
-    auto entry = m_LoadedResources.find(name);
+    state->m_PeloadSet.erase(name);
+    auto entry = state->m_LoadedResources.find(name);
     if (req->isError) {
         // A failed preload is dropped: a later request or preload fetches the file again.
         if (req->isPreload) return;
-        if (entry != m_LoadedResources.end()) {
+        if (entry != state->m_LoadedResources.end()) {
             entry->second.m_ErrorString =
                 "Failed downloading bundle " + name + " crcValue: " + std::to_string(req->crcValue);
         }
         if (ErrorCallBack) ErrorCallBack(name);
         return;
     }
-    uint32_t manifestCrc = m_VersionInfo ? m_VersionInfo->GetResourceCRC(name) : 0;
+    uint32_t manifestCrc = state->m_VersionInfo ? state->m_VersionInfo->GetResourceCRC(name) : 0;
     uint32_t recordCrc = req->crcValue != 0 ? req->crcValue : manifestCrc;
-    if (req->isStartByPreload || WatcheFiles.count(name))
+    if (req->isStartByPreload || state->WatcheFiles.count(name))
         addWatchDownloadedFile(name, static_cast<int64_t>(req->totalSize));
     bool isManifest = name == VersionInfoSaveName;
-    if (entry != m_LoadedResources.end() && entry->second.m_RequestType == ResourceType::Bytes) {
+    if (entry != state->m_LoadedResources.end() && entry->second.m_RequestType == ResourceType::Bytes) {
         entry->second.m_Resource = core::MakeRef<BaseLoadedResource>(name);
-        if (!isManifest && m_VersionInfo && m_VersionInfo->GetResourceInfo(name))
+        if (!isManifest && state->m_VersionInfo && state->m_VersionInfo->GetResourceInfo(name))
             addDiskInfo(name, manifestCrc);
         return;
     }
-    if (entry != m_LoadedResources.end() && !req->isPreload) {
+    if (entry != state->m_LoadedResources.end() && !req->isPreload) {
         LoadResFromCacheData(entry->second.m_RequestType, name, req->notify, req->totalSize);
     }
     if (!isManifest) addDiskInfo(name, recordCrc);
@@ -390,13 +381,13 @@ void RLM::OnDownloadFinish(const std::shared_ptr<ReqInfo>& req) {
 // --- frame step ---
 
 void RLM::Update() {
-    if (bWatiForPlayerSure) return;
+    if (state->bWatiForPlayerSure) return;
     // Each pass steps a taken-out batch, so the callbacks a finished operation reaches may add,
     // clear or step the live list; those appended meanwhile are stepped in this frame too.
     std::vector<core::Ref<BaseLoadOperation>> kept;
-    while (!m_InProgressOperations.empty()) {
+    while (!state->m_InProgressOperations.empty()) {
         std::vector<core::Ref<BaseLoadOperation>> batch;
-        batch.swap(m_InProgressOperations);
+        batch.swap(state->m_InProgressOperations);
         for (core::Ref<BaseLoadOperation>& operation : batch) {
             if (!operation->IsReleased && operation->Update()) {
                 kept.push_back(std::move(operation));
@@ -405,15 +396,15 @@ void RLM::Update() {
             ProcessFinishedOperation(*operation);
         }
     }
-    m_InProgressOperations = std::move(kept);
+    state->m_InProgressOperations = std::move(kept);
 }
 
 void RLM::ProcessFinishedOperation(BaseLoadOperation& operation) {
     auto* disk = dynamic_cast<BaseDiskLoadOperation*>(&operation);
     if (!disk) return;
     auto* copy = dynamic_cast<LoadResFromReadOnlyDiskOperation*>(disk);
-    auto entry = m_LoadedResources.find(disk->Name);
-    if (entry == m_LoadedResources.end()) {
+    auto entry = state->m_LoadedResources.find(disk->Name);
+    if (entry == state->m_LoadedResources.end()) {
         // Its request was released meanwhile: nobody will unload what it produced.
         if (disk->LoadedResource) disk->LoadedResource->OnUnload(true);
     } else if (disk->error.empty()) {
@@ -421,7 +412,8 @@ void RLM::ProcessFinishedOperation(BaseLoadOperation& operation) {
             entry->second.m_Resource = disk->LoadedResource;
         } else if (copy) {
             if (copy->Name != VersionInfoSaveName) {
-                addDiskInfo(copy->Name, m_ReadOnlyDiskInfo ? m_ReadOnlyDiskInfo->GetCRC(copy->Name) : 0);
+                addDiskInfo(copy->Name,
+                            state->m_ReadOnlyDiskInfo ? state->m_ReadOnlyDiskInfo->GetCRC(copy->Name) : 0);
             }
             LoadResFromCacheData(copy->ResType(), copy->Name, core::Ref<DownloadNotify>(copy->GetNotify()),
                                  copy->GetTotalSize());
@@ -449,16 +441,17 @@ void RLM::ProcessFinishedOperation(BaseLoadOperation& operation) {
 
 BaseLoadedResource* RLM::GetLoadedResource(const std::string& md5Name, std::string& error) {
     error.clear();
-    auto entry = m_LoadedResources.find(md5Name);
-    if (entry == m_LoadedResources.end()) return nullptr;
+    auto entry = state->m_LoadedResources.find(md5Name);
+    if (entry == state->m_LoadedResources.end()) return nullptr;
     if (!entry->second.m_ErrorString.empty() || !entry->second.m_Resource) {
         error = entry->second.m_ErrorString;
         return nullptr;
     }
-    if (const auto* deps = m_VersionInfo ? m_VersionInfo->GetAllDependencies(md5Name) : nullptr) {
+    if (const auto* deps =
+            state->m_VersionInfo ? state->m_VersionInfo->GetAllDependencies(md5Name) : nullptr) {
         for (std::string_view dep : *deps) {
-            auto depEntry = m_LoadedResources.find(std::string(dep));
-            if (depEntry == m_LoadedResources.end()) return nullptr;
+            auto depEntry = state->m_LoadedResources.find(std::string(dep));
+            if (depEntry == state->m_LoadedResources.end()) return nullptr;
             if (!depEntry->second.m_ErrorString.empty()) {
                 error = depEntry->second.m_ErrorString;
                 return nullptr;
@@ -470,12 +463,13 @@ BaseLoadedResource* RLM::GetLoadedResource(const std::string& md5Name, std::stri
 }
 
 bool RLM::HasUnrequestedDependency(const std::string& md5Name) {
-    auto entry = m_LoadedResources.find(md5Name);
-    if (entry == m_LoadedResources.end() || !entry->second.m_Resource) return false;
-    const auto* deps = m_VersionInfo ? m_VersionInfo->GetAllDependencies(md5Name) : nullptr;
+    auto entry = state->m_LoadedResources.find(md5Name);
+    if (entry == state->m_LoadedResources.end() || !entry->second.m_Resource) return false;
+    const auto* deps = state->m_VersionInfo ? state->m_VersionInfo->GetAllDependencies(md5Name) : nullptr;
     if (!deps) return false;
-    return std::any_of(deps->begin(), deps->end(),
-                       [](std::string_view dep) { return !m_LoadedResources.count(std::string(dep)); });
+    return std::any_of(deps->begin(), deps->end(), [](std::string_view dep) {
+        return !state->m_LoadedResources.count(std::string(dep));
+    });
 }
 
 void RLM::UnloadResource(const std::string& resName, bool isThorough, int32_t refCount) {
@@ -487,23 +481,24 @@ void RLM::UnloadResourceMD5(const std::string& md5Name, bool isThorough, int32_t
 }
 
 void RLM::UnloadEntry(const std::string& md5Name, bool isThorough) {
-    auto entry = m_LoadedResources.find(md5Name);
-    if (entry == m_LoadedResources.end()) return;
+    auto entry = state->m_LoadedResources.find(md5Name);
+    if (entry == state->m_LoadedResources.end()) return;
     if (entry->second.m_Resource) entry->second.m_Resource->OnUnload(isThorough);
-    m_LoadedResources.erase(entry);
+    state->m_LoadedResources.erase(entry);
 }
 
 void RLM::UnloadResourceInternal(const std::string& md5Name, bool isThorough, int32_t refCount) {
-    auto entry = m_LoadedResources.find(md5Name);
-    if (entry == m_LoadedResources.end()) return;
+    auto entry = state->m_LoadedResources.find(md5Name);
+    if (entry == state->m_LoadedResources.end()) return;
     int32_t n = std::min(entry->second.m_ReferencedCount, refCount);
     entry->second.m_ReferencedCount -= n;
     if (entry->second.m_ReferencedCount < 1) UnloadEntry(md5Name, isThorough);
-    if (const auto* deps = m_VersionInfo ? m_VersionInfo->GetAllDependencies(md5Name) : nullptr) {
+    if (const auto* deps =
+            state->m_VersionInfo ? state->m_VersionInfo->GetAllDependencies(md5Name) : nullptr) {
         for (std::string_view depView : *deps) {
             std::string dep(depView);
-            auto depEntry = m_LoadedResources.find(dep);
-            if (depEntry == m_LoadedResources.end()) continue;
+            auto depEntry = state->m_LoadedResources.find(dep);
+            if (depEntry == state->m_LoadedResources.end()) continue;
             depEntry->second.m_ReferencedCount -= n;
             if (depEntry->second.m_ReferencedCount < 1) UnloadEntry(dep, isThorough);
         }
@@ -561,10 +556,11 @@ core::Ref<LoadLevelOperation> RLM::LoadLevelAsync(const std::string& assetBundle
 }
 
 core::Ref<LoadedAssetBundle> RLM::_LoadBundleSync(const std::string& md5Name) {
-    uint32_t crc = m_VersionInfo ? m_VersionInfo->GetResourceCRC(md5Name) : 0;
+    uint32_t crc = state->m_VersionInfo ? state->m_VersionInfo->GetResourceCRC(md5Name) : 0;
     core::Ref<engine::AssetBundle> bundle;
     if (IsCurrentInCache(md5Name, crc)) {
-        bundle = engine::AssetBundle::LoadFromFile(std::filesystem::path(_realCacheDataPath) / md5Name);
+        bundle =
+            engine::AssetBundle::LoadFromFile(std::filesystem::path(state->_realCacheDataPath) / md5Name);
     } else if (IsCurrentInPackage(md5Name, crc)) {
         bundle = engine::AssetBundle::LoadFromFile(GameDefines::GetRealStreamingPathWithoutSlash() + "/Pkg/" +
                                                    md5Name + ".bkg");
@@ -574,7 +570,7 @@ core::Ref<LoadedAssetBundle> RLM::_LoadBundleSync(const std::string& md5Name) {
     ResLoadRequest entry;
     entry.m_MD5Name = md5Name;
     entry.m_Resource = loaded;
-    m_LoadedResources.emplace(md5Name, std::move(entry));
+    state->m_LoadedResources.emplace(md5Name, std::move(entry));
     return loaded;
 }
 
@@ -582,17 +578,17 @@ core::Ref<LoadedAssetBundle> RLM::LoadBundleSync(const std::string& assetBundleN
     std::string md5Name = GetResMD5Name(assetBundleName);
     if (!IsOnDisk(md5Name)) return {};
     std::vector<std::string> names{md5Name};
-    if (const auto* deps = m_VersionInfo->GetAllDependencies(md5Name)) {
+    if (const auto* deps = state->m_VersionInfo->GetAllDependencies(md5Name)) {
         for (std::string_view dep : *deps) names.emplace_back(dep);
     }
     for (const std::string& name : names) {
-        auto entry = m_LoadedResources.find(name);
-        if (entry != m_LoadedResources.end() && !entry->second.m_Resource) return {};
+        auto entry = state->m_LoadedResources.find(name);
+        if (entry != state->m_LoadedResources.end() && !entry->second.m_Resource) return {};
     }
     // Open everything that is not open yet first, so that a failed open registers and counts nothing.
     std::vector<std::string> opened;
     for (const std::string& name : names) {
-        if (m_LoadedResources.count(name)) continue;
+        if (state->m_LoadedResources.count(name)) continue;
         if (!_LoadBundleSync(name)) {
             for (const std::string& undo : opened) UnloadEntry(undo, false);
             return {};
@@ -601,9 +597,9 @@ core::Ref<LoadedAssetBundle> RLM::LoadBundleSync(const std::string& assetBundleN
     }
     for (const std::string& name : names) {
         if (std::find(opened.begin(), opened.end(), name) == opened.end())
-            ++m_LoadedResources[name].m_ReferencedCount;
+            ++state->m_LoadedResources[name].m_ReferencedCount;
     }
-    BaseLoadedResource* resource = m_LoadedResources[md5Name].m_Resource.get();
+    BaseLoadedResource* resource = state->m_LoadedResources[md5Name].m_Resource.get();
     return core::Ref<LoadedAssetBundle>(dynamic_cast<LoadedAssetBundle*>(resource));
 }
 
@@ -629,15 +625,15 @@ void RLM::OnLoadVersionInfo() {
         parsed->Setup(std::move(*data));
     } catch (const std::exception& e) {
         Log(LogType::Error, std::string("deco version failed! ") + e.what());
-        m_VersionInfo = std::make_unique<VersionInfo>();
+        state->m_VersionInfo = std::make_unique<VersionInfo>();
         return;
     }
-    m_VersionInfo = std::move(parsed);
+    state->m_VersionInfo = std::move(parsed);
     // Records of names that the manifest no longer lists would be read again at every start. An
     // empty manifest drops nothing.
-    if (m_DiskInfo && m_VersionInfo->Count() > 0)
-        m_DiskInfo->Compact([](std::string_view name) {
-            return !IsMd5Name(name) || m_VersionInfo->GetResourceInfo(name) != nullptr;
+    if (state->m_DiskInfo && state->m_VersionInfo->Count() > 0)
+        state->m_DiskInfo->Compact([](std::string_view name) {
+            return !IsMd5Name(name) || state->m_VersionInfo->GetResourceInfo(name) != nullptr;
         });
     startFillFileExistInfo();
 }

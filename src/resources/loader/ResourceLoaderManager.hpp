@@ -4,20 +4,14 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Object.hpp"
-#include "resources/cache/DiskInfo.hpp"
 #include "resources/download/Download.hpp"
 #include "resources/loader/LoadedResource.hpp"
 #include "resources/manifest/VersionInfo.hpp"
@@ -81,32 +75,30 @@ public:
     static void Log(LogType logType, const std::string& text);
     static const std::string& GetRealCacheDataPath();
     static void SetWatiForPlayerSure(bool paused);  // name kept for compatibility
-    static bool GetWatiForPlayerSure() { return bWatiForPlayerSure; }
+    static bool GetWatiForPlayerSure();
     static const ResLoadRequest* FindRequest(const std::string& md5Name);
-    static size_t LiveOperationCount() { return m_InProgressOperations.size(); }
+    static size_t LiveOperationCount();
 
     // Start-up set, preloads and the watch list.
     static core::Ref<LoadMainDepsOperation> LoadAllDeps(const core::Ref<DownloadNotify>& notify);
     static bool PreloadResource(const std::string& resName, const core::Ref<DownloadNotify>& notify);
     static bool PreloadResourceMD5(const std::string& md5Name, const std::string* resName,
                                    const core::Ref<DownloadNotify>& notify);
-    static int32_t PreloadSetCount() { return static_cast<int32_t>(m_PeloadSet.size()); }
+    static int32_t PreloadSetCount();
     static bool IsOnLocalDisk(const std::string& md5Name, uint32_t crcValue);
     static void SetWatchFileList(const std::vector<std::string>& fileList);
-    static int64_t GetWatchFileTotalSize() { return WatchFileTotalSize; }
-    static int64_t GetWatchFileDowloadedSize() {
-        return WatchFileDownloadedSize;
-    }  // name kept for compatibility
+    static int64_t GetWatchFileTotalSize();
+    static int64_t GetWatchFileDowloadedSize();  // name kept for compatibility
 
     // Set-up, paths and shutdown.
     static void SetDevelopmentAssetBundleServer();
     static void SetSourceAssetBundleURL(std::string absolutePath);
     static std::string GetPlatform();
-    static const std::string& BaseDownloadingURL() { return m_BaseDownloadingURL; }
+    static const std::string& BaseDownloadingURL();
     static core::Ref<LoadVersionInfoOperation> Initialize();
     static void Destory();  // name kept for compatibility
-    static bool CheckCRC() { return _checkCRC; }
-    static void SetCheckCRC(bool isOn) { _checkCRC = isOn; }
+    static bool CheckCRC();
+    static void SetCheckCRC(bool isOn);
 
     // The frame step: every live operation once.
     static void Update();
@@ -169,28 +161,9 @@ private:
     static bool OpenCacheIndex();
     static void LoadPackageIndex();
 
-    static std::string m_BaseDownloadingURL;
-    static std::unique_ptr<VersionInfo> m_VersionInfo;
-    static std::unique_ptr<DiskInfo> m_DiskInfo;
-    static std::unique_ptr<DiskInfo> m_ReadOnlyDiskInfo;
-    static std::unordered_map<std::string, bool> m_fileExistMap;
-    static std::mutex m_fileExistLock;
-    static std::thread m_fileExistThread;
-    static std::atomic<bool> _fillingFileExist;
-    static std::optional<CacheListing> m_cacheListing;  // the start-up listing, until the scan takes it
-    static std::unordered_map<std::string, ResLoadRequest> m_LoadedResources;
-    static std::unordered_set<std::string> m_PeloadSet;  // name kept for compatibility
-    static std::vector<core::Ref<BaseLoadOperation>> m_InProgressOperations;
-    static bool m_useCRCName;
-    static bool bWatiForPlayerSure;
-    static std::string _realCacheDataPath;
-    static std::unordered_map<std::string, int64_t> WatcheFiles;  // name kept for compatibility
-    static std::unordered_set<std::string> WatchDownloadedFiles;
-    static int64_t WatchFileTotalSize;
-    static int64_t WatchFileDownloadedSize;
-    static bool _checkCRC;
-    static std::unordered_set<std::string> m_badPackageFiles;  // packaged files that did not open
-    static std::unordered_set<std::string> m_fellBackNames;    // names that fell back from a bad file
+    // Everything the loader keeps between calls, in one place (ResourceLoaderManagerState.hpp).
+    struct State;
+    static std::unique_ptr<State> state;
 };
 
 }  // namespace tarvix::resources

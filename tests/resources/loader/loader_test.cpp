@@ -5,6 +5,7 @@
 #include "loader_fixture.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/TextAsset.hpp"
+#include "resources/cache/DiskInfo.hpp"
 #include "resources/operations/WaitOperations.hpp"
 
 namespace tarvix::resources::test {
@@ -386,6 +387,46 @@ TEST_F(LoaderTest, CacheFolderFallbackIsBoundedAndReported) {
     auto operation = RLM::Initialize();
     RunUntil([&] { return operation->IsDone(); });
     EXPECT_FALSE(RLM::IsVersionLoaded());
+}
+
+TEST_F(LoaderTest, ResetForgetsEverythingARunLeftAndASecondRunStartsClean) {
+    Build({{"ui/login", BundleBytes("login"), {"ui/common"}},
+           {"ui/common", BundleBytes("common")},
+           {"ui/later", BundleBytes("later")}});
+    Initialize();
+    auto bundle = RLM::LoadBundleAsync("ui/login");
+    RunUntil([&] { return bundle->IsDone(); });
+    RLM::SetWatchFileList({Md5("ui/later")});
+    RLM::SetCheckCRC(true);
+    RLM::SetWatiForPlayerSure(true);
+    ASSERT_TRUE(RLM::PreloadResource("ui/later", nullptr));
+    auto paused = RLM::LoadBundleAsync("ui/common");
+    ASSERT_NE(RLM::FindRequest(Md5("ui/login")), nullptr);
+    ASSERT_GT(RLM::LiveOperationCount(), 0u);
+    ASSERT_EQ(RLM::PreloadSetCount(), 1);
+    ASSERT_GT(RLM::GetWatchFileTotalSize(), 0);
+
+    RLM::ResetForTests();
+    EXPECT_FALSE(RLM::IsVersionLoaded());
+    EXPECT_FALSE(RLM::IsInResource(Md5("ui/login")));
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/login")), nullptr);
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/common")), nullptr);
+    EXPECT_EQ(RLM::LiveOperationCount(), 0u);
+    EXPECT_EQ(RLM::PreloadSetCount(), 0);
+    EXPECT_EQ(RLM::GetWatchFileTotalSize(), 0);
+    EXPECT_EQ(RLM::GetWatchFileDowloadedSize(), 0);
+    EXPECT_FALSE(RLM::CheckCRC());
+    EXPECT_FALSE(RLM::GetWatiForPlayerSure());
+    EXPECT_FALSE(Download::bWatiForPlayerSure);
+    EXPECT_EQ(RLM::BaseDownloadingURL(), "");
+    EXPECT_FALSE(RLM::ErrorCallBack);
+
+    Restart();
+    Initialize();
+    auto again = RLM::LoadBundleAsync("ui/login");
+    RunUntil([&] { return again->IsDone(); });
+    EXPECT_TRUE(again->GetLoadedAssetBundle());
+    EXPECT_EQ(RLM::FindRequest(Md5("ui/login"))->m_ReferencedCount, 1);
 }
 
 struct AddressCase {

@@ -17,6 +17,7 @@
 #include "resources/loader/LoaderComponent.hpp"
 #include "resources/loader/OperationPools.hpp"
 #include "resources/loader/ResourceLoaderManager.hpp"
+#include "resources/loader/ResourceLoaderManagerState.hpp"
 #include "resources/loader/ResourceUnpackThreadMgr.hpp"
 #include "resources/operations/DiskLoadOperations.hpp"
 #include "resources/operations/WaitOperations.hpp"
@@ -79,11 +80,11 @@ std::optional<RLM::CacheListing> RLM::ListCache(const std::string& cacheDirector
 // listing for the existence scan. The caller holds the cache index open, so no other run writes
 // into the folder.
 void RLM::CleanCacheFolder() {
-    m_cacheListing = ListCache(_realCacheDataPath);
-    if (!m_cacheListing) return;
-    for (const std::string& name : m_cacheListing->temporary) {
+    state->m_cacheListing = ListCache(state->_realCacheDataPath);
+    if (!state->m_cacheListing) return;
+    for (const std::string& name : state->m_cacheListing->temporary) {
         std::error_code removeError;
-        fs::remove(fs::path(_realCacheDataPath) / name, removeError);
+        fs::remove(fs::path(state->_realCacheDataPath) / name, removeError);
     }
 }
 
@@ -98,13 +99,20 @@ core::Ref<engine::GameObject>& LoaderObject() {
 
 std::string RLM::GetPlatform() { return !m_Platform.empty() ? m_Platform : GameDefines::GetPlatformName(); }
 
+const std::string& RLM::BaseDownloadingURL() { return state->m_BaseDownloadingURL; }
+
+bool RLM::CheckCRC() { return state->_checkCRC; }
+
+void RLM::SetCheckCRC(bool isOn) { state->_checkCRC = isOn; }
+
 void RLM::SetSourceAssetBundleURL(std::string absolutePath) {
     if (!absolutePath.empty() && absolutePath.front() == '|') {
         absolutePath.erase(0, 1);
-        m_useCRCName = true;
+        state->m_useCRCName = true;
     }
     if (absolutePath.empty() || absolutePath.back() != '/') absolutePath += '/';
-    m_BaseDownloadingURL = absolutePath + "_" + GetPlatform() + (m_useCRCName ? "/_Hash/" : "/");
+    state->m_BaseDownloadingURL =
+        absolutePath + "_" + GetPlatform() + (state->m_useCRCName ? "/_Hash/" : "/");
 }
 
 void RLM::SetDevelopmentAssetBundleServer() {
@@ -132,12 +140,12 @@ void RLM::SetDevelopmentAssetBundleServer() {
 }
 
 bool RLM::OpenCacheIndex() {
-    const std::string base = _realCacheDataPath;
-    if (m_DiskInfo->Setup((fs::path(base) / "DiskInfo").string())) return true;
+    const std::string base = state->_realCacheDataPath;
+    if (state->m_DiskInfo->Setup((fs::path(base) / "DiskInfo").string())) return true;
     for (int i = 0; i < kCacheFolderFallbacks; ++i) {
         std::string candidate = base + std::to_string(i);
-        if (m_DiskInfo->Setup((fs::path(candidate) / "DiskInfo").string())) {
-            _realCacheDataPath = candidate;
+        if (state->m_DiskInfo->Setup((fs::path(candidate) / "DiskInfo").string())) {
+            state->_realCacheDataPath = candidate;
             return true;
         }
     }
@@ -152,7 +160,7 @@ void RLM::LoadPackageIndex() {
     FileReadRequest request(url);
     while (!request.IsDone()) std::this_thread::yield();
     if (request.Error().empty()) {
-        m_ReadOnlyDiskInfo->Setup(std::span<const uint8_t>(request.Data()));
+        state->m_ReadOnlyDiskInfo->Setup(std::span<const uint8_t>(request.Data()));
         engine::EngineLog::Log("Load read only disk success");
     } else {
         engine::EngineLog::Log("Load read only disk failed " + request.Error());
@@ -162,23 +170,24 @@ void RLM::LoadPackageIndex() {
 core::Ref<LoadVersionInfoOperation> RLM::Initialize() {
     engine::EngineLog::Log(" LoadVersionInfoOperation Initialize ");
     ResourceUnpackThreadMgr::Start();
-    m_DiskInfo = std::make_unique<DiskInfo>();
-    m_VersionInfo = std::make_unique<VersionInfo>();
-    m_ReadOnlyDiskInfo = std::make_unique<DiskInfo>();
-    _realCacheDataPath = (fs::path(engine::Application::PersistentDataPath()) / GetPlatform()).string();
+    state->m_DiskInfo = std::make_unique<DiskInfo>();
+    state->m_VersionInfo = std::make_unique<VersionInfo>();
+    state->m_ReadOnlyDiskInfo = std::make_unique<DiskInfo>();
+    state->_realCacheDataPath =
+        (fs::path(engine::Application::PersistentDataPath()) / GetPlatform()).string();
     bool cacheOpen = OpenCacheIndex();
     if (cacheOpen) CleanCacheFolder();
     LoadPackageIndex();
     engine::EngineLog::Log(" diskInfo load done ");
-    engine::EngineLog::Log("init cache path " + _realCacheDataPath);
-    Easy_SetCachePath(_realCacheDataPath.c_str());
+    engine::EngineLog::Log("init cache path " + state->_realCacheDataPath);
+    Easy_SetCachePath(state->_realCacheDataPath.c_str());
     if (!engine::EngineObject::IsAlive(LoaderObject().get())) {
         LoaderObject() = core::MakeRef<engine::GameObject>("AssetBundleManager");
         engine::EngineObject::DontDestroyOnLoad(LoaderObject().get());
         LoaderObject()->AddComponent<LoaderComponent>();
     }
-    Download::instance()->Init(m_BaseDownloadingURL, kDownloaders, kRetries, OnDownloadFinish,
-                               kConcurrentPreloads, _realCacheDataPath);
+    Download::instance()->Init(state->m_BaseDownloadingURL, kDownloaders, kRetries, OnDownloadFinish,
+                               kConcurrentPreloads, state->_realCacheDataPath);
     if (!cacheOpen) {
         // Without a cache nothing can be stored: the manifest load ends at once with the reason.
         auto failed = core::MakeRef<LoadVersionInfoOperation>();
@@ -192,14 +201,14 @@ core::Ref<LoadVersionInfoOperation> RLM::Initialize() {
 }
 
 void RLM::Destory() {
-    if (m_DiskInfo) {
-        m_DiskInfo->Destory();
-        m_DiskInfo.reset();
+    if (state->m_DiskInfo) {
+        state->m_DiskInfo->Destory();
+        state->m_DiskInfo.reset();
     }
     ResourceUnpackThreadMgr::Release();
     Download::Dispose();
     // The scan touches only the existence map; joining it keeps it from outliving the loader.
-    if (m_fileExistThread.joinable()) m_fileExistThread.join();
+    if (state->m_fileExistThread.joinable()) state->m_fileExistThread.join();
     ResourceUnpackThreadMgr::Join();
 }
 
@@ -212,25 +221,8 @@ void RLM::ResetForTests() {
     bUseCacheVersion = false;
     ErrorCallBack = nullptr;
     m_Platform.clear();
-    m_BaseDownloadingURL.clear();
-    m_VersionInfo.reset();
-    m_ReadOnlyDiskInfo.reset();
-    m_fileExistMap.clear();
-    m_cacheListing.reset();
-    _fillingFileExist = false;
-    m_LoadedResources.clear();
-    m_PeloadSet.clear();
-    m_InProgressOperations.clear();
-    m_useCRCName = false;
+    state = std::make_unique<State>();
     SetWatiForPlayerSure(false);
-    _realCacheDataPath.clear();
-    WatcheFiles.clear();
-    WatchDownloadedFiles.clear();
-    WatchFileTotalSize = 0;
-    WatchFileDownloadedSize = 0;
-    _checkCRC = false;
-    m_badPackageFiles.clear();
-    m_fellBackNames.clear();
     Easy_SetCachePath("");
     OperationPool<JustLoadOperation>::Clear();
     OperationPool<LoadABFromDiskOperation>::Clear();
