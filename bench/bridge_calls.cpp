@@ -11,7 +11,7 @@
 #include <lua.hpp>
 #include <string>
 
-#include "CountedAllocations.hpp"
+#include "AlternatingRounds.hpp"
 #include "bridge/binding/Bind.hpp"
 #include "bridge/binding/DelegateBridge.hpp"
 #include "bridge/binding/TypeTables.hpp"
@@ -252,34 +252,6 @@ private:
 BenchState& benchState() {
     static BenchState state;
     return state;
-}
-
-constexpr int kCallsPerRound = 1000;
-
-// Times `bound` and `raw` (each one round of kCallsPerRound calls) alternately; reports the bound
-// form's time per call, the ratio to the hand-written form, and allocations per bound call.
-template <class Bound, class Raw>
-void compare(benchmark::State& run, Bound bound, Raw raw) {
-    using Clock = std::chrono::steady_clock;
-    bound();
-    raw();
-    Clock::duration boundTime{}, rawTime{};
-    long allocations = 0;
-    for (auto _ : run) {
-        const long before = bench::allocationCount();
-        const auto start = Clock::now();
-        bound();
-        const auto middle = Clock::now();
-        allocations += bench::allocationCount() - before;
-        raw();
-        rawTime += Clock::now() - middle;
-        boundTime += middle - start;
-    }
-    const double calls = static_cast<double>(run.iterations()) * kCallsPerRound;
-    run.counters["bound_ns"] = std::chrono::duration<double, std::nano>(boundTime).count() / calls;
-    run.counters["raw_ns"] = std::chrono::duration<double, std::nano>(rawTime).count() / calls;
-    run.counters["ratio"] = static_cast<double>(boundTime.count()) / static_cast<double>(rawTime.count());
-    run.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
 }
 
 void loopPair(benchmark::State& run, const char* bound, const char* raw) {

@@ -19,24 +19,7 @@
 #include "bridge/state/TarvixState.hpp"
 #include "platform/core/Delegate.hpp"
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-// Kept out of line so that the compiler does not pair the replaced new and delete with malloc/free.
-[[gnu::noinline]] void* allocate(std::size_t size) { return std::malloc(size ? size : 1); }
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-// Counts the framework's heap allocations.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
+#include "AlternatingRounds.hpp"
 
 namespace tarvix::bench {
 
@@ -85,34 +68,6 @@ public:
 BenchState& benchState() {
     static BenchState state;
     return state;
-}
-
-constexpr int kCallsPerRound = 1000;
-
-// Times `bound` and `raw` (each one round of kCallsPerRound calls) alternately; reports the bound
-// form's time per call, the ratio to the hand-written form, and allocations per bound call.
-template <class Bound, class Raw>
-void compare(benchmark::State& run, Bound bound, Raw raw) {
-    using Clock = std::chrono::steady_clock;
-    bound();
-    raw();
-    Clock::duration boundTime{}, rawTime{};
-    long allocations = 0;
-    for (auto _ : run) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
-        const auto start = Clock::now();
-        bound();
-        const auto middle = Clock::now();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
-        raw();
-        rawTime += Clock::now() - middle;
-        boundTime += middle - start;
-    }
-    const double calls = static_cast<double>(run.iterations()) * kCallsPerRound;
-    run.counters["bound_ns"] = std::chrono::duration<double, std::nano>(boundTime).count() / calls;
-    run.counters["raw_ns"] = std::chrono::duration<double, std::nano>(rawTime).count() / calls;
-    run.counters["ratio"] = static_cast<double>(boundTime.count()) / static_cast<double>(rawTime.count());
-    run.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
 }
 
 void FunctionCallTwoNumbers(benchmark::State& run) {

@@ -1,6 +1,7 @@
 // GetUINameBind from a real script state: one table of a view's bindings by name.
 #include <string>
 
+#include "name_bind_entry.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/RectTransform.hpp"
 #include "platform/uikit/ScrollRect.hpp"
@@ -13,13 +14,7 @@ namespace {
 
 using NameBindScript = testing::TweenUtilFixture;  // the real script host with this layer
 
-core::Ref<UIData> Entry(const std::string& name, engine::Component* component, EComponentType type) {
-    auto entry = core::MakeRef<UIData>();
-    entry->name = name;
-    entry->ComponentObj = core::Ref<engine::Component>(component);
-    entry->_comType = type;
-    return entry;
-}
+using testing::Entry;
 
 TEST_F(NameBindScript, TheTableNamesEachEntryAndALaterOneWins) {
     auto view = core::MakeRef<engine::GameObject>("view");

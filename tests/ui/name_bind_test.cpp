@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "name_bind_entry.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/RectTransform.hpp"
@@ -12,13 +13,7 @@
 namespace tarvix::ui {
 namespace {
 
-core::Ref<UIData> Entry(const std::string& name, engine::Component* component, EComponentType type) {
-    auto entry = core::MakeRef<UIData>();
-    entry->name = name;
-    entry->ComponentObj = core::Ref<engine::Component>(component);
-    entry->_comType = type;
-    return entry;
-}
+using testing::Entry;
 
 TEST(NameBindTest, FindObjTakesTheFirstExactName) {
     engine::FrameLoop::Reset();
