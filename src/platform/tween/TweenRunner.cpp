@@ -42,7 +42,8 @@ void TweenRunner::Update() {
     const float scaled = engine::Time::DeltaTime();
     const float unscaled = engine::Time::UnscaledDeltaTime();
     // Callbacks may append tweens: those wait for the next frame, so the pass ends at today's count.
-    for (size_t i = 0, count = m_tweens.size(); i < count; ++i) {
+    // A callback that destroys this runner takes the list away (OnDestroy), which ends the pass.
+    for (size_t i = 0, count = m_tweens.size(); i < count && i < m_tweens.size(); ++i) {
         core::Ref<Tween> tween = m_tweens[i];
         if (tween->CreatedFrame() != frame) tween->Step(scaled, unscaled);
     }

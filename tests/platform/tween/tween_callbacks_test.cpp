@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/GameObject.hpp"
 #include "platform/tween/TweenRunner.hpp"
 #include "tween_fixture.hpp"
 
@@ -79,6 +80,26 @@ TEST_F(Callbacks, TheEngineResetDropsTweensWithoutCallbacks) {
     core::Ref<Tween> next = intTween(10, 1);  // a new runner takes it
     frames(64);
     EXPECT_EQ(value, 10);
+}
+
+// A callback that destroys the runner's object at once ends the pass: the tweens after it are
+// dropped, without callbacks, and never stepped.
+TEST_F(Callbacks, ACallbackThatDestroysTheRunnerEndsThePass) {
+    int laterKills = 0;
+    core::Ref<Tween> first = intTween(1, 1.0f / 64);
+    first->OnComplete(
+        [] { engine::EngineObject::DestroyImmediate(engine::GameObject::Find("TweenRunner")); });
+    std::vector<core::Ref<Tween>> later;
+    for (int i = 0; i < 8; ++i) {
+        later.push_back(floatTween(1, 1));
+        later.back()->OnKill([&] { ++laterKills; });
+    }
+    frames(2);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(number, 0.0f);
+    for (const core::Ref<Tween>& tween : later) EXPECT_FALSE(tween->IsActive());
+    EXPECT_EQ(laterKills, 0);
+    EXPECT_EQ(TweenRunner::Count(), 0u);
 }
 
 }  // namespace
