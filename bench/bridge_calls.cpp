@@ -14,7 +14,7 @@
 #include "AlternatingRounds.hpp"
 #include "bridge/binding/Bind.hpp"
 #include "bridge/binding/DelegateBridge.hpp"
-#include "bridge/binding/TypeTables.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 #include "bridge/state/NativeEntries.hpp"
 #include "bridge/state/TarvixState.hpp"
 #include "bridge/valuetypes/TarvixValueType.hpp"

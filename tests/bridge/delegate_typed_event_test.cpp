@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "bridge/binding/LuaTypedEvent.hpp"
-#include "bridge/binding/TypeTables.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 #include "delegate_fixture.hpp"
 
 namespace tarvix::bridge {

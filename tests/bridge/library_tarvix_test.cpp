@@ -1,7 +1,7 @@
 // The functions of the `Tarvix` table, run as snippets in a real state.
 #include <gtest/gtest.h>
 
-#include "bridge/binding/LuaOut.hpp"
+#include "bridge/marshal/LuaOut.hpp"
 #include "library_fixture.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Delegate.hpp"
@@ -85,7 +85,8 @@ TEST_F(LibraryTarvixTest, MakeArrayOfTheRootTypeBoxesValuesAndOfValueRecordsKeep
         {"local a = Tarvix.MakeArray('System.Object', {1.5, 'x', false}) "
          "return type(a[1]) .. ' ' .. a[1] .. ' ' .. a[2] .. ' ' .. tostring(a[3])",
          "number 1.5 x false"},
-        {"local a = Tarvix.MakeArray('Engine.Rect', {Engine.Rect(1, 2, 3, 4)}) return a.Length .. ' ' .. a[1].width",
+        {"local a = Tarvix.MakeArray('Engine.Rect', {Engine.Rect(1, 2, 3, 4)}) return a.Length .. ' ' .. "
+         "a[1].width",
          "1 3"},
         {"local a = Tarvix.MakeArray('Engine.Vector3', {Engine.Vector3(1, 2, 3)}) return a[1].z", "3"},
         {"return Tarvix.MakeArray('Engine.Rect', {5})", "error: "},

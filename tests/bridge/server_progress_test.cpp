@@ -3,7 +3,7 @@
 
 #include "bridge/server/BindCustom.hpp"
 #include "bridge/server/BinderLists.hpp"
-#include "bridge/server/TarvixSvrComponent.hpp"
+#include "bridge/state/TarvixSvrComponent.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Time.hpp"
 #include "server_fixture.hpp"
@@ -119,11 +119,11 @@ TEST_F(FailingSlot, InitLogsTheBinderReportsTheFailureAndStopsThere) {
             nullptr, [&] { completed = true; }, LSF_EXTLIB));
         // Util comes after the engine lists, the tweening list and the two lists of BindCustom in
         // front of it.
-        const std::string expected = "binder " +
-                                     std::to_string(BindEngine::GetBindList().size() +
-                                                    BindEngineUI::GetBindList().size() +
-                                                    BindDll::GetBindList().size() + 2) +
-                                     " (Util) failed: " + c.failure;
+        const std::string expected =
+            "binder " +
+            std::to_string(BindEngine::GetBindList().size() + BindEngineUI::GetBindList().size() +
+                           BindDll::GetBindList().size() + 2) +
+            " (Util) failed: " + c.failure;
         EXPECT_EQ(server.failure(), expected);
         EXPECT_THAT(errors, ::testing::ElementsAre(expected));
         EXPECT_TRUE(server.initFinished());

@@ -1,5 +1,5 @@
 // Scripts asking a component to run a script function or a framework routine as a frame-stepped routine.
-#include "bridge/server/TarvixSvrComponent.hpp"
+#include "bridge/state/TarvixSvrComponent.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "server_fixture.hpp"
 #include "threads_fixture.hpp"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "bridge/server/TarvixSvrComponent.hpp"
+#include "bridge/state/TarvixSvrComponent.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "state_fixture.hpp"
 
@@ -51,9 +51,12 @@ TEST_F(BootTest, RequireReadsNothingFromTheWorkingDirectory) {
     std::ofstream(folder / "cwdmod.so") << "not a library";
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    const std::string answer = state->doString(
-        "local ok, e = pcall(require, 'cwdmod') return tostring(ok) .. '|' .. package.path .. '|' .. "
-        "package.cpath").Text();
+    const std::string answer =
+        state
+            ->doString(
+                "local ok, e = pcall(require, 'cwdmod') return tostring(ok) .. '|' .. package.path .. '|' .. "
+                "package.cpath")
+            .Text();
     fs::current_path(before);
     fs::remove_all(folder);
     EXPECT_EQ(answer, "false||");

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "bridge/state/MainState.hpp"
-#include "bridge/server/TarvixSvrComponent.hpp"
+#include "bridge/state/TarvixSvrComponent.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bridge/marshal/TarvixObject.hpp"
-#include "bridge/binding/TypeTables.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 #include "bridge/threads/YieldBreak.hpp"
 #include "library_fixture.hpp"
 #include "platform/core/Enumerable.hpp"

@@ -1,9 +1,9 @@
 // Script functions run as frame-stepped routines, and the thread wrapper that resumes them.
 #include <gtest/gtest.h>
 
+#include "bridge/state/TarvixSvrComponent.hpp"
 #include "bridge/threads/CoroutineExtension.hpp"
 #include "bridge/threads/LuaThreadWrapper.hpp"
-#include "bridge/server/TarvixSvrComponent.hpp"
 #include "platform/core/Array.hpp"
 #include "threads_fixture.hpp"
 

@@ -7,11 +7,11 @@
 #include <lua.hpp>
 #include <string>
 
-#include "bridge/marshal/TarvixObject.hpp"
-#include "bridge/valuetypes/TarvixValueType.hpp"
-#include "bridge/binding/TypeTables.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
 #include "bridge/binders/ListWrappers.hpp"
+#include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/marshal/TypeTables.hpp"
+#include "bridge/valuetypes/TarvixValueType.hpp"
 #include "fixtures/FieldActors.hpp"
 #include "fixtures/UpdateProbe.hpp"
 #include "script_case.hpp"

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "bridge/handles/LuaFunction.hpp"
-#include "bridge/binding/LuaOut.hpp"
 #include "bridge/handles/LuaTable.hpp"
+#include "bridge/marshal/LuaOut.hpp"
 #include "bridge/marshal/Marshal.hpp"
-#include "bridge/binding/MatchType.hpp"
+#include "bridge/marshal/MatchType.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Rect.hpp"

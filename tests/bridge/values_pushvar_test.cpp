@@ -1,9 +1,9 @@
 // Run-time dispatch of pushVar: values boxed as objects, script handles and framework functions.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include "bridge/binding/LuaCSFunctionObject.hpp"
 #include "bridge/handles/LuaDelegate.hpp"
+#include "bridge/marshal/LuaCSFunctionObject.hpp"
 #include "platform/core/Boxed.hpp"
 #include "values_fixture.hpp"
 

@@ -2,7 +2,7 @@
 // members through the base's entry, enumeration and handle arguments, self and object checks.
 #include <gtest/gtest.h>
 
-#include "bridge/binding/LuaOut.hpp"
+#include "bridge/marshal/LuaOut.hpp"
 #include "platform/core/List.hpp"
 #include "platform/core/Rect.hpp"
 #include "platform/engine/GameObject.hpp"

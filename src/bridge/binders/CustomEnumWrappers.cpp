@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "bridge/binding/TypeTables.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 
 namespace tarvix::bridge {
 

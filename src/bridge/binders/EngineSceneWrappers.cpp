@@ -2,7 +2,7 @@
 #include <string>
 
 #include "bridge/binders/EngineWrappers.hpp"
-#include "bridge/server/TarvixSvrComponent.hpp"
+#include "bridge/state/TarvixSvrComponent.hpp"
 #include "bridge/threads/CoroutineExtension.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Exception.hpp"
@@ -207,7 +207,7 @@ void regScriptBehaviour(lua_State* L) {
         .method<"Invoke", &ScriptBehaviour::Invoke>()
         .method<"InvokeRepeating", &ScriptBehaviour::InvokeRepeating>()
         .method<"CancelInvoke", overload<void()>(&ScriptBehaviour::CancelInvoke),
-                 overload<void(std::string_view)>(&ScriptBehaviour::CancelInvoke)>()
+                overload<void(std::string_view)>(&ScriptBehaviour::CancelInvoke)>()
         .method<"IsInvoking", &isInvoking, &isInvokingNamed>()
         .end();
 }

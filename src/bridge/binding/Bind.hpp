@@ -34,13 +34,13 @@
 #include <utility>
 
 #include "bridge/binding/DelegateBridge.hpp"
-#include "bridge/binding/TypeTables.hpp"
 #include "bridge/binding/detail/BindCall.hpp"
 #include "bridge/binding/detail/BindField.hpp"
 #include "bridge/binding/detail/BindOverloads.hpp"
 #include "bridge/binding/detail/BindReflect.hpp"
 #include "bridge/binding/detail/FixedName.hpp"
 #include "bridge/marshal/Marshal.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 #include "platform/core/Members.hpp"
 #include "platform/core/Type.hpp"
 

@@ -5,9 +5,9 @@
 
 #include "bridge/binding/DelegateBridge.hpp"
 #include "bridge/binding/LuaDelegation.hpp"
-#include "bridge/binding/TypeTables.hpp"
 #include "bridge/marshal/Marshal.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 #include "bridge/state/Logger.hpp"
 #include "platform/core/Exception.hpp"
 

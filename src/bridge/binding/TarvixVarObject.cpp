@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "bridge/binding/LuaCSFunctionObject.hpp"
-#include "bridge/binding/LuaClassObject.hpp"
+#include "bridge/marshal/LuaCSFunctionObject.hpp"
+#include "bridge/marshal/LuaClassObject.hpp"
 #include "bridge/marshal/ObjectCache.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/state/TarvixState.hpp"

@@ -5,7 +5,7 @@
 
 #include "bridge/marshal/ObjectCache.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
-#include "bridge/binding/TypeTables.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 #include "platform/core/Convert.hpp"
 #include "platform/core/Exception.hpp"
 

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/binding/LuaClassObject.hpp"
-#include "bridge/binding/LuaOut.hpp"
-#include "bridge/binding/MatchType.hpp"
-#include "bridge/binding/TypeTables.hpp"
 #include "bridge/handles/LuaFunction.hpp"
 #include "bridge/marshal/HelperArrays.hpp"
+#include "bridge/marshal/LuaClassObject.hpp"
+#include "bridge/marshal/LuaOut.hpp"
 #include "bridge/marshal/Marshal.hpp"
+#include "bridge/marshal/MatchType.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 #include "bridge/state/detail/EmbeddedChunk.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/core/Delegate.hpp"

@@ -1,19 +1,19 @@
 // TarvixSvr: the main state's binding, library opening and main-file start.
 #include "bridge/server/TarvixSvr.hpp"
 
+#include "bridge/binding/TarvixVarObject.hpp"
+#include "bridge/handles/LuaFunction.hpp"
+#include "bridge/marshal/Helper.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 #include "bridge/server/BinderLists.hpp"
 #include "bridge/server/ByteArrayScript.hpp"
-#include "bridge/marshal/Helper.hpp"
 #include "bridge/state/Logger.hpp"
 #include "bridge/state/ProtectedCall.hpp"
+#include "bridge/state/TarvixSvrComponent.hpp"
 #include "bridge/threads/LuaCoroutine.hpp"
-#include "bridge/handles/LuaFunction.hpp"
 #include "bridge/threads/LuaTimer.hpp"
 #include "bridge/threads/LuaTimerScript.hpp"
-#include "bridge/server/TarvixSvrComponent.hpp"
 #include "bridge/valuetypes/TarvixValueType.hpp"
-#include "bridge/binding/TarvixVarObject.hpp"
-#include "bridge/binding/TypeTables.hpp"
 #include "platform/core/Exception.hpp"
 
 namespace tarvix::bridge {

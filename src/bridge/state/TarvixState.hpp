@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/server/ScriptFunctions.hpp"
 #include "bridge/state/LuaDLL.hpp"
+#include "bridge/state/ScriptFunctions.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Type.hpp"
 #include "platform/core/Var.hpp"

@@ -1,11 +1,11 @@
 // TarvixState: the fast pushers of the common value kinds, looked up by exact type before any test.
-#include "bridge/binding/LuaCSFunctionObject.hpp"
+#include "bridge/binding/TarvixVarObject.hpp"
 #include "bridge/handles/LuaFunction.hpp"
 #include "bridge/handles/LuaTable.hpp"
 #include "bridge/handles/LuaThread.hpp"
+#include "bridge/marshal/LuaCSFunctionObject.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/state/TarvixState.hpp"
-#include "bridge/binding/TarvixVarObject.hpp"
 #include "platform/core/Boxed.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Quaternion.hpp"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "bridge/binding/DelegateBridge.hpp"
+#include "bridge/binding/StaticClass.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 #include "bridge/state/Logger.hpp"
 #include "bridge/threads/LuaTimer.hpp"
-#include "bridge/binding/StaticClass.hpp"
-#include "bridge/binding/TypeTables.hpp"
 
 namespace tarvix::bridge {
 

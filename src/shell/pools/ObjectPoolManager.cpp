@@ -1,7 +1,7 @@
 // ObjectPoolManager: the pool root and the named pools.
 #include "shell/pools/ObjectPoolManager.hpp"
 
-#include "bridge/server/TarvixSvrComponent.hpp"
+#include "bridge/state/TarvixSvrComponent.hpp"
 #include "platform/engine/EngineLog.hpp"
 
 namespace tarvix::shell {

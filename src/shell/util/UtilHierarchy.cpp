@@ -1,5 +1,5 @@
 // UtilHierarchy: look-ups in the scene hierarchy, components, layers, creation and destruction.
-#include "bridge/server/TarvixSvrComponent.hpp"
+#include "bridge/state/TarvixSvrComponent.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Renderer.hpp"
 #include "shell/util/Util.hpp"

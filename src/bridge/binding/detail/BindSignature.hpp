@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bridge/binding/DelegateBridge.hpp"
-#include "bridge/binding/MatchType.hpp"
 #include "bridge/marshal/Marshal.hpp"
+#include "bridge/marshal/MatchType.hpp"
 #include "bridge/state/BridgeCheck.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/core/Object.hpp"

@@ -1,5 +1,5 @@
 // LuaCSFunctionObject: the function object's type.
-#include "bridge/binding/LuaCSFunctionObject.hpp"
+#include "bridge/marshal/LuaCSFunctionObject.hpp"
 
 namespace tarvix::bridge {
 

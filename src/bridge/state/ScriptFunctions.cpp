@@ -1,14 +1,14 @@
 // ScriptFunctions: output, error report, import, file loading and the boot step that installs them.
-#include "bridge/server/ScriptFunctions.hpp"
+#include "bridge/state/ScriptFunctions.hpp"
 
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/state/BootChunks.hpp"
 #include "bridge/state/Logger.hpp"
 #include "bridge/state/LuaDLL.hpp"
-#include "bridge/marshal/TarvixObject.hpp"
 #include "bridge/state/TarvixState.hpp"
 #include "platform/core/Exception.hpp"
 

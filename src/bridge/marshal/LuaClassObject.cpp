@@ -1,5 +1,5 @@
 // LuaClassObject: the class marker's type.
-#include "bridge/binding/LuaClassObject.hpp"
+#include "bridge/marshal/LuaClassObject.hpp"
 
 namespace tarvix::bridge {
 

@@ -5,7 +5,7 @@
 #include <lua.hpp>
 #include <span>
 
-#include "bridge/binding/LuaOut.hpp"
+#include "bridge/marshal/LuaOut.hpp"
 #include "bridge/marshal/Marshal.hpp"
 #include "platform/core/Members.hpp"
 #include "platform/core/Type.hpp"

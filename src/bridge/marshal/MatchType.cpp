@@ -1,13 +1,13 @@
 // MatchType: the fit of one script value to a parameter type, and of argument runs to type lists.
-#include "bridge/binding/MatchType.hpp"
+#include "bridge/marshal/MatchType.hpp"
 
 #include <string>
 
 #include "bridge/handles/LuaFunction.hpp"
 #include "bridge/handles/LuaTable.hpp"
 #include "bridge/handles/LuaThread.hpp"
-#include "bridge/state/NativeEntries.hpp"
 #include "bridge/marshal/TarvixObject.hpp"
+#include "bridge/state/NativeEntries.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Exception.hpp"
 

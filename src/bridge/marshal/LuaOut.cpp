@@ -1,5 +1,5 @@
 // LuaOut: the out-parameter marker's type.
-#include "bridge/binding/LuaOut.hpp"
+#include "bridge/marshal/LuaOut.hpp"
 
 namespace tarvix::bridge {
 

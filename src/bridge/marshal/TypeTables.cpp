@@ -1,5 +1,5 @@
 // TypeTables: building, linking and storing the class, static and instance tables of a type.
-#include "bridge/binding/TypeTables.hpp"
+#include "bridge/marshal/TypeTables.hpp"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // TarvixSvrComponent: runs the installed per-frame callback.
-#include "bridge/server/TarvixSvrComponent.hpp"
+#include "bridge/state/TarvixSvrComponent.hpp"
 
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Coroutine.hpp"
