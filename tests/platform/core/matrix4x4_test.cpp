@@ -65,7 +65,9 @@ TEST(Matrix4x4, InverseAndDeterminant) {
         {Matrix4x4::Perspective(60, 1.5f, 0.3f, 1000), 0},  // checked by round trip only
     };
     for (const Case& c : cases) {
-        if (c.determinant != 0) EXPECT_NEAR(c.matrix.Determinant(), c.determinant, 1e-4f);
+        if (c.determinant != 0) {
+            EXPECT_NEAR(c.matrix.Determinant(), c.determinant, 1e-4f);
+        }
         ExpectNear(c.matrix * c.matrix.Inverse(), Matrix4x4::Identity(), 1e-4f);
     }
     // A singular matrix has no inverse: the zero matrix, not infinities.
