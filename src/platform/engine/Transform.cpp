@@ -9,6 +9,8 @@
 #include "platform/engine/detail/EngineType.hpp"
 
 namespace tarvix::engine {
+
+TARVIX_DEFINE_ENGINE_ENUM(Space, "Engine.Space", {"World", 0}, {"Self", 1})
 namespace {
 
 using core::Quaternion;

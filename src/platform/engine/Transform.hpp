@@ -14,6 +14,7 @@ namespace tarvix::engine {
 
 // The frame a rotation or translation is given in: the world's axes or the transform's own.
 enum class Space { World = 0, Self = 1 };
+TARVIX_DECLARE_TYPE(Space);
 
 // Placement is stored local to the parent (position, rotation, scale) and composed on demand; world
 // values follow the engine's conventions (left-handed, y up, +z forward, Euler angles in degrees).
