@@ -5,6 +5,7 @@
 #include "platform/core/Color.hpp"
 #include "platform/core/Curve.hpp"
 #include "platform/core/Damping.hpp"
+#include "platform/core/Quaternion.hpp"
 
 namespace tarvix::core {
 namespace {
@@ -13,6 +14,21 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// Points are equal below a squared distance of 1e-10 (a distance of 1e-5); rotations when their dot
+// product exceeds 0.999999, an angle of about 0.162 degrees; the negated quaternion of the same
+// rotation has dot -1 and is not equal.
+TEST(Tolerances, PointAndRotationEquality) {
+    const std::pair<Vector3, bool> points[] = {{{0, 0, 9e-6f}, true},
+                                               {{0, 0, 1.1e-5f}, false},
+                                               {{6e-6f, 6e-6f, 0}, true},
+                                               {{8e-6f, 8e-6f, 0}, false}};
+    for (auto [offset, equal] : points) EXPECT_EQ(Vector3(1, 2, 3) + offset == Vector3(1, 2, 3), equal);
+    const std::pair<float, bool> angles[] = {{0, true}, {0.1f, true}, {0.25f, false}, {5, false}};
+    for (auto [degrees, equal] : angles)
+        EXPECT_EQ(Quaternion::AngleAxis(degrees, Vector3::Up()) == Quaternion::Identity(), equal) << degrees;
+    EXPECT_FALSE(Quaternion(0, 0, 0, -1) == Quaternion::Identity());
 }
 
 // omega = 2 / smoothTime, decay = 1 / (1 + x + 0.48x² + 0.235x³) with x = omega * delta.
