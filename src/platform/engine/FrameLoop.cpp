@@ -9,8 +9,11 @@
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/SettingsStore.hpp"
+#include "platform/engine/ShaderGlobals.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/assets/Asset.hpp"
+#include "platform/engine/assets/RenderTexture.hpp"
+#include "platform/engine/assets/Shader.hpp"
 #include "platform/engine/detail/BehaviourList.hpp"
 #include "platform/engine/detail/CallbackGuard.hpp"
 #include "platform/engine/detail/DestroyQueue.hpp"
@@ -136,6 +139,9 @@ void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     detail::DestroyQueue::Instance().Clear();
     detail::MessageQueue::Instance().Clear();
     Asset::UnloadAll();
+    RenderTexture::ResetTemporaries();
+    Shader::ResetWarmups();
+    ShaderGlobals::ResetForTests();
     detail::BehaviourList::Instance().Clear();
     g_quitRequested = false;
     Time::Reset(clock ? std::move(clock) : std::make_shared<SteadyClock>());

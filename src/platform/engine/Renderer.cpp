@@ -21,4 +21,32 @@ namespace {
 
 int32_t Renderer::Layer() const { return GetGameObject() ? GetGameObject()->Layer() : 0; }
 
+void Renderer::SetSharedMaterial(core::Ref<Material> material) {
+    if (m_materials.empty()) {
+        m_materials.push_back(std::move(material));
+    } else {
+        m_materials.front() = std::move(material);
+    }
+    m_ownsFirst = false;
+}
+
+void Renderer::SetSharedMaterials(std::vector<core::Ref<Material>> materials) {
+    m_materials = std::move(materials);
+    m_ownsFirst = false;
+}
+
+Material* Renderer::OwnMaterial() {
+    if (m_materials.empty() || !m_materials.front()) return nullptr;
+    if (!m_ownsFirst) {
+        m_materials.front() = core::MakeRef<Material>(*m_materials.front());
+        m_ownsFirst = true;
+    }
+    return m_materials.front().get();
+}
+
+void Renderer::CopyFieldsTo(Component& copy) const {
+    Behaviour::CopyFieldsTo(copy);
+    static_cast<Renderer&>(copy).m_materials = m_materials;
+}
+
 }  // namespace tarvix::engine
