@@ -150,11 +150,21 @@ void regPhysics(lua_State* L) {
         .end();
 }
 
+namespace {
+engine::Material* sharedMaterial(const engine::Renderer& renderer) { return renderer.SharedMaterial(); }
+void setSharedMaterial(engine::Renderer& renderer, engine::Material* material) {
+    renderer.SetSharedMaterial(core::Ref<engine::Material>(material));
+}
+engine::Material* ownMaterial(engine::Renderer& renderer) { return renderer.OwnMaterial(); }
+}  // namespace
+
 void regRenderer(lua_State* L) {
     using engine::Renderer;
     ClassBinder<Renderer>(L, "Engine.Renderer")
         .property<"sortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder>()
         .property<"sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName>()
+        .property<"sharedMaterial", &sharedMaterial, &setSharedMaterial>()
+        .property<"material", &ownMaterial>()
         .end();
 }
 
