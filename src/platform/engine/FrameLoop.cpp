@@ -6,6 +6,7 @@
 
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
+#include "platform/engine/RenderCalls.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/SettingsStore.hpp"
@@ -142,6 +143,7 @@ void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     RenderTexture::ResetTemporaries();
     Shader::ResetWarmups();
     ShaderGlobals::ResetForTests();
+    RenderCalls::ResetForTests();
     detail::BehaviourList::Instance().Clear();
     g_quitRequested = false;
     Time::Reset(clock ? std::move(clock) : std::make_shared<SteadyClock>());

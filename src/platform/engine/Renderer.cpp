@@ -10,6 +10,11 @@ namespace tarvix::engine {
 TARVIX_DEFINE_ENGINE_TYPE(Renderer, "Engine.Renderer", Behaviour)
 
 namespace {
+std::vector<Renderer*>& EnabledRenderers() {
+    static auto* renderers = new std::vector<Renderer*>();  // main thread only
+    return *renderers;
+}
+
 [[maybe_unused]] const bool g_declared = [] {
     ComponentRegistry::Register<Renderer>();
     detail::MemberDecl<Renderer>()
@@ -20,6 +25,12 @@ namespace {
 }  // namespace
 
 int32_t Renderer::Layer() const { return GetGameObject() ? GetGameObject()->Layer() : 0; }
+
+void Renderer::OnEnable() { EnabledRenderers().push_back(this); }
+
+void Renderer::OnDisable() { std::erase(EnabledRenderers(), this); }
+
+const std::vector<Renderer*>& Renderer::Enabled() { return EnabledRenderers(); }
 
 void Renderer::SetSharedMaterial(core::Ref<Material> material) {
     if (m_materials.empty()) {

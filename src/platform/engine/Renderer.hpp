@@ -32,7 +32,12 @@ public:
     // is); null without a material.
     Material* OwnMaterial();
 
+    // Every enabled renderer on an active object, in order of enabling.
+    static const std::vector<Renderer*>& Enabled();
+
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void CopyFieldsTo(Component& copy) const override;
 
 private:

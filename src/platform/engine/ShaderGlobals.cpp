@@ -11,7 +11,7 @@ namespace tarvix::engine {
 
 namespace {
 
-using GlobalValue = std::variant<float, core::Vector4, core::Color, core::Ref<Texture>>;
+using GlobalValue = std::variant<float, core::Vector4, core::Color, core::Matrix4x4, core::Ref<Texture>>;
 
 struct GlobalsState {
     std::map<std::string, GlobalValue, std::less<>> values;  // by property name
@@ -83,6 +83,17 @@ void ShaderGlobals::SetColor(std::string_view name, const core::Color& value) {
 
 core::Color ShaderGlobals::GetColor(std::string_view name) {
     return Read<core::Color>(name, core::Color(0, 0, 0, 0));
+}
+
+void ShaderGlobals::SetMatrix(std::string_view name, const core::Matrix4x4& value) {
+    std::string text = "matrix (";
+    for (int i = 0; i < 16; ++i) text += (i ? ", " : "") + Number(value[i]);
+    Store(name, value);
+    Log(name, text + ")");
+}
+
+core::Matrix4x4 ShaderGlobals::GetMatrix(std::string_view name) {
+    return Read<core::Matrix4x4>(name, core::Matrix4x4::Identity());
 }
 
 void ShaderGlobals::SetTexture(std::string_view name, core::Ref<Texture> texture) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Color.hpp"
+#include "platform/core/Matrix4x4.hpp"
 #include "platform/core/Vector4.hpp"
 #include "platform/engine/assets/Texture.hpp"
 
@@ -16,7 +17,8 @@ namespace tarvix::engine {
 struct ShaderGlobalWrite {
     int64_t frame;     // Time::FrameCount() when written
     std::string name;  // property or keyword name
-    // "float 1.5", "vector (1, 2, 3, 4)", "color (r, g, b, a)", "texture name" ("texture none" for null),
+    // "float 1.5", "vector (1, 2, 3, 4)", "color (r, g, b, a)", "matrix (16 values column after
+    // column)", "texture name" ("texture none" for null),
     // "keyword on" or "keyword off".
     std::string value;
 
@@ -36,6 +38,8 @@ public:
     static core::Vector4 GetVector(std::string_view name);  // zero when unset or not a vector
     static void SetColor(std::string_view name, const core::Color& value);
     static core::Color GetColor(std::string_view name);  // transparent black when unset
+    static void SetMatrix(std::string_view name, const core::Matrix4x4& value);
+    static core::Matrix4x4 GetMatrix(std::string_view name);  // identity when unset or not a matrix
     static void SetTexture(std::string_view name, core::Ref<Texture> texture);
     static Texture* GetTexture(std::string_view name);  // null when unset
     static bool HasValue(std::string_view name);

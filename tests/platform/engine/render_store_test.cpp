@@ -55,15 +55,19 @@ TEST_F(ShaderStoreTest, AReadOfAnotherKindOrAnUnsetNameGivesTheDefault) {
     texture->SetName("ShadowMap depthTexture");
     ShaderGlobals::SetTexture("_ShadowMap", texture);
     EXPECT_EQ(ShaderGlobals::GetVector("_bias"), core::Vector4());
+    EXPECT_EQ(ShaderGlobals::GetMatrix("_bias"), core::Matrix4x4::Identity());
+    ShaderGlobals::SetMatrix("shadow_projector", core::Matrix4x4::Translate({1, 2, 3}));
+    EXPECT_EQ(ShaderGlobals::GetMatrix("shadow_projector"), core::Matrix4x4::Translate({1, 2, 3}));
     EXPECT_EQ(ShaderGlobals::GetFloat("unset"), 0);
     EXPECT_EQ(ShaderGlobals::GetTexture("_ShadowMap"), texture.get());
     ShaderGlobals::SetTexture("_ShadowMap", nullptr);
     EXPECT_EQ(ShaderGlobals::GetTexture("_ShadowMap"), nullptr);
     EXPECT_TRUE(ShaderGlobals::HasValue("_ShadowMap"));
     std::vector<ShaderGlobalWrite> writes = ShaderGlobals::FrameWrites(Time::FrameCount());
-    ASSERT_EQ(writes.size(), 3u);
+    ASSERT_EQ(writes.size(), 4u);
     EXPECT_EQ(writes[1].value, "texture ShadowMap depthTexture");
-    EXPECT_EQ(writes[2].value, "texture none");
+    EXPECT_EQ(writes[2].value, "matrix (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1)");
+    EXPECT_EQ(writes[3].value, "texture none");
 }
 
 TEST_F(ShaderStoreTest, PropertyIdsAreStableAndDistinctAndWarmUpsAreCounted) {
