@@ -6,7 +6,9 @@
 
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
+#include "platform/engine/ImageEffects.hpp"
 #include "platform/engine/RenderCalls.hpp"
+#include "platform/engine/RenderSettings.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/SettingsStore.hpp"
@@ -144,6 +146,8 @@ void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     Shader::ResetWarmups();
     ShaderGlobals::ResetForTests();
     RenderCalls::ResetForTests();
+    RenderSettings::ResetForTests();
+    ImageEffects::ResetForTests();
     detail::BehaviourList::Instance().Clear();
     g_quitRequested = false;
     Time::Reset(clock ? std::move(clock) : std::make_shared<SteadyClock>());

@@ -66,6 +66,34 @@ void Mesh::SetTriangles(std::vector<int32_t> triangles) {
     m_triangles = std::move(triangles);
 }
 
+void Mesh::CombineMeshes(const std::vector<CombineInstance>& instances) {
+    std::vector<core::Vector3> vertices, normals;
+    std::vector<core::Vector2> uv;
+    std::vector<core::Color> colors;
+    std::vector<int32_t> triangles;
+    bool allNormals = true, allUv = true, allColors = true;
+    for (const CombineInstance& instance : instances) {
+        if (!instance.mesh) continue;
+        const Mesh& part = *instance.mesh;
+        auto first = static_cast<int32_t>(vertices.size());
+        for (const core::Vector3& vertex : part.m_vertices)
+            vertices.push_back(instance.transform.MultiplyPoint3x4(vertex));
+        for (const core::Vector3& normal : part.m_normals)
+            normals.push_back(instance.transform.MultiplyVector(normal).Normalized());
+        uv.insert(uv.end(), part.m_uv.begin(), part.m_uv.end());
+        colors.insert(colors.end(), part.m_colors.begin(), part.m_colors.end());
+        for (int32_t index : part.m_triangles) triangles.push_back(first + index);
+        allNormals = allNormals && part.m_normals.size() == part.m_vertices.size();
+        allUv = allUv && part.m_uv.size() == part.m_vertices.size();
+        allColors = allColors && part.m_colors.size() == part.m_vertices.size();
+    }
+    m_vertices = std::move(vertices);
+    m_normals = allNormals ? std::move(normals) : std::vector<core::Vector3>();
+    m_uv = allUv ? std::move(uv) : std::vector<core::Vector2>();
+    m_colors = allColors ? std::move(colors) : std::vector<core::Color>();
+    m_triangles = std::move(triangles);
+}
+
 void Mesh::Clear() {
     m_vertices.clear();
     m_normals.clear();

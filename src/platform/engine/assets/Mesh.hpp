@@ -4,11 +4,20 @@
 #include <vector>
 
 #include "platform/core/Color.hpp"
+#include "platform/core/Matrix4x4.hpp"
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/engine/assets/Asset.hpp"
 
 namespace tarvix::engine {
+
+class Mesh;
+
+// One mesh of a merge, with the matrix that takes it into the merged mesh's space.
+struct CombineInstance {
+    Mesh* mesh = nullptr;                                     // skipped when null
+    core::Matrix4x4 transform = core::Matrix4x4::Identity();  // applied to positions and normals
+};
 
 // Headless: a mesh is its arrays. The vertex count is the number of positions; the other per-vertex
 // arrays are either empty or that long. Main thread only.
@@ -35,6 +44,10 @@ public:
     const std::vector<int32_t>& Triangles() const { return m_triangles; }
     // Fails with an argument error unless the count is a multiple of 3 and every index names a vertex.
     void SetTriangles(std::vector<int32_t> triangles);
+    // Replaces the arrays by the given meshes one after another, positions through their matrices,
+    // normals through their matrices' rotation part, renormalised; triangle indices are shifted to
+    // their mesh's first vertex. A per-vertex array is kept only when every mesh has it.
+    void CombineMeshes(const std::vector<CombineInstance>& instances);
     // Empties every array.
     void Clear();
     // Marks the mesh as rewritten often (a hint; nothing changes headless).
