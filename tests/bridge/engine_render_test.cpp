@@ -60,3 +60,29 @@ TEST_F(EngineRenderTest, ScriptsMakeMeshesAndReadFiltersAndRenderers) {
 
 }  // namespace
 }  // namespace tarvix::bridge::testing
+
+namespace tarvix::bridge::testing {
+namespace {
+
+using EngineCameraRenderTest = ServerFixture;
+
+TEST_F(EngineCameraRenderTest, ScriptsSetUpACameraAndRenderItOnDemand) {
+    ASSERT_TRUE(
+        script("cam = Engine.GameObject('shadowCam'):AddComponent(Engine.Camera)"
+               " cam.enabled = false"
+               " rt = Engine.RenderTexture.GetTemporary(1024, 1024, 0)"
+               " cam.targetTexture = rt cam.clearFlags = Engine.CameraClearFlags.SolidColor"
+               " cam.backgroundColor = Engine.Color(0, 0, 0, 0) cam.cullingMask = 512"
+               " cam.depthTextureMode = Engine.DepthTextureMode.Depth"
+               " cam:SetReplacementShader(Engine.Shader.Find('CharacterShadowCast'), 'RenderType')"
+               " cam:Render()"));
+    expectCases({
+        {"return cam.pixelWidth .. ' ' .. Engine.RenderTexture.outstandingCount", "1024 1"},
+        {"return cam.clearFlags == Engine.CameraClearFlags.SolidColor and cam.backgroundColor.a", "0"},
+        {"return cam.depthTextureMode == Engine.DepthTextureMode.Depth", "true"},
+        {"Engine.RenderTexture.ReleaseTemporary(rt) return Engine.RenderTexture.outstandingCount", "0"},
+    });
+}
+
+}  // namespace
+}  // namespace tarvix::bridge::testing

@@ -12,6 +12,8 @@
 //   MeshFilter: sharedMesh (read and write), mesh (the filter's own copy, made on first read).
 //   Renderer (and so MeshRenderer): sharedMaterial (read and write), material (the renderer's own
 //     copy, made on first read); MeshRenderer adds nothing.
+// The camera's render members (EngineWorldWrappers.cpp) and RenderTexture.outstandingCount
+// (EngineStateWrappers.cpp) are listed in docs/rendering.md with these.
 #include "bridge/binders/EngineWorldWrappers.hpp"
 #include "bridge/binding/Bind.hpp"
 #include "platform/core/Array.hpp"
