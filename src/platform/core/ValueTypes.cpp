@@ -18,12 +18,15 @@ Color::Color(const Color32& bytes)
 
 float Color::GammaToLinear(float value) {
     if (value <= 0.04045f) return value / 12.92f;
-    return static_cast<float>(std::pow((value + 0.055) / 1.055, 2.4));
+    if (value < 1) return static_cast<float>(std::pow((value + 0.055) / 1.055, 2.4));
+    return static_cast<float>(std::pow(static_cast<double>(value), 2.4));
 }
 
 float Color::LinearToGamma(float value) {
+    if (value <= 0) return 0;
     if (value <= 0.0031308f) return value * 12.92f;
-    return static_cast<float>(1.055 * std::pow(static_cast<double>(value), 1 / 2.4) - 0.055);
+    if (value <= 1) return static_cast<float>(1.055 * std::pow(static_cast<double>(value), 1 / 2.4) - 0.055);
+    return static_cast<float>(std::pow(static_cast<double>(value), 1 / 2.4));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/ImageEffects.hpp"
+#include "platform/engine/LayerNames.hpp"
 #include "platform/engine/RenderCalls.hpp"
 #include "platform/engine/RenderSettings.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -137,6 +138,7 @@ bool FrameLoop::Shutdown() {
 
 void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     SceneManager::Reset();
+    LayerNames::Reset();
     detail::RoutineScheduler::Instance().Clear();
     detail::InvokeScheduler::Instance().Clear();
     detail::DestroyQueue::Instance().Clear();

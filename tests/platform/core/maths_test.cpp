@@ -61,6 +61,10 @@ TEST(ColorConversion, GammaAndLinearTable) {
         EXPECT_NEAR(Color::LinearToGamma(linear), gamma, 1e-5f) << linear;
     }
     EXPECT_NEAR(Color::LinearToGamma(0.002f), 0.02584f, 1e-6f);
+    // HDR values: a plain power; negative linear values have no gamma value below 0.
+    EXPECT_NEAR(Color::GammaToLinear(2), 5.278032f, 1e-4f);
+    EXPECT_NEAR(Color::LinearToGamma(5.278032f), 2, 1e-4f);
+    EXPECT_EQ(Color::LinearToGamma(-0.5f), 0);
     Color converted = Color(0.5f, 1, 0, 0.5f).Linear();
     EXPECT_TRUE(converted == Color(0.214041f, 1, 0, 0.5f));  // alpha untouched
     EXPECT_TRUE(converted.Gamma() == Color(0.5f, 1, 0, 0.5f));
