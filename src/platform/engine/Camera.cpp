@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "platform/core/Boxed.hpp"
 #include "platform/engine/CameraCallbacks.hpp"
@@ -14,6 +15,7 @@
 #include "platform/engine/Screen.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/Transform.hpp"
+#include "platform/engine/detail/CallbackGuard.hpp"
 #include "platform/engine/detail/EngineType.hpp"
 #include "platform/engine/detail/MemberDecl.hpp"
 
@@ -38,22 +40,32 @@ std::vector<Camera*>& EnabledCameras() {
 
 Camera* g_current = nullptr;  // the camera rendering now, main thread only
 
-// The enabled behaviours on an object that implement I, in component order.
+// The behaviours on an object that implement I, in component order, held so that a callback
+// destroying one leaves the others sound.
 template <class I>
-std::vector<I*> Listeners(const GameObject* object) {
-    std::vector<I*> listeners;
+std::vector<core::Ref<Component>> Listeners(const GameObject* object) {
+    std::vector<core::Ref<Component>> listeners;
     if (!object) return listeners;
-    for (const core::Ref<Component>& component : object->GetComponents(ScriptBehaviour::StaticType())) {
-        auto* behaviour = static_cast<ScriptBehaviour*>(component.get());
-        if (!behaviour->IsActiveAndEnabled()) continue;
-        if (auto* listener = dynamic_cast<I*>(behaviour)) listeners.push_back(listener);
-    }
+    for (core::Ref<Component>& component : object->GetComponents(ScriptBehaviour::StaticType()))
+        if (dynamic_cast<I*>(component.get())) listeners.push_back(std::move(component));
     return listeners;
 }
 
+// The listener behind a held component while its behaviour is enabled on an active object.
+template <class I>
+I* Live(const core::Ref<Component>& component) {
+    auto* behaviour = static_cast<ScriptBehaviour*>(component.get());
+    return behaviour->IsActiveAndEnabled() ? dynamic_cast<I*>(behaviour) : nullptr;
+}
+
+// Calls `callback` of every live listener on the object; a failing one is reported and the render
+// goes on.
 template <class Call>
-void Tell(const GameObject* object, Call call) {
-    for (CameraCallbacks* listener : Listeners<CameraCallbacks>(object)) call(*listener);
+void Tell(const GameObject* object, std::string_view callback, Call call) {
+    for (const core::Ref<Component>& component : Listeners<CameraCallbacks>(object)) {
+        if (CameraCallbacks* listener = Live<CameraCallbacks>(component))
+            detail::GuardedCall(component.get(), callback, [&] { call(*listener); });
+    }
 }
 
 [[maybe_unused]] const bool g_declared = [] {
@@ -224,22 +236,26 @@ bool Camera::RenderToCubemap(RenderTexture* cube, int32_t faceMask) {
 void Camera::RenderSteps() {
     Camera* outer = std::exchange(g_current, this);
     const GameObject* object = GetGameObject();
-    Tell(object, [](CameraCallbacks& listener) { listener.OnPreCull(); });
-    Tell(object, [](CameraCallbacks& listener) { listener.OnPreRender(); });
-    std::vector<Renderer*> drawn;
+    Tell(object, "OnPreCull", [](CameraCallbacks& listener) { listener.OnPreCull(); });
+    Tell(object, "OnPreRender", [](CameraCallbacks& listener) { listener.OnPreRender(); });
+    // Held, so that a callback destroying a renderer or camera leaves the rest of the pass sound.
+    std::vector<core::Ref<Renderer>> drawn;
     for (Renderer* renderer : Renderer::Enabled())
-        if ((m_cullingMask & (1 << (renderer->Layer() & 31))) != 0) drawn.push_back(renderer);
-    for (Renderer* renderer : drawn) {
+        if ((m_cullingMask & (1 << (renderer->Layer() & 31))) != 0) drawn.emplace_back(renderer);
+    for (const core::Ref<Renderer>& renderer : drawn) {
         if (renderer->IsActiveAndEnabled())
-            Tell(renderer->GetGameObject(), [](CameraCallbacks& listener) { listener.OnWillRenderObject(); });
+            Tell(renderer->GetGameObject(), "OnWillRenderObject",
+                 [](CameraCallbacks& listener) { listener.OnWillRenderObject(); });
     }
     FilterImage();
-    Tell(object, [](CameraCallbacks& listener) { listener.OnPostRender(); });
+    Tell(object, "OnPostRender", [](CameraCallbacks& listener) { listener.OnPostRender(); });
     g_current = outer;
 }
 
 void Camera::FilterImage() {
-    std::vector<RenderImageFilter*> filters = Listeners<RenderImageFilter>(GetGameObject());
+    std::vector<core::Ref<Component>> filters = Listeners<RenderImageFilter>(GetGameObject());
+    std::erase_if(filters,
+                  [](const core::Ref<Component>& filter) { return !Live<RenderImageFilter>(filter); });
     if (filters.empty()) return;
     RenderTextureFormat format = m_allowHDR ? RenderTextureFormat::DefaultHDR : RenderTextureFormat::Default;
     int32_t width = std::max(PixelWidth(), 1);
@@ -249,14 +265,19 @@ void Camera::FilterImage() {
         bool last = i + 1 == filters.size();
         core::Ref<RenderTexture> destination =
             last ? m_target : RenderTexture::GetTemporary(width, height, 24, format);
-        filters[i]->OnRenderImage(source.get(), destination.get());
+        if (RenderImageFilter* filter = Live<RenderImageFilter>(filters[i])) {
+            detail::GuardedCall(filters[i].get(), "OnRenderImage",
+                                [&] { filter->OnRenderImage(source.get(), destination.get()); });
+        }
         RenderTexture::ReleaseTemporary(source.get());
         source = destination;
     }
 }
 
 void Camera::RenderEnabledCameras() {
-    for (Camera* camera : AllCameras()) {
+    std::vector<Camera*> ordered = AllCameras();
+    std::vector<core::Ref<Camera>> cameras(ordered.begin(), ordered.end());
+    for (const core::Ref<Camera>& camera : cameras) {
         if (camera->IsActiveAndEnabled()) camera->Render();
     }
 }

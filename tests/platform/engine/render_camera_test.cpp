@@ -2,6 +2,9 @@
 // balanced texture pool, renders on demand and each frame, and its view and projection matrices.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/CameraCallbacks.hpp"
 #include "platform/engine/MeshRenderer.hpp"
@@ -22,8 +25,12 @@ class CameraListener : public ScriptBehaviour, public CameraCallbacks {
 
 public:
     std::string label;
+    std::function<void()> onPreRender;  // extra work before rendering
     void OnPreCull() override { Note("OnPreCull"); }
-    void OnPreRender() override { Note("OnPreRender"); }
+    void OnPreRender() override {
+        Note("OnPreRender");
+        if (onPreRender) onPreRender();
+    }
     void OnPostRender() override { Note("OnPostRender"); }
     void OnWillRenderObject() override { Note("OnWillRenderObject@" + Camera::Current()->Name()); }
 
@@ -127,6 +134,25 @@ TEST_F(RenderCameraTest, ImageFiltersChainThroughTemporariesThatAllGoBack) {
     EXPECT_EQ(TakeJournal()[3], "blur.OnRenderImage 320 to texture out 1");
     EXPECT_EQ(Calls().back(), "Blit  -> rt");
     EXPECT_EQ(RenderTexture::OutstandingCount(), 0);
+}
+
+TEST_F(RenderCameraTest, AFailingOrDestroyingCallbackLeavesTheRenderWholeAndThePoolBalanced) {
+    auto hero = core::MakeRef<GameObject>("hero");
+    hero->AddComponent<MeshRenderer>();
+    Listen(*hero, "hero");
+    eye->AddComponent<ImageListener>()->label = "bloom";
+    eye->AddComponent<ImageListener>()->label = "blur";
+    eye->GetComponent<CameraListener>()->onPreRender = [&] {
+        EngineObject::DestroyImmediate(hero.get());
+        EngineObject::DestroyImmediate(eye->GetComponents(ImageListener::StaticType())[0].get());
+        throw std::runtime_error("broken effect");
+    };
+    TakeJournal();
+    camera->Render();
+    EXPECT_THAT(TakeJournal(), ElementsAre("eye.OnPreCull", "eye.OnPreRender",
+                                           "blur.OnRenderImage 800 to screen out 1", "eye.OnPostRender"));
+    EXPECT_EQ(RenderTexture::OutstandingCount(), 0);
+    EXPECT_EQ(Camera::Current(), nullptr);
 }
 
 TEST_F(RenderCameraTest, RenderToCubemapNeedsACubeTexture) {
