@@ -68,5 +68,21 @@ TEST_F(MeshTest, ARendererCopiesItsFirstMaterialOnlyWhenAskedForItsOwn) {
     EXPECT_NE(renderer->OwnMaterial(), sky.get());
 }
 
+TEST_F(MeshTest, MaterialValuesAreReachedByPropertyIdAsByName) {
+    auto sky = core::MakeRef<Material>(Shader::Find("Sky/Cycle"));
+    int32_t tint = Shader::PropertyToID("_TintColor");
+    int32_t fog = Shader::PropertyToID("_SkyFogCtrl");
+    sky->SetColor(tint, {1, 0, 0, 1});
+    sky->SetFloat(fog, 0.5f);
+    sky->SetVector(Shader::PropertyToID("_SunDir"), {0, 1, 0, 0});
+    EXPECT_EQ(sky->GetColor("_TintColor"), core::Color(1, 0, 0, 1));
+    EXPECT_EQ(sky->GetFloat(fog), 0.5f);
+    EXPECT_EQ(sky->GetVector("_SunDir"), core::Vector4(0, 1, 0, 0));
+    sky->SetFloat(-7, 3);  // no such id: nothing written
+    sky->SetTexture(0, nullptr);
+    EXPECT_FALSE(sky->HasProperty(""));
+    EXPECT_EQ(sky->GetFloat(-7), 0);
+}
+
 }  // namespace
 }  // namespace tarvix::engine::test
