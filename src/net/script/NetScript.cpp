@@ -9,6 +9,7 @@
 #include "net/dispatch/NetworkManager.hpp"
 #include "net/dispatch/SocketCommands.hpp"
 #include "platform/core/Exception.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/host/LuaManager.hpp"
 #include "shell/device/PhoneState.hpp"
@@ -74,6 +75,7 @@ void RegisterNet() {
     script_api::Export2Lua::addMembers(&addNetMembers);
     bridge::BindCustom::fill("NetworkManager", &regNetworkManager);
     shell::StartUpRegistry::RegisterManager<NetworkManager>(shell::ManagerName::Network);
+    engine::ComponentRegistry::Register<NetworkManager>();
     shell::StartUpRegistry::RegisterCommand(shell::NotiConst::DISPATCH_MESSAGE,
                                             &shell::MakeCommand<SocketCommand>);
     shell::StartUpRegistry::RegisterCommand(shell::NotiConst::DISPATCH_LUA_MESSAGE,

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bridge/state/LuaDebugger.hpp"
 #include "bridge/state/LuaStackGuard.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -129,6 +130,7 @@ void LuaManager::loadOnWorker() {
         bridge::TarvixState::loaderDelegate = [this](const std::string& fileName, std::string&) {
             return loader.LoaderDelegate(fileName);
         };
+        bridge::LuaDebugger_Init(state.L());
         engine::EngineLog::Log("lua OnStart 2");
         loader.chooseMode(std::filesystem::current_path());
         engine::EngineLog::Log("lua OnStart 4");
