@@ -3,21 +3,12 @@
 // A row names the member ("Class.static", "Class:instance", or a global path) and one call of it;
 // a layer that adds members adds its rows.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bridge/server_fixture.hpp"
-#include "net/NetLayer.hpp"
-#include "net/script/NetScript.hpp"
-#include "platform/engine/Application.hpp"
-#include "resources/ResourcesLayer.hpp"
-#include "script_api/ScriptApi.hpp"
-#include "script_api/export/Export2Lua.hpp"
-#include "shell/ShellLayer.hpp"
+#include "layers_fixture.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -196,35 +187,7 @@ end
 return 'missing'
 )";
 
-class MemberTable : public bridge::testing::ServerFixture {
-protected:
-    void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("tarvix_members_" + std::to_string(getpid()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "persistent");
-        engine::Application::SetRoot(root);
-        shell::Register();
-        script_api::Register();
-        resources::Register();
-        net::Register();
-        script_api::Export2Lua::ForgetRegisteredKeys();
-        ServerFixture::SetUp();
-        script_api::Export2Lua::Export(L);
-        codec = net::MakeClientCodec(L);
-    }
-
-    void TearDown() override {
-        script("for _, v in pairs(fx or {}) do pcall(Engine.Object.DestroyImmediate, v) end");
-        net::LuaRpc::SetCltLogicLuaRpc(nullptr);
-        codec.reset();
-        ServerFixture::TearDown();
-        script_api::ResetForTests();
-        std::filesystem::remove_all(root);
-    }
-
-    std::filesystem::path root;
-    std::shared_ptr<net::LuaRpc> codec;
-};
+using MemberTable = LayersFixture;
 
 TEST_F(MemberTable, EveryMemberExistsAndAnswersACallWithValidArguments) {
     ASSERT_TRUE(script(kPrepare));

@@ -83,6 +83,7 @@ void LuaManager::Awake() {
 }
 
 bool LuaManager::InitStart() {
+    if (!svr) return false;  // the server was closed with the host
     return svr->init(
         nullptr, [this] { StartMain(); }, bridge::LSF_EXTLIB);
 }
@@ -137,6 +138,7 @@ void LuaManager::loadOnWorker() {
         Export2Lua::Export(state.L());
         engine::EngineLog::Log("lua OnStart 5");
         bridge::StartStatus status = bridge::StartStatus::Done;
+        if (!svr) throw core::Exception(core::ExceptionKind::InvalidOperation, "the script host was closed");
         svr->start("Main.lua", &status);
         if (status == bridge::StartStatus::CompileFailed) loadFailure = "Main.lua does not compile";
         if (status == bridge::StartStatus::ChunkFailed) loadFailure = "Main.lua failed while running";
