@@ -43,7 +43,10 @@ protected:
         net::LuaRpc::SetCltLogicLuaRpc(nullptr);
         codec.reset();
         ServerFixture::TearDown();
+        shell::ResetForTests();
         script_api::ResetForTests();
+        resources::ResetForTests();
+        net::ResetForTests();
         std::filesystem::remove_all(root);
     }
 

@@ -247,9 +247,10 @@ TEST_F(SlotTable, EveryFilledSlotRegistersItsClassAsItsKindSays) {
             ASSERT_EQ(lua_pcall(L, 3, 1, 0), 0) << lua_tostring(L, -1);
             EXPECT_STREQ(lua_tostring(L, -1), "") << row.subsystem << ": " << expected.name;
             lua_pop(L, 1);
-            if (expected.kind == Kind::Component)
+            if (expected.kind == Kind::Component) {
                 EXPECT_NE(engine::ComponentRegistry::FindType(expected.name), nullptr)
                     << expected.name << " is not found as a component type by name";
+            }
         }
     }
     lua_settop(L, check - 1);
