@@ -59,6 +59,10 @@ const std::vector<MemberCall>& memberCalls() {
         {"ListString:Add", "local l = ListString() l:Add('a') assert(l:getItem(0) == 'a')"},
         {"ListData:Add", "local l = ListData() l:Add({}) assert(l.Count == 1)"},
         {"ListSprite:Clear", "ListSprite():Clear()"},
+        // Engine types that the script host's and the boot's members take and answer.
+        {"Engine.ObjectTemplate", "assert(rawget(Engine.ObjectTemplate, '__fullname') ~= nil)"},
+        {"Engine.AssetBundle:Contains", ""},  // bundles come from files: the resource tests load them
+        {"Engine.AssetBundle:Unload", ""},
         // Application shell.
         {"Util.CallMethod", "assert(Util.CallMethod('Members', 'Echo', 7) ~= false)"},
         {"Util.Epsilon", "Util.Epsilon = 0.0001 assert(math.abs(Util.Epsilon - 0.0001) < 1e-9)"},
