@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "bridge/state/LuaDebugger.hpp"
 #include "platform/core/Trim.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -144,6 +145,7 @@ void GameManager::Awake() {
     viewLoader = core::MakeRef<ViewLoader>();
     if (IBootResources* port = BootPorts::Resources()) resHelper = port->TakeResHelper();
     engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
+    bridge::LuaDebugger_Create();
 }
 
 void GameManager::Start() {
@@ -415,6 +417,7 @@ void GameManager::OnDestroy() {
     resHelper = nullptr;
     s_downloadErrorBox.reset();
     stopSampler();
+    bridge::LuaDebugger_Destroy();
     EngineLog::Log("~GameManager was destroyed");
 }
 
