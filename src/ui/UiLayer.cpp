@@ -2,6 +2,7 @@
 #include "ui/UiLayer.hpp"
 
 #include "ui/components/UiComponents.hpp"
+#include "ui/effects/TextEffectsScripting.hpp"
 #include "ui/sprite/SpriteScripting.hpp"
 #include "ui/tween/TweenScripting.hpp"
 
@@ -11,6 +12,7 @@ void Register() {
     RegisterTweenScripting();
     RegisterComponents();
     RegisterSpriteScripting();
+    RegisterTextEffectsScripting();
 }
 
 // The tween facade keeps no state of its own (its tweens belong to the tween runner, which the
