@@ -2,6 +2,7 @@
 #include "ui/UiLayer.hpp"
 
 #include "ui/components/UiComponents.hpp"
+#include "ui/effects/ImageEffectsScripting.hpp"
 #include "ui/effects/TextEffectsScripting.hpp"
 #include "ui/sprite/SpriteScripting.hpp"
 #include "ui/tween/TweenScripting.hpp"
@@ -13,6 +14,7 @@ void Register() {
     RegisterComponents();
     RegisterSpriteScripting();
     RegisterTextEffectsScripting();
+    RegisterImageEffectsScripting();
 }
 
 // The tween facade keeps no state of its own (its tweens belong to the tween runner, which the
