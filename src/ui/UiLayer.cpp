@@ -3,6 +3,7 @@
 
 #include "ui/components/UiComponents.hpp"
 #include "ui/effects/ImageEffectsScripting.hpp"
+#include "ui/effects/ParticleScripting.hpp"
 #include "ui/effects/TextEffectsScripting.hpp"
 #include "ui/sprite/SpriteScripting.hpp"
 #include "ui/tween/TweenScripting.hpp"
@@ -15,6 +16,7 @@ void Register() {
     RegisterSpriteScripting();
     RegisterTextEffectsScripting();
     RegisterImageEffectsScripting();
+    RegisterParticleScripting();
 }
 
 // The tween facade keeps no state of its own (its tweens belong to the tween runner, which the
