@@ -14,14 +14,12 @@ namespace tarvix::ui {
 
 namespace {
 
-// Both forms of ResetMask are static calls, so particle:ResetMask() and UIParticle.ResetMask(go) each
-// find theirs by the argument's type.
-void resetOne(UIParticle& particle) { particle.ResetMask(); }
 void resetBelow(engine::GameObject& go) { UIParticle::ResetMask(go); }
 
 void regUIParticle(lua_State* L) {
     bridge::ClassBinder<UIParticle>(L, "UIParticle")
-        .staticMethod<"ResetMask", &resetOne, &resetBelow>()
+        .method<"ResetMask", bridge::overload<void()>(&UIParticle::ResetMask)>()
+        .staticMethod<"ResetMask", &resetBelow>()
         .method<"ClearAll", &UIParticle::ClearAll>()
         .end();
 }
