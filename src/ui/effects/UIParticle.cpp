@@ -70,7 +70,9 @@ void UIParticle::SetDefalutMaterial() {
          GetGameObject()->GetComponentsInChildren(engine::ParticleSystemRenderer::StaticType()))
         renders.emplace_back(static_cast<engine::ParticleSystemRenderer*>(found.get()));
     for (const core::Ref<engine::ParticleSystemRenderer>& render : renders) {
-        MatEntry& entry = m_List.emplace_back(MatEntry{.render = render, .count = 1});
+        MatEntry& entry = m_List.emplace_back();
+        entry.render = render;
+        entry.count = 1;
         entry.baseMat = core::Ref<engine::Material>(render->GetMaterial());
         if (!entry.baseMat) continue;
         std::string_view mapped = MaskShaderFor(entry.baseMat->ShaderName());
