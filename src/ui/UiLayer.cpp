@@ -20,7 +20,7 @@ void Register() {
 }
 
 // The tween facade keeps no state of its own (its tweens belong to the tween runner, which the
-// engine's reset drops), and the view name bindings none beyond what Register fills.
+// engine's reset drops), and the view name bindings and the effects none beyond what Register fills.
 void ResetForTests() {}
 
 }  // namespace tarvix::ui

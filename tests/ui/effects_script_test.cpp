@@ -95,6 +95,7 @@ TEST_F(EffectsScript, TheShapesAreDrawnAndPlacedThroughTheirCalls) {
         {"chart._pointCount = 5 chart:InitPoint() chart:InitHandlers() return chart.transform.childCount",
          "10"},
         {"chart:SetDistance(2) chart:SetRatio(0, 1) return chart:GetDistance()", "2"},
+        {"return chart._handlers.Length .. ' ' .. chart._handlers[1].gameObject.name", "5 Handler0"},
         {"chart._handlerRadio = {0.5, 0.5, 0.5, 0.5, 0.5} chart:ReBuild() "
          "return math.floor(chart.transform:Find('Handler0').localPosition.y + 0.5)",
          "100"},
@@ -119,6 +120,7 @@ TEST_F(EffectsScript, ResetMaskReachesTheParticlesFromEveryForm) {
     auto renderer = effect->AddComponent<engine::ParticleSystemRenderer>();
     renderer->SetSharedMaterial(core::MakeRef<engine::Material>(engine::Shader::Find("Particles/Additive")));
     ASSERT_TRUE(script("particle = effect:AddComponent('UIParticle')"));
+    expectCases({{"return particle.CurMatIsDefault", "false"}});
     auto minX = [&] { return renderer->SharedMaterial()->GetFloat("_MinX"); };
     EXPECT_FLOAT_EQ(minX(), -100);  // the canvas, never placed, sits at the origin
     const struct {

@@ -97,16 +97,21 @@ TEST_F(TextEffectsTest, TheDefaultsMakeTheDiagonalsTheEffectColour) {
 }
 
 TEST_F(TextEffectsTest, SceneCountsBelowOneCountAsOne) {
-    auto text = MakeText("ab");
-    const size_t n = Stream(*text).size();
-    auto art = text->GetGameObject()->AddComponent<WordArt>();
-    art->m_halfSampleCountX = 0;  // as scene data may hold them, past the properties' clamp
-    art->m_halfSampleCountY = -3;
-    const std::vector<MeshVertex> drawn = Stream(*text);
-    ASSERT_EQ(drawn.size(), 9 * n);
-    for (const MeshVertex& vertex : drawn)
-        ASSERT_TRUE(std::isfinite(vertex.position.x) && std::isfinite(vertex.position.y));
-    EXPECT_FLOAT_EQ(drawn[0].position.x, Stream(*text)[0].position.x);
+    const std::array<int32_t, 2> cases[] = {{0, 1}, {1, 0}, {0, -3}, {-1, -1}};
+    for (const auto& [x, y] : cases) {
+        auto text = MakeText("ab");
+        const std::vector<MeshVertex> plain = Stream(*text);
+        auto art = text->GetGameObject()->AddComponent<WordArt>();
+        art->m_halfSampleCountX = x;  // as scene data may hold them, past the properties' clamp
+        art->m_halfSampleCountY = y;
+        const std::vector<MeshVertex> drawn = Stream(*text);
+        ASSERT_EQ(drawn.size(), 9 * plain.size()) << x << ", " << y;
+        for (const MeshVertex& vertex : drawn)
+            ASSERT_TRUE(std::isfinite(vertex.position.x) && std::isfinite(vertex.position.y))
+                << x << ", " << y;
+        EXPECT_FLOAT_EQ(drawn[0].position.x, plain[0].position.x - 1);  // the sample at (-1, -1)
+        engine::EngineObject::DestroyImmediate(text->GetGameObject());
+    }
 }
 
 TEST(LetterSpacingLines, FollowTheLineBreaks) {

@@ -51,6 +51,7 @@ void regVesk_RadarChart(lua_State* L) {
         .field<"_pointColor", &Chart::_pointColor>()
         .field<"_distance", &Chart::_distance>()
         .field<"_handlerRadio", &Chart::_handlerRadio>()
+        .field<"_handlers", &Chart::_handlers>()
         .method<"InitPoint", &Chart::InitPoint>()
         .method<"InitHandlers", &Chart::InitHandlers>()
         .method<"ReBuild", &Chart::ReBuild>()

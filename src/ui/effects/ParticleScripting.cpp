@@ -18,6 +18,7 @@ void resetBelow(engine::GameObject& go) { UIParticle::ResetMask(go); }
 
 void regUIParticle(lua_State* L) {
     bridge::ClassBinder<UIParticle>(L, "UIParticle")
+        .field<"CurMatIsDefault", &UIParticle::CurMatIsDefault>()
         .method<"ResetMask", bridge::overload<void()>(&UIParticle::ResetMask)>()
         .staticMethod<"ResetMask", &resetBelow>()
         .method<"ClearAll", &UIParticle::ClearAll>()
