@@ -127,7 +127,7 @@ TEST(LetterSpacingLines, FollowTheLineBreaks) {
     };
     for (const Case& c : cases) {
         std::vector<std::array<int32_t, 3>> got;
-        for (const Line& line : LinesOf(c.text))
+        for (const spacing::Line& line : spacing::LinesOf(c.text))
             got.push_back({line._startVertexIndex, line._endVertexIndex, line._vertexCount});
         EXPECT_EQ(got, c.lines) << c.text;
     }

@@ -4,7 +4,7 @@
 
 #include "platform/core/Utf8.hpp"
 
-namespace tarvix::ui {
+namespace tarvix::ui::spacing {
 
 namespace {
 constexpr int32_t kQuadVertices = 6;  // a character quad in the triangle stream
@@ -40,4 +40,4 @@ void ApplyLetterSpacing(std::vector<uikit::MeshVertex>& stream, const std::vecto
     }
 }
 
-}  // namespace tarvix::ui
+}  // namespace tarvix::ui::spacing

@@ -7,7 +7,7 @@
 
 #include "platform/uikit/MeshVertex.hpp"
 
-namespace tarvix::ui {
+namespace tarvix::ui::spacing {
 
 // One line of text in the triangle stream: six vertices per character, and for every line but the
 // last the six of its line break.
@@ -25,4 +25,4 @@ std::vector<Line> LinesOf(std::string_view text);
 void ApplyLetterSpacing(std::vector<uikit::MeshVertex>& stream, const std::vector<Line>& lines,
                         float spacing);
 
-}  // namespace tarvix::ui
+}  // namespace tarvix::ui::spacing

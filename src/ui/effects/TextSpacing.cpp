@@ -27,7 +27,7 @@ void TextSpacing::ModifyMesh(uikit::MeshBuilder& mesh) {
     }
     std::vector<uikit::MeshVertex> stream = uikit::VertexListPool::Take();
     mesh.ReadTriangleStream(stream);
-    ApplyLetterSpacing(stream, LinesOf(text->GetText()), _textSpacing);
+    spacing::ApplyLetterSpacing(stream, spacing::LinesOf(text->GetText()), _textSpacing);
     const auto quads = static_cast<int32_t>(stream.size() / 6);
     for (int32_t quad = 0; quad < quads && 4 * quad + 3 < mesh.VertexCount(); ++quad)
         for (int32_t corner = 0; corner < 4; ++corner)

@@ -40,7 +40,7 @@ void WordArt::ModifyMesh(uikit::MeshBuilder& mesh) {
     std::vector<uikit::MeshVertex> stream = uikit::VertexListPool::Take();
     mesh.ReadTriangleStream(stream);
     if (auto* text = GetComponent<uikit::Text>())
-        ApplyLetterSpacing(stream, LinesOf(text->GetText()), textSpacing);
+        spacing::ApplyLetterSpacing(stream, spacing::LinesOf(text->GetText()), textSpacing);
     else
         engine::EngineLog::LogError("Missing Text component");
     ApplyGradient(stream, GradientTopColor, GradientBottomColor);
