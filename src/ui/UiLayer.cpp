@@ -2,6 +2,9 @@
 #include "ui/UiLayer.hpp"
 
 #include "ui/components/UiComponents.hpp"
+#include "ui/effects/ImageEffectsScripting.hpp"
+#include "ui/effects/ParticleScripting.hpp"
+#include "ui/effects/TextEffectsScripting.hpp"
 #include "ui/sprite/SpriteScripting.hpp"
 #include "ui/tween/TweenScripting.hpp"
 
@@ -11,10 +14,13 @@ void Register() {
     RegisterTweenScripting();
     RegisterComponents();
     RegisterSpriteScripting();
+    RegisterTextEffectsScripting();
+    RegisterImageEffectsScripting();
+    RegisterParticleScripting();
 }
 
 // The tween facade keeps no state of its own (its tweens belong to the tween runner, which the
-// engine's reset drops), and the view name bindings none beyond what Register fills.
+// engine's reset drops), and the view name bindings and the effects none beyond what Register fills.
 void ResetForTests() {}
 
 }  // namespace tarvix::ui
