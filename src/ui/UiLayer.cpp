@@ -2,6 +2,7 @@
 #include "ui/UiLayer.hpp"
 
 #include "ui/components/UiComponents.hpp"
+#include "ui/richtext/RichTextScripting.hpp"
 #include "ui/sprite/SpriteScripting.hpp"
 #include "ui/tween/TweenScripting.hpp"
 
@@ -11,10 +12,11 @@ void Register() {
     RegisterTweenScripting();
     RegisterComponents();
     RegisterSpriteScripting();
+    RegisterRichTextScripting();
 }
 
 // The tween facade keeps no state of its own (its tweens belong to the tween runner, which the
 // engine's reset drops), and the view name bindings none beyond what Register fills.
-void ResetForTests() {}
+void ResetForTests() { ResetRichTextStatics(); }
 
 }  // namespace tarvix::ui

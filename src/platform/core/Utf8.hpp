@@ -28,6 +28,10 @@ size_t ValidPrefix(std::string_view bytes);
 std::string Sanitize(std::string_view bytes);
 // `text` in UTF-16; malformed sequences become U+FFFD.
 std::u16string ToUtf16(std::string_view text);
+// `units` in UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string FromUtf16(std::u16string_view units);
+// Appends `units` in UTF-8, as FromUtf16 writes them.
+void AppendUtf16(std::string& out, std::u16string_view units);
 // Appends the encoding of `code`; a surrogate or a value above U+10FFFF appends U+FFFD.
 void Append(std::string& out, char32_t code);
 
