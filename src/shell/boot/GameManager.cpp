@@ -226,8 +226,8 @@ Steps GameManager::InitializeAssetBundleManager() {
             break;
         }
         bool retry = false;
-        co_yield core::Var(
-            bootStep(RetryDialog(AppConst::sTextCannotConnectTitle, AppConst::sTextCannotConnect, retry)));
+        co_yield core::Var(bootStep(
+            RetryDialog(AppConst::sTextCannotConnectTitle, AppConst::sTextCannotConnect, retry)));
         if (!retry) break;
         co_yield core::Var(res.LoadVersionInfo());
         if (m_quitting) break;
