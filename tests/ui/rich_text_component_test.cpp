@@ -11,6 +11,7 @@
 #include "platform/uikit/FixedMetricFont.hpp"
 #include "platform/uikit/RectTransformUtility.hpp"
 #include "platform/uikit/support/UiFixture.hpp"
+#include "shell/boot/BootPorts.hpp"
 #include "ui/richtext/LuaRichText.hpp"
 #include "ui/richtext/RichTextScripting.hpp"
 #include "ui/richtext/ZyfAssetIdentify.hpp"
@@ -232,6 +233,26 @@ TEST_F(RichTextComponentTest, InitPrefillsThePoolsOfItsOwnClass) {
     EXPECT_EQ(ZyfRichText::Statics::pools.assets.Count(), 5u);
     EXPECT_EQ(ZyfRichText::Statics::pools.links.Count(), 5u);
     EXPECT_EQ(QyvRichText::Statics::pools.lines.Count(), 0u);
+}
+
+// The boot's set-up reaches the twin's statics through the port the layer installs.
+TEST_F(RichTextComponentTest, TheBootSetsUpTheTwinThroughItsPort) {
+    RegisterRichTextScripting();
+    shell::IBootRichText* boot = shell::BootPorts::RichText();
+    ASSERT_NE(boot, nullptr);
+    boot->Init();
+    boot->SetEditorMode(false);
+    boot->SetAssetDelegate([this](const std::string& key, const core::Type* type) {
+        asked.push_back(key);
+        return core::Ref<core::Object>(type == &engine::Sprite::StaticType() ? sprite.get() : nullptr);
+    });
+    EXPECT_FALSE(ZyfRichText::Statics::editorMode);
+    EXPECT_EQ(ZyfRichText::Statics::pools.chars.Count(), 20u);
+    auto twin = MakeText<ZyfRichText>();
+    twin->SetText("<emote=5><emote=600>");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Assets/ZyfRichText/Atlas/i5.png",
+                                               "Assets/ZyfRichText/Prefabs/i600.prefab"}));
+    EXPECT_EQ(twin->AssetDataDict().size(), 1u);
 }
 
 }  // namespace
