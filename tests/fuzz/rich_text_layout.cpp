@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tarvix::core::utf8::ToUtf16(std::string_view(reinterpret_cast<const char*>(data) + 4, size - 4));
     rig.parser.Parse(units, true);
     LayoutInput input{rig.font.get(), &rig.parser.Result(), &rig.assets, RichTextStatics<QyvKind>::Formats(),
-                      {300, 120}, {0.5f, 0.5f}, nullptr};
+                      {300, 120},     {0.5f, 0.5f},         nullptr};
     rig.layout.UpdateLines(input);
     rig.layout.PopulateMesh(rig.mesh);
     size_t quads = 0;

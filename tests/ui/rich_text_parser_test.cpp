@@ -41,6 +41,8 @@ Params ParamsOf(const ParamTable& table) {
     return params;
 }
 
+Assets AssetsOf(const PreloadTable& table) { return {table.Entries().begin(), table.Entries().end()}; }
+
 class RichTextParserCaseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(RichTextParserCaseTest, RecordsTheTagsOfTheMarkup) {
@@ -53,7 +55,7 @@ TEST_P(RichTextParserCaseTest, RecordsTheTagsOfTheMarkup) {
     EXPECT_EQ(result.mask.size(), result.text.size());
     EXPECT_EQ(NonZero(result.mask), c.tags);
     EXPECT_EQ(ParamsOf(result.params), c.params);
-    EXPECT_EQ(result.preload.Entries(), c.assets);
+    EXPECT_EQ(AssetsOf(result.preload), c.assets);
 }
 
 const std::u16string kLongArg(90, u'x');     // "<url=" + 90 + ">" is 96 units
@@ -136,7 +138,7 @@ TEST(RichTextParserTest, EmoteTypesAndTheTwinsOwnFormats) {
     RichTextParser<ZyfKind> twin;
     twin.Init();
     twin.Parse(u"<emote= 5 >", true);
-    EXPECT_EQ(twin.Result().preload.Entries(), (Assets{{"Assets/ZyfRichText/Atlas/i 5 .png", 10000}}));
+    EXPECT_EQ(AssetsOf(twin.Result().preload), (Assets{{"Assets/ZyfRichText/Atlas/i 5 .png", 10000}}));
 }
 
 TEST(RichTextParserTest, TheLogNamesTheTextAndTheTime) {
@@ -157,7 +159,7 @@ TEST(RichTextParserTest, ParseSingleRecordsOneSplitTag) {
     parser.parseSingle(10200, u"ui,icon", 2, 13);
     EXPECT_EQ(parser.Result().mask[2], 10213);
     EXPECT_EQ(parser.Result().params.Find(2), u"ui,icon");
-    EXPECT_EQ(parser.Result().preload.Entries(), (Assets{{"ui,icon", 10200}}));
+    EXPECT_EQ(AssetsOf(parser.Result().preload), (Assets{{"ui,icon", 10200}}));
 }
 
 }  // namespace

@@ -53,7 +53,10 @@ void RichTextPools::Release(std::unique_ptr<LineData> line) {
         chars.Put(std::move(record));
     }
     for (auto& record : line->assetDatas) {
-        *record = AssetData{};
+        record->assetPath.clear();
+        record->aType = 0;
+        record->obj = nullptr;
+        record->x = record->y = record->width = record->height = 0;
         assets.Put(std::move(record));
     }
     for (auto& record : line->linkDatas) {

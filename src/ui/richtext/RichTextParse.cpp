@@ -24,30 +24,43 @@ void ReplaceLineBreakTags(std::u16string& text) {
 }  // namespace
 
 void ParamTable::Set(int32_t index, std::u16string_view param) {
-    auto at = std::lower_bound(m_entries.begin(), m_entries.end(), index,
+    const auto used = m_entries.begin() + static_cast<std::ptrdiff_t>(m_count);
+    auto at = std::lower_bound(m_entries.begin(), used, index,
                                [](const auto& entry, int32_t i) { return entry.first < i; });
-    if (at != m_entries.end() && at->first == index)
+    if (at != used && at->first == index) {
         at->second.assign(param);
-    else
-        m_entries.emplace(at, index, std::u16string(param));
+        return;
+    }
+    const std::ptrdiff_t offset = at - m_entries.begin();
+    if (m_count == m_entries.size()) m_entries.emplace_back();
+    // Moves the spare entry at m_count into place, keeping the order.
+    const auto spare = m_entries.begin() + static_cast<std::ptrdiff_t>(m_count);
+    const auto place = m_entries.begin() + offset;
+    std::rotate(place, spare, spare + 1);
+    place->first = index;
+    place->second.assign(param);
+    ++m_count;
 }
 
 std::u16string_view ParamTable::Find(int32_t index) const {
-    auto at = std::lower_bound(m_entries.begin(), m_entries.end(), index,
+    const auto used = m_entries.begin() + static_cast<std::ptrdiff_t>(m_count);
+    auto at = std::lower_bound(m_entries.begin(), used, index,
                                [](const auto& entry, int32_t i) { return entry.first < i; });
-    return at != m_entries.end() && at->first == index ? std::u16string_view(at->second)
-                                                       : std::u16string_view();
+    return at != used && at->first == index ? std::u16string_view(at->second) : std::u16string_view();
 }
 
-bool PreloadTable::Add(std::string key, int32_t kind) {
+bool PreloadTable::Add(std::string_view key, int32_t kind) {
     if (Contains(key)) return false;
-    m_entries.emplace_back(std::move(key), kind);
+    if (m_count == m_entries.size()) m_entries.emplace_back();
+    m_entries[m_count].first.assign(key);
+    m_entries[m_count].second = kind;
+    ++m_count;
     return true;
 }
 
 bool PreloadTable::Contains(std::string_view key) const {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const auto& entry) { return entry.first == key; });
+    const auto entries = Entries();
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; });
 }
 
 void AddTags(TagTrie& root) {
@@ -65,7 +78,7 @@ const std::u16string& ParseState::Parse(const TagTrie& root, const EmoteFormats&
     preload.Clear();
     log = enableRichText ? "===============ZyfRichTextParser：分析串: \n"
                          : "===============ZyfRichTextParser：Parse text 分析串: \n";
-    log += core::utf8::FromUtf16(text);
+    core::utf8::AppendUtf16(log, text);
     log += "\n";
     if (enableRichText) {
         const TagTrie* pending = nullptr;
@@ -89,7 +102,9 @@ const std::u16string& ParseState::Parse(const TagTrie& root, const EmoteFormats&
     }
     const auto elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
-    log += "\nParse text use time 用时：" + std::to_string(elapsed.count()) + "ms";
+    log += "\nParse text use time 用时：";
+    log += std::to_string(elapsed.count());
+    log += "ms";
     return text;
 }
 
@@ -110,16 +125,17 @@ void ParseState::ParseSingle(const EmoteFormats& formats, int32_t ibase, std::u1
 
 void ParseState::AddAsset(const EmoteFormats& formats, int32_t code, std::u16string_view param) {
     if (code == Codes::RICHTEXT_RES_PATH_BASE) {
-        preload.Add(core::utf8::FromUtf16(param), Codes::RICHTEXT_RES_PATH_BASE);
+        m_key.clear();
+        core::utf8::AppendUtf16(m_key, param);
+        preload.Add(m_key, Codes::RICHTEXT_RES_PATH_BASE);
         return;
     }
     if (code != Codes::RICHTEXT_EMOTE_BASE) return;
     const std::optional<int32_t> id = ParseInt32(param);
     if (!id) return;
     const bool animated = Codes::GetEmoteType(*id) == Codes::RICHTEXT_ANIM_EMOTE_BASE;
-    std::string key;
-    FormatKey(key, animated ? formats.animated : formats.sprite, param);
-    preload.Add(std::move(key), animated ? Codes::RICHTEXT_ANIM_EMOTE_BASE : Codes::RICHTEXT_EMOTE_BASE);
+    FormatKey(m_key, animated ? formats.animated : formats.sprite, param);
+    preload.Add(m_key, animated ? Codes::RICHTEXT_ANIM_EMOTE_BASE : Codes::RICHTEXT_EMOTE_BASE);
 }
 
 }  // namespace tarvix::ui::richtext

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,32 +17,38 @@ namespace tarvix::ui::richtext {
 
 using TagTrie = RichTextNode<int32_t>;
 
-// Parameter texts by the index of their tag's "<", in increasing index order.
+// Parameter texts by the index of their tag's "<", in increasing index order. Cleared entries keep
+// their storage for the next parse.
 class ParamTable {
 public:
-    void Clear() { m_entries.clear(); }
+    void Clear() { m_count = 0; }
     // Sets the entry of `index`, replacing an earlier one.
     void Set(int32_t index, std::u16string_view param);
     // The parameter at `index`, empty when there is none.
     std::u16string_view Find(int32_t index) const;
-    size_t Count() const { return m_entries.size(); }
-    const std::vector<std::pair<int32_t, std::u16string>>& Entries() const { return m_entries; }
+    size_t Count() const { return m_count; }
+    std::span<const std::pair<int32_t, std::u16string>> Entries() const {
+        return {m_entries.data(), m_count};
+    }
 
 private:
-    std::vector<std::pair<int32_t, std::u16string>> m_entries;  // sorted by index
+    std::vector<std::pair<int32_t, std::u16string>> m_entries;  // the first m_count sorted by index
+    size_t m_count = 0;
 };
 
-// Asset keys with their kinds (10000, 10100, 10200) in order of first appearance.
+// Asset keys with their kinds (10000, 10100, 10200) in order of first appearance. Cleared entries keep
+// their storage for the next parse.
 class PreloadTable {
 public:
-    void Clear() { m_entries.clear(); }
+    void Clear() { m_count = 0; }
     // False when the key is present already.
-    bool Add(std::string key, int32_t kind);
+    bool Add(std::string_view key, int32_t kind);
     bool Contains(std::string_view key) const;
-    const std::vector<std::pair<std::string, int32_t>>& Entries() const { return m_entries; }
+    std::span<const std::pair<std::string, int32_t>> Entries() const { return {m_entries.data(), m_count}; }
 
 private:
-    std::vector<std::pair<std::string, int32_t>> m_entries;
+    std::vector<std::pair<std::string, int32_t>> m_entries;  // the first m_count are in use
+    size_t m_count = 0;
 };
 
 // The two key formats of the emotes.
@@ -80,6 +87,8 @@ public:
     std::string log;            // _logStr, UTF-8
 
 private:
+    std::string m_key;  // emote keys, reused
+
     void AddAsset(const EmoteFormats& formats, int32_t code, std::u16string_view param);
 };
 
