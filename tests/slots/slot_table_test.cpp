@@ -43,10 +43,12 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"configuration tables", &resources::RegisterTableScripting, {"LuaCSVObject"}},
         {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
         {"server connection", &net::RegisterNet, {"NetworkManager"}},
-        {"application shell", &shell::ShellBindings::Register,
-         {"EventManager", "GameManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager", "Util",
-          "UpdateComponent"}},
-        {"boot UI and pointer listeners", &shell::BootUiBindings::Register,
+        {"application shell",
+         &shell::ShellBindings::Register,
+         {"EventManager", "GameManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager",
+          "Util", "UpdateComponent"}},
+        {"boot UI and pointer listeners",
+         &shell::BootUiBindings::Register,
          {"ViewLoader", "FPSCounter", "UIPassEvent", "EventTriggerListener",
           "PointerClickEventTriggerListener", "PointerDownEventTriggerListener",
           "PointerUpEventTriggerListener", "BeginDragEventTriggerListener", "DragEventTriggerListener",
@@ -55,6 +57,7 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
           "PointUpAndDownAndClickTriggerListener"}},
         {"tween facade", &ui::Register, {"TweenUtil"}},
         {"sprite animation", &ui::Register, {"UISpriteAnimation"}},
+        {"rich text", &ui::Register, {"QyvRichText", "ZyfRichText", "LuaRichText"}},
     };
     return rows;
 }

@@ -90,7 +90,7 @@ TEST_F(RichTextScript, BothClassesShowTheirOwnStaticsAndTakeScriptDelegates) {
         q = a:AddComponent("QyvRichText")
         q.onLinkClick = function(arg) links[#links + 1] = arg end
         q.onClick = function() clicks = clicks + 1 end
-        q.onLongPress = function() end
+        q.onLongPress = function() longPressed = true end
         q.text = "<url=go>x</url><emote=7>"
     )"));
     EXPECT_EQ(Component<QyvRichText>("a").AssetDataDict().size(), 1u);  // the provider's sprite
@@ -121,6 +121,10 @@ TEST_F(RichTextScript, BothClassesShowTheirOwnStaticsAndTakeScriptDelegates) {
     Click(q, {-195, 70});
     Click(q, {0, 0});
     expectCases({{"return table.concat(links, ',') .. clicks", "go1"}});
+    uikit::PointerEventData data;
+    q.OnPointerDown(&data);
+    frames(70);
+    expectCases({{"return tostring(longPressed)", "true"}});
     EXPECT_EQ(q.AssetDataDict().size(), 0u);
 }
 

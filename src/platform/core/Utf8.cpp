@@ -138,8 +138,7 @@ std::string FromUtf16(std::u16string_view units) {
 void AppendUtf16(std::string& out, std::u16string_view units) {
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t code = units[i];
-        const bool high = code >= 0xD800 && code <= 0xDBFF;
-        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+        if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
             code = 0x10000 + ((code - 0xD800) << 10) + (char32_t(units[++i]) - 0xDC00);
         Append(out, code);
     }

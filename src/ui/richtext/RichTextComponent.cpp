@@ -23,8 +23,8 @@ namespace {
 using Codes = RichTextCodes;
 constexpr float kLongPressSeconds = 1.0f;
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+using core::utf8::IsHighSurrogate;
+using core::utf8::IsLowSurrogate;
 
 // The first `limit` units of `units`, one fewer when the cut would split a surrogate pair.
 std::u16string_view CutToUnits(std::u16string_view units, size_t limit) {

@@ -21,8 +21,8 @@ using engine::FontStyle;
 constexpr char16_t kBlock = u'\u2587';
 constexpr std::u16string_view kWireGlyphs = u"\u2587_";
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+using core::utf8::IsHighSurrogate;
+using core::utf8::IsLowSurrogate;
 
 uikit::MeshVertex Vertex(float x, float y, float z, core::Color32 color, core::Vector2 uv) {
     uikit::MeshVertex vertex;

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "platform/core/Delegate.hpp"
-#include "platform/engine/BaseEventData.hpp"
-#include "platform/engine/GameObject.hpp"
+#include "platform/engine/EngineObject.hpp"
 
 namespace tarvix::ui {
 
@@ -18,9 +17,6 @@ struct ZyfDelegateUtil {
     using LongPressDelegate = core::Delegate<void()>;
     // An asset provider or release: (asset key, wanted type) to the loaded object or nothing.
     using AssetDelegate = core::Delegate<core::Ref<engine::EngineObject>(std::string, const core::Type*)>;
-    // Neither rich-text component uses it.
-    using VoidDelegate =
-        core::Delegate<void(core::Ref<engine::GameObject>, core::Ref<engine::BaseEventData>)>;
 };
 
 }  // namespace tarvix::ui
