@@ -103,8 +103,7 @@ const std::u16string& ParseState::Parse(const TagTrie& root, const EmoteFormats&
     const auto elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
     log += "\nParse text use time 用时：";
-    log += std::to_string(elapsed.count());
-    log += "ms";
+    log += std::to_string(elapsed.count());  // milliseconds
     return text;
 }
 
