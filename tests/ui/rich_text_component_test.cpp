@@ -3,6 +3,8 @@
 // line records at destruction.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,22 @@ TEST_F(RichTextComponentTest, TheSameEmoteIsAskedForAgainAfterItsKeyWasReleased)
     EXPECT_EQ(text->m_AssetPathList->Count(), 2);
     engine::EngineObject::DestroyImmediate(text->GetGameObject());
     EXPECT_EQ(released.size(), 3u);
+}
+
+// A key that names a real file is only ever handed to the provider: without one nothing is loaded.
+TEST_F(RichTextComponentTest, AssetKeysGoOnlyToTheProvider) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tarvix_rich_icon.png";
+    std::ofstream(file) << "not read";
+    QyvRichText::Statics::assetDelegate = nullptr;
+    auto text = MakeText();
+    const std::string key = file.string() + ",icon";
+    text->SetText("<res=" + key + ">");
+    EXPECT_TRUE(text->AssetDataDict().empty());
+    EXPECT_EQ(text->m_AssetPathList->Count(), 0);
+    size_t quads = 0;
+    for (const auto& line : text->Layout().Lines()) quads += line->charDatas.size();
+    EXPECT_EQ(quads, key.size() + 6);  // drawn as its tag text
+    std::filesystem::remove(file);
 }
 
 TEST_F(RichTextComponentTest, TheTwinHasItsOwnFormatsAndRecordsNoKeys) {
