@@ -107,7 +107,7 @@ private:
             const bool skip = m != 0 && Tag(code, n, k);
             if (m_stopped) return;
             if (skip) {
-                k += n;
+                k += std::max<size_t>(n, 1);
                 continue;
             }
             if (IsLowSurrogate(text[k]) && k > 0 && IsHighSurrogate(text[k - 1])) {
@@ -191,7 +191,6 @@ private:
     // A colour tag: one colour when `single`, a top-to-bottom pair when `pair`; any other length or a
     // digit that is not hex changes nothing. The tag is skipped either way.
     bool PushColor(std::u16string_view param, bool single, bool pair) {
-        if (!param.empty() && param.front() == u'#') param.remove_prefix(1);
         std::optional<core::Color> top, bottom;
         if (single) top = bottom = HexColor(param);
         if (pair) {
