@@ -1,6 +1,6 @@
 // Parsing and laying out 1,000 UTF-16 units of mixed rich-text markup, per unit, beside laying out the
-// same text as plain text (markup off), with and without the outline; the heap allocations of each
-// warm round are counted.
+// same text as plain text (markup off), with and without the outline; the heap allocations of a warm
+// round are counted.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -61,8 +61,12 @@ void LayOut(benchmark::State& state, bool rich, bool outline) {
     Scene scene;
     scene.layout.settings.isNeedOutLine = outline;
     const std::u16string text = MixedMarkup();
-    scene.Round(text, rich);  // warm: pools, glyphs and buffers grown
+    // Warm: pools, glyphs and buffers grown. Pooled lines come back in another order, so a few rounds
+    // pass before every line's record lists have grown to the largest line's needs.
+    for (int round = 0; round < 8; ++round) scene.Round(text, rich);
     const long before = bench::allocationCount();
+    scene.Round(text, rich);
+    const long warmRound = bench::allocationCount() - before;
     for (auto _ : state) {
         scene.Round(text, rich);
         benchmark::DoNotOptimize(scene.mesh.VertexCount());
@@ -70,8 +74,7 @@ void LayOut(benchmark::State& state, bool rich, bool outline) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kUnits));
     state.counters["per_unit"] = benchmark::Counter(
         kUnits, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocations_per_round"] =
-        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["allocations_warm_round"] = static_cast<double>(warmRound);
     state.counters["vertices"] = scene.mesh.VertexCount();
 }
 
