@@ -5,6 +5,7 @@
 #include "ui/effects/ImageEffectsScripting.hpp"
 #include "ui/effects/ParticleScripting.hpp"
 #include "ui/effects/TextEffectsScripting.hpp"
+#include "ui/richtext/RichTextScripting.hpp"
 #include "ui/sprite/SpriteScripting.hpp"
 #include "ui/tween/TweenScripting.hpp"
 
@@ -17,10 +18,11 @@ void Register() {
     RegisterTextEffectsScripting();
     RegisterImageEffectsScripting();
     RegisterParticleScripting();
+    RegisterRichTextScripting();
 }
 
 // The tween facade keeps no state of its own (its tweens belong to the tween runner, which the
 // engine's reset drops), and the view name bindings and the effects none beyond what Register fills.
-void ResetForTests() {}
+void ResetForTests() { ResetRichTextStatics(); }
 
 }  // namespace tarvix::ui

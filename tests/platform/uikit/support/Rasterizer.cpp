@@ -93,8 +93,8 @@ uint8_t StencilAfter(const engine::StencilState& stencil, uint8_t buffer) {
 
 uint8_t Byte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
 
-std::filesystem::path GoldenFolder() {
-    return std::filesystem::path(TARVIX_SOURCE_DIR) / "tests/platform/uikit/golden";
+std::filesystem::path GoldenFolder(const std::string& folder) {
+    return std::filesystem::path(TARVIX_SOURCE_DIR) / folder;
 }
 
 }  // namespace
@@ -217,8 +217,9 @@ void Rasterizer::WritePng(const std::filesystem::path& path) const {
         throw std::runtime_error(std::string("PNG write failed: ") + image.message);
 }
 
-::testing::AssertionResult MatchesGolden(const Rasterizer& picture, const std::string& name, int tolerance) {
-    std::filesystem::path golden = GoldenFolder() / (name + ".png");
+::testing::AssertionResult MatchesGolden(const Rasterizer& picture, const std::string& name, int tolerance,
+                                         const std::string& folder) {
+    std::filesystem::path golden = GoldenFolder(folder) / (name + ".png");
     const char* update = std::getenv("TARVIX_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         picture.WritePng(golden);

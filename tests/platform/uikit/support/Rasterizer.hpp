@@ -52,10 +52,12 @@ private:
     std::vector<uint8_t> m_stencil;       // top row first
 };
 
-// Compares the picture with tests/platform/uikit/golden/<name>.png: every channel of every pixel
-// within `tolerance`. With TARVIX_UPDATE_GOLDEN=1 in the environment it writes the golden instead.
-// On a mismatch it writes the picture to tarvix_<name>.actual.png in the temporary folder and says where.
+// Compares the picture with <folder>/<name>.png (the folder from the repository's root): every channel
+// of every pixel within `tolerance`. With TARVIX_UPDATE_GOLDEN=1 in the environment it writes the golden
+// instead. On a mismatch it writes the picture to tarvix_<name>.actual.png in the temporary folder and
+// says where.
 ::testing::AssertionResult MatchesGolden(const Rasterizer& picture, const std::string& name,
-                                         int tolerance = 2);
+                                         int tolerance = 2,
+                                         const std::string& folder = "tests/platform/uikit/golden");
 
 }  // namespace tarvix::uikit::uitest
