@@ -51,7 +51,8 @@ protected:
         manager->StopRecord(false);
         ASSERT_TRUE(pump([&] { return !recordedId.empty(); }));
         if (quiet) return tick(8);
-        ASSERT_TRUE(run([&] { return services.tokenRequests() + services.recognitionRequests() > before; }));
+        ASSERT_TRUE(
+            runFrames([&] { return services.tokenRequests() + services.recognitionRequests() > before; }));
         tick(4);
         ASSERT_TRUE(pump([&] { return web::WebRequest::RunningCount() == 0; }));
     }

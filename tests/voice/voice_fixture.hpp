@@ -10,6 +10,7 @@
 #include "platform/engine/Microphone.hpp"
 #include "platform/engine/SystemTicks.hpp"
 #include "script_api/helpers_fixture.hpp"
+#include "shell/ShellLayer.hpp"
 #include "shell/entry/Main.hpp"
 #include "shell/settings/SystemDefine.hpp"
 #include "voice/VoiceLayer.hpp"
@@ -21,6 +22,7 @@ namespace tarvix::voice::testing {
 class VoiceFixture : public script_api::testing::HelperFixture {
 protected:
     void SetUp() override {
+        shell::Register();  // LogicManager among the script classes
         Register();
         HelperFixture::SetUp();
         engine::Microphone::Reset();
@@ -60,7 +62,7 @@ protected:
     }
     // Frames of `seconds` until `done` holds, waiting for the worker and web threads between them;
     // false after about five seconds of waiting.
-    bool run(const std::function<bool()>& done, double seconds = kFrame) {
+    bool runFrames(const std::function<bool()>& done, double seconds = kFrame) {
         for (int i = 0; i < 5000; ++i) {
             tick(1, seconds);
             if (done()) return true;
@@ -69,7 +71,7 @@ protected:
         return false;
     }
     // The same with frames of no engine time.
-    bool pump(const std::function<bool()>& done) { return run(done, 0.0); }
+    bool pump(const std::function<bool()>& done) { return runFrames(done, 0.0); }
 
     VoiceServices services;
     std::vector<WWWSpeechManager*> stepped;  // stepped by tick and pump

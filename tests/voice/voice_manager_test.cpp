@@ -93,7 +93,7 @@ TEST_F(VoiceManagerTest, ThreeUnknownVoicesDownloadAndPlayInQueueOrder) {
     for (const std::string& id : ids) manager->QueueVoicePlay(id);
     EXPECT_EQ(manager->GetVoiceState(ids[0]), VoiceState::Downloading);
     EXPECT_EQ(manager->GetVoiceState(ids[1]), VoiceState::Waiting);
-    ASSERT_TRUE(run([&] { return statesOf(ids[2]).size() == 5; }));
+    ASSERT_TRUE(runFrames([&] { return statesOf(ids[2]).size() == 5; }));
     EXPECT_EQ(played, ids);
     EXPECT_EQ(services.downloadedIds(), ids);
     for (const std::string& id : ids) EXPECT_EQ(statesOf(id), (std::vector<int32_t>{3, 5, 3, 7, 2})) << id;
