@@ -106,7 +106,8 @@ void WebClient::Run() {
 }
 
 WebClient::Result WebClient::Transfer(const Job& job) {
-    Result result{.tag = job.tag};
+    Result result;
+    result.tag = job.tag;
     EnsureCurlGlobal();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), &curl_easy_cleanup);
     if (!handle) {
