@@ -166,9 +166,10 @@ TEST_F(VoiceManagerTest, TheSweepWorksAcrossTheTickCounterWrap) {
     manager->QueueVoicePlay(id);
     ASSERT_TRUE(pump([&] { return manager->GetVoiceState(id) == VoiceState::Playing; }));
     for (int i = 0; i < 64 && manager->GetVoiceState(id) != VoiceState::Ready; ++i) tick();
-    tick(50, 1.0);
+    tick(1, 45.0);  // one long frame past the next sweep's tick and the counter's wrap
+    EXPECT_LT(engine::SystemTicks::TickCount(), 0);
     EXPECT_EQ(manager->GetVoiceState(id), VoiceState::Ready) << "not idle for 60 s yet";
-    tick(25, 1.0);
+    tick(30, 1.0);
     EXPECT_EQ(manager->GetVoiceState(id), VoiceState::Undefined);
 }
 
