@@ -7,32 +7,12 @@
 #include "platform/core/Exception.hpp"
 #include "platform/engine/Guid.hpp"
 #include "voice_fixture.hpp"
+#include "wav_file.hpp"
 
 namespace tarvix::voice {
 namespace {
 
 using EngineStandInsTest = testing::VoiceFixture;
-
-std::vector<uint8_t> wavHeader(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t dataBytes) {
-    std::vector<uint8_t> wav;
-    auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    put(36 + dataBytes, 4);
-    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put(16, 4);
-    put(1, 2);
-    put(channels, 2);
-    put(rate, 4);
-    put(rate * channels * bits / 8, 4);
-    put(channels * bits / 8, 2);
-    put(bits, 2);
-    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    put(dataBytes, 4);
-    wav.resize(wav.size() + dataBytes, 0x10);
-    return wav;
-}
 
 TEST_F(EngineStandInsTest, TheMicrophoneAdvancesWithRealTimeAndWrapsInItsLoopingClip) {
     engine::Microphone::SetSource([](int64_t index) { return static_cast<float>(index % 1000) / 1000.0f; });
@@ -65,7 +45,8 @@ class MicrophoneWavCaseTest : public ::testing::TestWithParam<WavCase> {};
 
 TEST_P(MicrophoneWavCaseTest, ReadsSixteenBitMonoEightKilohertzOnly) {
     const WavCase c = GetParam();
-    const std::vector<uint8_t> wav = wavHeader(c.channels, c.rate, c.bits, 64);
+    const std::vector<uint8_t> data(64, 0x10);
+    const std::vector<uint8_t> wav = testing::wavFile(c.channels, c.rate, c.bits, data);
     if (!c.accepted) {
         EXPECT_THROW(engine::Microphone::FromWav(wav), core::Exception);
         return;

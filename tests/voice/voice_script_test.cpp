@@ -10,36 +10,20 @@
 #include "platform/engine/Guid.hpp"
 #include "voice/codec/AMRCodec.hpp"
 #include "voice_fixture.hpp"
+#include "wav_file.hpp"
 
 namespace tarvix::voice {
 namespace {
 
 // A 16-bit mono 8000 Hz WAV file of a tone.
 std::vector<uint8_t> toneWav(int32_t samples) {
-    std::vector<uint8_t> wav;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto put16 = [&](uint16_t v) {
-        wav.push_back(static_cast<uint8_t>(v));
-        wav.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    const uint32_t dataBytes = static_cast<uint32_t>(samples) * 2;
-    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    put32(36 + dataBytes);
-    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(8000);
-    put32(16000);
-    put16(2);
-    put16(16);
-    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    put32(dataBytes);
-    for (int32_t i = 0; i < samples; ++i)
-        put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(9000 * std::sin(i * 0.2)))));
-    return wav;
+    std::vector<uint8_t> data;
+    for (int32_t i = 0; i < samples; ++i) {
+        const auto value = static_cast<uint16_t>(static_cast<int16_t>(std::lround(9000 * std::sin(i * 0.2))));
+        data.push_back(static_cast<uint8_t>(value));
+        data.push_back(static_cast<uint8_t>(value >> 8));
+    }
+    return testing::wavFile(1, 8000, 16, data);
 }
 
 class VoiceScriptTest : public testing::VoiceFixture {
@@ -135,31 +119,33 @@ TEST_F(VoiceScriptTest, ARecordingTravelsFromTheMicrophoneToASecondManager) {
 
 TEST_F(VoiceScriptTest, ARecordEndFunctionThatAnswersNoTrueDropsTheRecording) {
     engine::Microphone::SetSource(engine::Microphone::Sine(200, 0.3f));
+    global("up", core::Var(services.uploadUrl()));
     ASSERT_TRUE(script(R"(
         mgr = LogicManager.SpeechManager
+        mgr.VoiceUploadURL = up
         asked = 0
         Export2Lua.RegisteVoiceRecordEnd(function(id, seconds) asked = asked + 1 return true end)
         Export2Lua.RegisteVoiceRecordEnd(function(id, seconds) asked = asked + 1 return 1, true end)
         function tick() mgr:Update() end
-        Export2Lua.LaunchRecord(3)
     )"));
-    tick(1, 0.5);
-    ASSERT_TRUE(script("Export2Lua.StopRecord(false)"));
-    ASSERT_TRUE(scriptFrames([&] { return run("return asked") == "2"; }));
-    tick(10);
-    EXPECT_TRUE(services.uploadedIds().empty());
-    ASSERT_TRUE(script(R"(
-        Export2Lua.RegisteVoiceRecordEnd(function(id, seconds) asked = asked + 1 error("broken") end)
-        Export2Lua.LaunchRecord(3)
-    )"));
-    tick(1, 0.5);
-    ASSERT_TRUE(script("Export2Lua.StopRecord(false)"));
-    ASSERT_TRUE(scriptFrames([&] { return run("return asked") == "5"; }));
-    tick(10);
-    EXPECT_TRUE(services.uploadedIds().empty()) << "a failing function counts as false";
+    // One half-second recording, answered by `answers` more functions; nothing is uploaded.
+    auto recordDropped = [&](const std::string& answers) {
+        ASSERT_TRUE(script("Export2Lua.LaunchRecord(3)"));
+        tick(1, 0.5);
+        ASSERT_TRUE(script("Export2Lua.StopRecord(false)"));
+        ASSERT_TRUE(scriptFrames([&] { return run("return asked") == answers; }));
+        int frames = 0;
+        scriptFrames([&] { return ++frames == 10; });
+        EXPECT_TRUE(services.uploadedIds().empty());
+    };
+    recordDropped("2");
+    ASSERT_TRUE(script(
+        "Export2Lua.RegisteVoiceRecordEnd(function(id, seconds) asked = asked + 1 error('broken') end)"));
+    recordDropped("5");  // a failing function counts as false
     ASSERT_TRUE(
         script("Export2Lua.LaunchRecord(3) Export2Lua.StopRecord(true) Export2Lua.QueueVoicePlay('nope')"));
-    scriptFrames([&] { return true; });
+    int frames = 0;
+    scriptFrames([&] { return ++frames == 10; });
     EXPECT_EQ(run("return asked"), "5");
 }
 
