@@ -53,8 +53,13 @@ protected:
         if (quiet) return tick(8);
         ASSERT_TRUE(
             runFrames([&] { return services.tokenRequests() + services.recognitionRequests() > before; }));
-        tick(4);
-        ASSERT_TRUE(pump([&] { return web::WebRequest::RunningCount() == 0; }));
+        // Done once no request has run for twenty frames: the routines start the next within one.
+        int idle = 0;
+        ASSERT_TRUE(pump([&] {
+            idle = web::WebRequest::RunningCount() == 0 ? idle + 1 : 0;
+            return idle == 20;
+        }));
+        ASSERT_TRUE(pump([&] { return manager->GetVoiceState(recordedId) != VoiceState::Uploading; }));
     }
 
     WWWSpeechManager* manager = nullptr;
@@ -99,7 +104,7 @@ TEST_P(RecognitionAnswerCaseTest, ReportsWhatTheAnswerHolds) {
     } else {
         EXPECT_TRUE(heard.empty());
     }
-    EXPECT_EQ(manager->GetVoiceState(recordedId), VoiceState::Undefined) << "the voice is unaffected";
+    EXPECT_EQ(manager->GetVoiceState(recordedId), VoiceState::Undefined) << "uploaded, whatever the answer";
 }
 
 INSTANTIATE_TEST_SUITE_P(
