@@ -1,6 +1,7 @@
 #include "voice/VoiceLayer.hpp"
 
 #include "bridge/binding/detail/BindReflect.hpp"
+#include "platform/core/Exception.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "shell/anchors/LogicManager.hpp"
 #include "shell/entry/Main.hpp"
@@ -58,8 +59,12 @@ void declareManagerMembers() {
     property<&Manager::AudioSource, &Manager::SetAudioSource>(members, "AudioSource");
 }
 
+// The manager the entry component's routines serve; the failure is swallowed where they start.
 core::Ref<Manager> speechManager() {
-    return core::Ref<Manager>(dynamic_cast<Manager*>(shell::LogicManager::SpeechManager()));
+    auto* manager = dynamic_cast<Manager*>(shell::LogicManager::SpeechManager());
+    if (!manager)
+        throw core::Exception(core::ExceptionKind::NullReference, "there is no voice-message manager");
+    return core::Ref<Manager>(manager);
 }
 
 core::Ref<core::Object> makeManager(engine::GameObject& speech) {

@@ -1,5 +1,6 @@
-// Main: the entry component; it hosts the telemetry records, the error reports and the scripts' web
-// requests as frame-stepped routines on its scene object.
+// Main: the entry component; it hosts the telemetry records, the error reports, the scripts' web
+// requests and the voice manager's speech-service requests as frame-stepped routines on its scene
+// object.
 #pragma once
 
 #include <cstdint>
