@@ -66,6 +66,14 @@ protected:
     std::string lastRecorded;
 };
 
+TEST_F(VoiceManagerTest, TheShellMakesOneManagerPlayingOnThePersistentSpeechObject) {
+    engine::GameObject* speechObject = engine::GameObject::Find("Speech");
+    ASSERT_NE(speechObject, nullptr);
+    EXPECT_EQ(manager->AudioSource(), speechObject->GetComponent<engine::AudioSource>());
+    EXPECT_EQ(shell::LogicManager::SpeechManager(), manager);
+    EXPECT_EQ(manager->ServerID(), "999");
+}
+
 TEST_F(VoiceManagerTest, TwoRecordingsUploadOneAfterTheOther) {
     const std::string first = recordVoice(0.5);
     const std::string second = recordVoice(0.25);
