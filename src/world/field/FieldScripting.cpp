@@ -140,9 +140,21 @@ void regDropItemObjEx(lua_State* L) {
         .end();
 }
 
+// Scripts read the scene's actor lists through the object view: list[i] from 0, and Count.
+void describeActorLists() {
+    core::MemberTable& members = const_cast<core::Type&>(ActorList::StaticType()).EditMembers();
+    if (!members.Find("Count").empty()) return;
+    members.Add(
+        {.name = "Count",
+         .kind = core::MemberKind::Property,
+         .type = &core::TypeOf<int32_t>(),
+         .get = [](core::Object* self) { return core::Var(static_cast<ActorList*>(self)->Count()); }});
+}
+
 }  // namespace
 
 void RegisterFieldScripting() {
+    describeActorLists();
     engine::ComponentRegistry::Register<HeroActorEx>();
     engine::ComponentRegistry::Register<MonsterActorEx>();
     engine::ComponentRegistry::Register<FieldLogicSceneEx>();
