@@ -28,7 +28,11 @@ protected:
         for (const auto& [name, integer, text] : kRows) row(name, integer, text);
         ASSERT_TRUE(script(R"(
             log = {}
-            function note(...) log[#log + 1] = table.concat({...}, ' ') end
+            function note(...)
+                local parts = {}
+                for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end
+                log[#log + 1] = table.concat(parts, ' ')
+            end
             function reporter(name) return function(...) note(name, ...) end end
             function events() local text = table.concat(log, ', ') log = {} return text end
         )"));
