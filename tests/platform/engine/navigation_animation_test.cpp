@@ -97,7 +97,9 @@ TEST_F(NavAgentTest, TheRegionDecidesWhereAnAgentStandsAndWhereItMayGo) {
         EXPECT_EQ(agent->IsOnRegion(), c.accepted);
         EXPECT_EQ(agent->SetDestination(c.target), c.accepted);
         EXPECT_EQ(agent->HasPath(), c.accepted);
-        if (c.accepted) EXPECT_EQ(agent->Destination(), c.destination);
+        if (c.accepted) {
+            EXPECT_EQ(agent->Destination(), c.destination);
+        }
     }
     WalkableRegion::Clear();
     walker->GetTransform()->SetPosition({500, 0, 500});
