@@ -6,6 +6,7 @@
 #include "bridge/binders/EngineWorldWrappers.hpp"
 #include "bridge/binders/EngineWrappers.hpp"
 #include "bridge/binding/StaticClass.hpp"
+#include "platform/engine/LayerNames.hpp"
 #include "platform/engine/Random.hpp"
 
 namespace tarvix::bridge {
@@ -33,6 +34,14 @@ void regRandom(lua_State* L) {
         .staticMethod<"InitState", &Random::InitState>()
         .staticMethod<"Range", &range>()
         .staticProperty<"value", &Random::Value>()
+        .staticProperty<"onUnitSphere", &Random::OnUnitSphere>()
+        .end();
+}
+
+void regLayerNames(lua_State* L) {
+    ClassBinder<StaticClass<"Engine.LayerNames">>(L, "Engine.LayerNames")
+        .staticMethod<"LayerToName", &engine::LayerNames::LayerToName>()
+        .staticMethod<"NameToLayer", &engine::LayerNames::NameToLayer>()
         .end();
 }
 

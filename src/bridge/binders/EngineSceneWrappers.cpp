@@ -152,12 +152,30 @@ void setEnabled(engine::Behaviour& behaviour, bool enabled) {
 
 }  // namespace
 
+// The components of a type in every loaded scene, as a script array.
+core::Ref<core::Array<core::Ref<core::Object>>> findObjectsOfType(const core::Type* type) {
+    std::vector<core::Ref<Component>> found = GameObject::FindObjectsOfType(requireType(type));
+    auto array =
+        core::MakeRef<core::Array<core::Ref<core::Object>>>(static_cast<int32_t>(found.size()), *type);
+    for (size_t i = 0; i < found.size(); ++i) (*array)[static_cast<int32_t>(i)] = found[i];
+    return array;
+}
+
+void rotateBy(Transform& transform, const Vector3& eulerDegrees) { transform.Rotate(eulerDegrees); }
+void rotateAbout(Transform& transform, const Vector3& axis, float degrees) {
+    transform.Rotate(axis, degrees);
+}
+void rotateAboutIn(Transform& transform, const Vector3& axis, float degrees, engine::Space relativeTo) {
+    transform.Rotate(axis, degrees, relativeTo);
+}
+
 void regEngineObject(lua_State* L) {
     ClassBinder<EngineObject>(L, "Engine.Object")
         .staticMethod<"Destroy", &destroy, &destroyAfter>()
         .staticMethod<"DestroyImmediate", &destroyImmediate>()
         .staticMethod<"DontDestroyOnLoad", &dontDestroyOnLoad>()
         .staticMethod<"Instantiate", &instantiate, &instantiateUnder, &instantiateKeeping>()
+        .staticMethod<"FindObjectsOfType", &findObjectsOfType>()
         .method<"GetInstanceID", &EngineObject::GetInstanceID>()
         .property<"name", &EngineObject::Name, &EngineObject::SetName>()
         .end();
@@ -177,6 +195,7 @@ void regGameObject(lua_State* L) {
         .property<"activeSelf", &GameObject::ActiveSelf>()
         .property<"activeInHierarchy", &GameObject::ActiveInHierarchy>()
         .property<"layer", &GameObject::Layer, &GameObject::SetLayer>()
+        .property<"hideFlags", &GameObject::HideFlags, &GameObject::SetHideFlags>()
         .property<"transform", &GameObject::GetTransform>()
         .constructor<&construct<GameObject>, &newNamedGameObject, &newGameObjectWith>()
         .end();
@@ -207,7 +226,7 @@ void regScriptBehaviour(lua_State* L) {
         .method<"Invoke", &ScriptBehaviour::Invoke>()
         .method<"InvokeRepeating", &ScriptBehaviour::InvokeRepeating>()
         .method<"CancelInvoke", overload<void()>(&ScriptBehaviour::CancelInvoke),
-                 overload<void(std::string_view)>(&ScriptBehaviour::CancelInvoke)>()
+                overload<void(std::string_view)>(&ScriptBehaviour::CancelInvoke)>()
         .method<"IsInvoking", &isInvoking, &isInvokingNamed>()
         .end();
 }
@@ -223,6 +242,10 @@ void regTransform(lua_State* L) {
         .method<"TransformPoint", &Transform::TransformPoint>()
         .method<"InverseTransformPoint", &Transform::InverseTransformPoint>()
         .method<"TransformDirection", &Transform::TransformDirection>()
+        .method<"InverseTransformDirection", &Transform::InverseTransformDirection>()
+        .method<"Rotate", &rotateBy, &rotateAbout, &rotateAboutIn>()
+        .method<"RotateAround", &Transform::RotateAround>()
+        .method<"Translate", withDefaults<&Transform::Translate, engine::Space::Self>>()
         .method<"LookAt", withDefaults<&Transform::LookAt, Vector3(0, 1, 0)>>()
         .property<"parent", &Transform::Parent, &setParent>()
         .property<"root", &Transform::Root>()
@@ -235,9 +258,9 @@ void regTransform(lua_State* L) {
         .property<"localEulerAngles", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles>()
         .property<"localScale", &Transform::LocalScale, &Transform::SetLocalScale>()
         .property<"lossyScale", &Transform::LossyScale>()
-        .property<"forward", &Transform::Forward>()
-        .property<"right", &Transform::Right>()
-        .property<"up", &Transform::Up>()
+        .property<"forward", &Transform::Forward, &Transform::SetForward>()
+        .property<"right", &Transform::Right, &Transform::SetRight>()
+        .property<"up", &Transform::Up, &Transform::SetUp>()
         .end();
 }
 

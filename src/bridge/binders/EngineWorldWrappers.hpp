@@ -5,8 +5,9 @@
 
 namespace tarvix::bridge {
 
-// The random source (EngineQueryWrappers.cpp).
+// The random source and the layer names (EngineQueryWrappers.cpp).
 void regRandom(lua_State* L);
+void regLayerNames(lua_State* L);
 
 // Rectangles, cameras, rays, colliders, ray casts and renderers (EngineWorldWrappers.cpp).
 void regRectTransform(lua_State* L);

@@ -13,6 +13,7 @@
 #include "platform/engine/Input.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Screen.hpp"
+#include "platform/engine/Transform.hpp"
 #include "platform/engine/assets/Font.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/uikit/Canvas.hpp"
@@ -57,6 +58,8 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.NetworkReachability", &regEngineEnum<engine::NetworkReachability>},
     NamedBinder{"Engine.LogType", &regEngineEnum<engine::LogType>},
     NamedBinder{"Engine.Random", &regRandom},
+    NamedBinder{"Engine.Space", &regEngineEnum<engine::Space>},
+    NamedBinder{"Engine.LayerNames", &regLayerNames},
     NamedBinder{"Engine.RectTransform", &regRectTransform},
     NamedBinder{"Engine.Ray", &regRay},
     NamedBinder{"Engine.RaycastHit", &regRaycastHit},

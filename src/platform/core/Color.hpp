@@ -22,6 +22,14 @@ struct Color : detail::VectorOps<Color, 4> {
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 
+    // The standard sRGB transfer of one channel value, each way, as the script value types have it:
+    // above 1 (HDR) a plain power of 2.4; nothing below 0 in gamma space.
+    static float GammaToLinear(float value);
+    static float LinearToGamma(float value);
+    // Colour channels converted, alpha kept.
+    Color Linear() const { return {GammaToLinear(r), GammaToLinear(g), GammaToLinear(b), a}; }
+    Color Gamma() const { return {LinearToGamma(r), LinearToGamma(g), LinearToGamma(b), a}; }
+
     static constexpr float Color::*kComponents[] = {&Color::r, &Color::g, &Color::b, &Color::a};
 };
 

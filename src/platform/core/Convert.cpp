@@ -269,8 +269,8 @@ Var UnboxedOneOf(const Var& value) {
 
 Var Unboxed(const Var& value) {
     if (value.Kind() != VarKind::Object || value.GetType()->Kind() != TypeKind::Primitive) return value;
-    return UnboxedOneOf<bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
-                        float, double, std::string>(value);
+    return UnboxedOneOf<bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t,
+                        uint64_t, float, double, std::string>(value);
 }
 
 }  // namespace
@@ -314,22 +314,38 @@ void Convert::FailUnboxing(const Var& value, const Type& target) {
 
 Ref<Object> Convert::ToObject(const Var& value) {
     switch (value.Kind()) {
-        case VarKind::Null: return nullptr;
-        case VarKind::Boolean: return Box(value.Get<bool>());
-        case VarKind::Char: return Box(value.Get<char16_t>());
-        case VarKind::SByte: return Box(value.Get<int8_t>());
-        case VarKind::Byte: return Box(value.Get<uint8_t>());
-        case VarKind::Int16: return Box(value.Get<int16_t>());
-        case VarKind::UInt16: return Box(value.Get<uint16_t>());
-        case VarKind::Int32: return Box(value.Get<int32_t>());
-        case VarKind::UInt32: return Box(value.Get<uint32_t>());
-        case VarKind::Int64: return Box(value.Get<int64_t>());
-        case VarKind::UInt64: return Box(value.Get<uint64_t>());
-        case VarKind::Single: return Box(value.Get<float>());
-        case VarKind::Double: return Box(value.Get<double>());
-        case VarKind::String: return Box(value.Text());
-        case VarKind::Enum: return Box(static_cast<int32_t>(value.EnumNumber()));
-        case VarKind::Object: break;
+        case VarKind::Null:
+            return nullptr;
+        case VarKind::Boolean:
+            return Box(value.Get<bool>());
+        case VarKind::Char:
+            return Box(value.Get<char16_t>());
+        case VarKind::SByte:
+            return Box(value.Get<int8_t>());
+        case VarKind::Byte:
+            return Box(value.Get<uint8_t>());
+        case VarKind::Int16:
+            return Box(value.Get<int16_t>());
+        case VarKind::UInt16:
+            return Box(value.Get<uint16_t>());
+        case VarKind::Int32:
+            return Box(value.Get<int32_t>());
+        case VarKind::UInt32:
+            return Box(value.Get<uint32_t>());
+        case VarKind::Int64:
+            return Box(value.Get<int64_t>());
+        case VarKind::UInt64:
+            return Box(value.Get<uint64_t>());
+        case VarKind::Single:
+            return Box(value.Get<float>());
+        case VarKind::Double:
+            return Box(value.Get<double>());
+        case VarKind::String:
+            return Box(value.Text());
+        case VarKind::Enum:
+            return Box(static_cast<int32_t>(value.EnumNumber()));
+        case VarKind::Object:
+            break;
     }
     return Ref<Object>(value.AsObject());
 }

@@ -180,7 +180,9 @@ private:
         if (Count() < m_capacity) return;
         if (m_capacity >= kMaxCount)
             throw Exception(ExceptionKind::InvalidOperation, "the list cannot grow any further");
-        SetCapacity(m_capacity == 0 ? 4 : static_cast<int32_t>(std::min<int64_t>(2 * int64_t{m_capacity}, kMaxCount)));
+        SetCapacity(m_capacity == 0
+                        ? 4
+                        : static_cast<int32_t>(std::min<int64_t>(2 * int64_t{m_capacity}, kMaxCount)));
     }
 
     static constexpr int32_t kMaxCount = 0x7FFFFFC7;  // largest count an index can reach
@@ -218,14 +220,20 @@ private:
         MemberTable& members = const_cast<Type&>(type).EditMembers();
         if (!members.Find("Count").empty()) return type;
         auto view = [](Object* self) -> ReadOnlyList& { return *static_cast<ReadOnlyList*>(self); };
-        members.Add({.name = "Count", .kind = MemberKind::Property, .type = &TypeOf<int32_t>(),
+        members.Add({.name = "Count",
+                     .kind = MemberKind::Property,
+                     .type = &TypeOf<int32_t>(),
                      .get = [view](Object* self) { return Var(view(self).Count()); }});
         const std::vector<ParameterInfo> value{{.name = "item", .type = &TypeOf<T>()}};
-        members.Add({.name = "Contains", .type = &TypeOf<bool>(), .parameters = value,
+        members.Add({.name = "Contains",
+                     .type = &TypeOf<bool>(),
+                     .parameters = value,
                      .invoke = [view](Object* self, std::span<Var> args) {
                          return Var(view(self).Contains(Convert::FromVar<T>(args[0])));
                      }});
-        members.Add({.name = "IndexOf", .type = &TypeOf<int32_t>(), .parameters = value,
+        members.Add({.name = "IndexOf",
+                     .type = &TypeOf<int32_t>(),
+                     .parameters = value,
                      .invoke = [view](Object* self, std::span<Var> args) {
                          return Var(view(self).IndexOf(Convert::FromVar<T>(args[0])));
                      }});

@@ -63,6 +63,22 @@ float Vector3::Angle(const Vector3& from, const Vector3& to) {
     return static_cast<float>(std::acos(cosine) * kDegrees);
 }
 
+Vector3 Vector3::Slerp(const Vector3& from, const Vector3& to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    float fromLength = from.Magnitude(), toLength = to.Magnitude();
+    if (fromLength < 1e-5f || toLength < 1e-5f) return Lerp(from, to, t);
+    Vector3 axis = Cross(from, to);
+    float angle = Angle(from, to);
+    if (axis.SqrMagnitude() < 1e-12f) {
+        if (angle < 90) return from.Normalized() * (fromLength + (toLength - fromLength) * t);
+        // Opposite arrows: turn about any axis perpendicular to `from`.
+        axis = Cross(Right(), from);
+        if (axis.SqrMagnitude() < 1e-12f) axis = Cross(Up(), from);
+    }
+    Vector3 direction = Quaternion::AngleAxis(angle * t, axis) * (from / fromLength);
+    return direction * (fromLength + (toLength - fromLength) * t);
+}
+
 Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
     auto axisRotation = [](double degrees, int axis) {
         double half = degrees * kRadians / 2;

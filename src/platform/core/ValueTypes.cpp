@@ -16,6 +16,19 @@ namespace tarvix::core {
 Color::Color(const Color32& bytes)
     : r(bytes.r / 255.0f), g(bytes.g / 255.0f), b(bytes.b / 255.0f), a(bytes.a / 255.0f) {}
 
+float Color::GammaToLinear(float value) {
+    if (value <= 0.04045f) return value / 12.92f;
+    if (value < 1) return static_cast<float>(std::pow((value + 0.055) / 1.055, 2.4));
+    return static_cast<float>(std::pow(static_cast<double>(value), 2.4));
+}
+
+float Color::LinearToGamma(float value) {
+    if (value <= 0) return 0;
+    if (value <= 0.0031308f) return value * 12.92f;
+    if (value <= 1) return static_cast<float>(1.055 * std::pow(static_cast<double>(value), 1 / 2.4) - 0.055);
+    return static_cast<float>(std::pow(static_cast<double>(value), 1 / 2.4));
+}
+
 namespace {
 uint8_t ToByte(float channel) {
     if (!(channel > 0)) return 0;  // also NaN

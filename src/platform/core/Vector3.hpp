@@ -28,6 +28,9 @@ struct Vector3 : detail::VectorOps<Vector3, 3> {
     }
     // Unsigned angle in degrees; 0 when either vector is too short.
     static float Angle(const Vector3& from, const Vector3& to);
+    // Treating both as arrows from the origin: the direction turned through the angle between them
+    // and the length interpolated, t clamped to [0, 1]; a straight line when either is too short.
+    static Vector3 Slerp(const Vector3& from, const Vector3& to, float t);
 
     static constexpr float Vector3::*kComponents[] = {&Vector3::x, &Vector3::y, &Vector3::z};
 };

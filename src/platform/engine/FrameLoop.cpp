@@ -6,6 +6,7 @@
 
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
+#include "platform/engine/LayerNames.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/SettingsStore.hpp"
@@ -131,6 +132,7 @@ bool FrameLoop::Shutdown() {
 
 void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     SceneManager::Reset();
+    LayerNames::Reset();
     detail::RoutineScheduler::Instance().Clear();
     detail::InvokeScheduler::Instance().Clear();
     detail::DestroyQueue::Instance().Clear();

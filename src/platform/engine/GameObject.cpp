@@ -245,12 +245,21 @@ void GameObject::SendMessage(std::string_view method, const core::Var& argument)
     detail::MessageQueue::Instance().Send(*this, method, argument);
 }
 
-GameObject* GameObject::Find(std::string_view nameOrPath) {
-    TARVIX_ASSERT_MAIN_THREAD("GameObject.Find");
+namespace {
+
+// Every loaded scene in load order, then the persistent one.
+std::vector<Scene*> SearchedScenes() {
     std::vector<Scene*> scenes;
     for (int32_t i = 0; i < SceneManager::SceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
     scenes.push_back(&SceneManager::GetPersistentScene());
-    for (Scene* scene : scenes) {
+    return scenes;
+}
+
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    TARVIX_ASSERT_MAIN_THREAD("GameObject.Find");
+    for (Scene* scene : SearchedScenes()) {
         if (nameOrPath.find('/') != std::string_view::npos) {
             if (GameObject* found = FindActiveByPath(nameOrPath, scene->GetRootGameObjects())) return found;
             continue;
@@ -260,6 +269,25 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         }
     }
     return nullptr;
+}
+
+std::vector<core::Ref<Component>> GameObject::FindObjectsOfType(const core::Type& type,
+                                                                bool includeInactive) {
+    TARVIX_ASSERT_MAIN_THREAD("GameObject.FindObjectsOfType");
+    std::vector<core::Ref<Component>> found;
+    for (Scene* scene : SearchedScenes()) {
+        for (const core::Ref<GameObject>& root : scene->GetRootGameObjects()) {
+            std::vector<core::Ref<Component>> below = root->GetComponentsInChildren(type, includeInactive);
+            found.insert(found.end(), below.begin(), below.end());
+        }
+    }
+    return found;
+}
+
+void GameObject::SetHideFlags(int32_t flags) {
+    m_hideFlags = flags;
+    bool notSaved = (flags & hide_flags::kDoNotSave) == hide_flags::kDoNotSave;
+    if (notSaved && m_scene && !m_transform->Parent()) SceneManager::MakePersistent(*this);
 }
 
 void GameObject::SetScene(Scene* scene) {

@@ -17,6 +17,20 @@ class Scene;
 
 // Create with core::MakeRef<GameObject>(name): the new object joins the active scene as a root, active,
 // and stays alive (held by the engine) until destroyed. Main thread only.
+// Bits of a scene object's hide flags. Objects flagged not to be saved belong to no scene file: a root
+// object with both do-not-save bits survives scene loads like DontDestroyOnLoad.
+namespace hide_flags {
+constexpr int32_t kNone = 0;
+constexpr int32_t kHideInHierarchy = 1;
+constexpr int32_t kHideInInspector = 2;
+constexpr int32_t kDoNotSaveInEditor = 4;
+constexpr int32_t kNotEditable = 8;
+constexpr int32_t kDoNotSaveInBuild = 16;
+constexpr int32_t kKeepWhenUnused = 32;
+constexpr int32_t kDoNotSave = kDoNotSaveInEditor | kDoNotSaveInBuild | kKeepWhenUnused;  // 52
+constexpr int32_t kHideAndDoNotSave = kHideInHierarchy | kDoNotSave | kNotEditable;       // 61
+}  // namespace hide_flags
+
 class GameObject final : public EngineObject {
     TARVIX_OBJECT(GameObject)
 
@@ -27,6 +41,10 @@ public:
     int32_t Layer() const { return m_layer; }
     // Fails with argument out of range outside 0..31.
     void SetLayer(int32_t layer);
+
+    int32_t HideFlags() const { return m_hideFlags; }
+    // Any combination of the hide_flags bits; see there for what not saving means.
+    void SetHideFlags(int32_t flags);
 
     bool ActiveSelf() const { return m_activeSelf; }
     // Active itself and every ancestor active.
@@ -84,6 +102,10 @@ public:
     // persistent one) root by root, depth first. A name with
     // '/' is a path: its first segment names a root object, the rest is found through the Transform.
     static GameObject* Find(std::string_view nameOrPath);
+    // The components that are instances of `type` in every loaded scene and the persistent one, in
+    // the order Find searches; inactive objects only on request.
+    static std::vector<core::Ref<Component>> FindObjectsOfType(const core::Type& type,
+                                                               bool includeInactive = false);
 
 private:
     friend class Component;
@@ -111,6 +133,7 @@ private:
     GameObject* OwningGameObject() override { return this; }
 
     int32_t m_layer = 0;                             // layer index 0..31
+    int32_t m_hideFlags = hide_flags::kNone;         // hide_flags bits
     bool m_activeSelf = true;                        // own active flag
     bool m_activeInHierarchy = true;                 // own flag and every ancestor's
     bool m_destroying = false;                       // destruction callbacks have begun

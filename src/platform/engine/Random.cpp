@@ -1,7 +1,10 @@
 #include "platform/engine/Random.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <numbers>
 
 namespace tarvix::engine {
 namespace {
@@ -46,6 +49,14 @@ float Random::Range(float min, float max) { return min + (max - min) * Value(); 
 float Random::Value() {
     // 24 bits give every float step of [0, 1] with 1 reachable.
     return static_cast<float>(Next() >> 8) / static_cast<float>(0xFFFFFF);
+}
+
+core::Vector3 Random::OnUnitSphere() {
+    // Uniform height and uniform longitude give a uniform area (Archimedes' hat-box theorem).
+    float z = Range(-1.0f, 1.0f);
+    float longitude = Range(0.0f, 2 * std::numbers::pi_v<float>);
+    float ring = std::sqrt(std::max(0.0f, 1 - z * z));
+    return {ring * std::cos(longitude), ring * std::sin(longitude), z};
 }
 
 }  // namespace tarvix::engine

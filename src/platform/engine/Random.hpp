@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Vector3.hpp"
+
 namespace tarvix::engine {
 
 // One process-wide sequence (xorshift128), seeded from the clock at start unless InitState is called.
@@ -19,6 +21,8 @@ public:
     static float Range(float min, float max);
     // A float in [0, 1], both ends included.
     static float Value();
+    // A direction drawn uniformly over the unit sphere.
+    static core::Vector3 OnUnitSphere();
 };
 
 }  // namespace tarvix::engine

@@ -9,6 +9,8 @@
 #include "platform/engine/detail/EngineType.hpp"
 
 namespace tarvix::engine {
+
+TARVIX_DEFINE_ENGINE_ENUM(Space, "Engine.Space", {"World", 0}, {"Self", 1})
 namespace {
 
 using core::Quaternion;
@@ -169,6 +171,18 @@ Vector3 Transform::Right() const { return Rotation() * Vector3(1, 0, 0); }
 
 Vector3 Transform::Up() const { return Rotation() * Vector3(0, 1, 0); }
 
+void Transform::SetForward(const Vector3& direction) {
+    if (direction.SqrMagnitude() > 0) SetRotation(Quaternion::LookRotation(direction));
+}
+
+void Transform::SetRight(const Vector3& direction) {
+    if (direction.SqrMagnitude() > 0) SetRotation(Quaternion::FromToRotation(Vector3::Right(), direction));
+}
+
+void Transform::SetUp(const Vector3& direction) {
+    if (direction.SqrMagnitude() > 0) SetRotation(Quaternion::FromToRotation(Vector3::Up(), direction));
+}
+
 Vector3 Transform::TransformPoint(const Vector3& point) const {
     Vector3 result = point;
     for (const Transform* t = this; t; t = t->m_parent) {
@@ -196,6 +210,40 @@ Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
 }
 
 Vector3 Transform::TransformDirection(const Vector3& direction) const { return Rotation() * direction; }
+
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+    return Quaternion::Inverse(Rotation()) * direction;
+}
+
+core::Matrix4x4 Transform::LocalToWorldMatrix() const {
+    core::Matrix4x4 result = core::Matrix4x4::Identity();
+    for (const Transform* t = this; t; t = t->m_parent)
+        result = core::Matrix4x4::TRS(t->m_localPosition, t->m_localRotation, t->m_localScale) * result;
+    return result;
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+    Quaternion turn = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        m_localRotation = m_localRotation * turn;
+    else
+        SetRotation(turn * Rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
+    Vector3 worldAxis = relativeTo == Space::Self ? TransformDirection(axis) : axis;
+    SetRotation(Quaternion::AngleAxis(degrees, worldAxis) * Rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    SetPosition(point + turn * (Position() - point));
+    SetRotation(turn * Rotation());
+}
+
+void Transform::Translate(const Vector3& offset, Space relativeTo) {
+    SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(offset) : offset));
+}
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
     Vector3 direction = worldPosition - Position();

@@ -5,11 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Matrix4x4.hpp"
 #include "platform/core/Quaternion.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/engine/Component.hpp"
 
 namespace tarvix::engine {
+
+// The frame a rotation or translation is given in: the world's axes or the transform's own.
+enum class Space { World = 0, Self = 1 };
+TARVIX_DECLARE_TYPE(Space);
 
 // Placement is stored local to the parent (position, rotation, scale) and composed on demand; world
 // values follow the engine's conventions (left-handed, y up, +z forward, Euler angles in degrees).
@@ -59,12 +64,29 @@ public:
     core::Vector3 Forward() const;
     core::Vector3 Right() const;
     core::Vector3 Up() const;
+    // Turn so that the axis points along `direction` (forward keeps up towards world up; up and
+    // right take the shortest turn). A zero direction leaves the rotation alone.
+    void SetForward(const core::Vector3& direction);
+    void SetRight(const core::Vector3& direction);
+    void SetUp(const core::Vector3& direction);
 
     // Local point to world point (scale, rotation and position of every level).
     core::Vector3 TransformPoint(const core::Vector3& point) const;
     core::Vector3 InverseTransformPoint(const core::Vector3& point) const;
     // Local direction to world direction: rotation only.
     core::Vector3 TransformDirection(const core::Vector3& direction) const;
+    core::Vector3 InverseTransformDirection(const core::Vector3& direction) const;
+    // Local space to world space and back, every level's translation, rotation and scale.
+    core::Matrix4x4 LocalToWorldMatrix() const;
+    core::Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+
+    // Turns by Euler angles (degrees) about the own axes or the world's.
+    void Rotate(const core::Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const core::Vector3& axis, float degrees, Space relativeTo = Space::Self);
+    // Turns position and rotation by `degrees` about the world axis through `point`.
+    void RotateAround(const core::Vector3& point, const core::Vector3& axis, float degrees);
+    // Moves along the own axes (scale not applied) or the world's.
+    void Translate(const core::Vector3& offset, Space relativeTo = Space::Self);
     // Turns the forward axis towards a world point, the up axis towards `worldUp`.
     void LookAt(const core::Vector3& worldPosition, const core::Vector3& worldUp = core::Vector3(0, 1, 0));
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "platform/engine/Application.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -56,6 +57,27 @@ TEST(RandomTest, SameSeedGivesTheSameSequenceAndFloatsStayInsideBothEnds) {
 }
 
 using LogServicesTest = ServicesTest;
+
+// Unit length; the same seed repeats them; a uniform spread leaves a quarter of the directions above
+// z = 0.5 (a spherical cap's area is proportional to its height) and the mean near the centre.
+TEST(RandomTest, DirectionsOnTheUnitSphereAreUniform) {
+    Random::InitState(11);
+    const int kCount = 20000;
+    std::vector<core::Vector3> directions;
+    core::Vector3 sum;
+    int capped = 0;
+    for (int i = 0; i < kCount; ++i) {
+        core::Vector3 d = Random::OnUnitSphere();
+        EXPECT_NEAR(d.Magnitude(), 1, 1e-5f);
+        sum += d;
+        capped += d.z > 0.5f;
+        if (i < 5) directions.push_back(d);
+    }
+    EXPECT_NEAR(static_cast<double>(capped) / kCount, 0.25, 0.015);
+    EXPECT_LT((sum / kCount).Magnitude(), 0.03f);
+    Random::InitState(11);
+    for (const core::Vector3& d : directions) EXPECT_TRUE(Random::OnUnitSphere() == d);
+}
 
 TEST_F(LogServicesTest, MainThreadOnlySubscriberNeverGetsOtherThreadsMessages) {
     std::vector<std::string> mainOnly;
