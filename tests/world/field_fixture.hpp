@@ -39,7 +39,6 @@ protected:
     }
     void TearDown() override {
         HelperFixture::TearDown();
-        engine::WalkableRegion::Clear();
         resources::ResetForTests();
         ResetForTests();
     }

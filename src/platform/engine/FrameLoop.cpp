@@ -11,6 +11,7 @@
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/engine/WalkableRegion.hpp"
 #include "platform/engine/assets/Asset.hpp"
 #include "platform/engine/detail/BehaviourList.hpp"
 #include "platform/engine/detail/CallbackGuard.hpp"
@@ -133,6 +134,7 @@ bool FrameLoop::Shutdown() {
 void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     SceneManager::Reset();
     LayerNames::Reset();
+    WalkableRegion::Clear();
     detail::RoutineScheduler::Instance().Clear();
     detail::InvokeScheduler::Instance().Clear();
     detail::DestroyQueue::Instance().Clear();
