@@ -84,7 +84,7 @@ TEST_F(ListBoxScript, PressReleaseAndClickReportTheCellAndDeselectTheOldOneOnce)
         end)
     )"));
     frames(2);
-    Tap(ListFixture::ViewPoint({150, 150}));  // row 1, column 1: data index 4 + 0 ... the fifth cell
+    Tap(ListFixture::ViewPoint({150, 150}));  // row 1, column 1: data index 4, already the selected one
     expectCases({{"return table.concat(events, ' ')", "2:4 3:4 4:4"}, {"return #selects", "0"}});
     Tap(ListFixture::ViewPoint({50, 250}));  // row 2, column 0: index 6
     expectCases({{"return table.concat(events, ' ')", "2:4 3:4 4:4 2:6 3:6 4:6"},
@@ -207,6 +207,51 @@ TEST_F(ListBoxScript, AHandlerThatPullsTheListAwayEndsThePassSafely) {
             frames(1);
         }
     }
+}
+
+// The jump's limit counts the lines the content holds (⌈C ÷ k⌉), so the last element of a grid shows
+// at the content's end instead of past it.
+TEST_F(ListBoxScript, AJumpNearTheEndOfAGridStopsAtTheContentsEnd) {
+    struct Case {
+        const char* setUp;
+        int index;
+        core::Vector2 position;
+    };
+    const Case cases[] = {
+        {"", 19, {0, 300}},                        // 7 lines of 100 in a 400 high view
+        {"", 4, {0, 100}},                         // within reach: the line itself
+        {"list:SetHorizontalDire()", 19, {-200, 0}},  // 5 columns of 100 in a 300 wide view
+        {"list:SetHorizontalDire()", 5, {-100, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setUp) + " " + std::to_string(c.index));
+        ASSERT_TRUE(script(std::string("list = content:AddComponent('LuaListBox') ") + c.setUp +
+                           " list:SetItemSize(100, 100) list:Data(newData(20)) list:SetShowIndex(" +
+                           std::to_string(c.index) + ")"));
+        EXPECT_EQ(content->AnchoredPosition(), c.position);
+        engine::EngineObject::DestroyImmediate(List());
+        content->SetAnchoredPosition({0, 0});
+    }
+}
+
+TEST_F(ListBoxScript, DataWithoutATemplateIsKeptAndMakesNoCells) {
+    auto* list = content->GetGameObject()->AddComponent<ListBox>().get();
+    list->m_Page = {4, 3};
+    ASSERT_TRUE(script("bare = content:GetComponent('ListBox') bare:Data(newData(9))"));
+    frames(3);
+    EXPECT_EQ(list->m_Datas->Count(), 9);
+    EXPECT_TRUE(list->m_InstantiateItems.empty());
+    EXPECT_FALSE(list->bStartItem);
+    EXPECT_EQ(list->CellRect(), core::Vector2(100, 100));
+}
+
+TEST_F(ListBoxScript, WithoutItemSizeAndGapThePageAdaptionKeepsThePage) {
+    ASSERT_TRUE(script("list = content:AddComponent('LuaListBox')"));
+    List()->m_Page = {2, 5};
+    ASSERT_TRUE(script("list:AdaptionRect() list:SetGap(0, 0)"));
+    EXPECT_EQ(List()->m_Page, core::Vector2(2, 5));
+    ASSERT_TRUE(script("list:SetItemSize(100, 100)"));
+    EXPECT_EQ(List()->m_Page, core::Vector2(4, 3));
 }
 
 }  // namespace
