@@ -55,6 +55,8 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
           "PointUpAndDownAndClickTriggerListener"}},
         {"tween facade", &ui::Register, {"TweenUtil"}},
         {"sprite animation", &ui::Register, {"UISpriteAnimation"}},
+        {"list boxes", &ui::Register,
+         {"ListBox", "ListItem", "LuaListBox", "LuaListItem", "ListBoxUnequalHeight", "ListBoxVHeight"}},
     };
     return rows;
 }
