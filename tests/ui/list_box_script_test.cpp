@@ -186,8 +186,11 @@ TEST_F(ListBoxScript, AFailingHandlerIsLoggedLeavesTheStackAndTheListGoesOn) {
 // A handler that destroys the list, clears its data or hands it new data ends the pass that called
 // it: no cell or element is read after it is gone (the sanitizer builds check).
 TEST_F(ListBoxScript, AHandlerThatPullsTheListAwayEndsThePassSafely) {
-    const std::vector<std::string> actions = {"list:ClearList()", "list:Data(newData(3))", "list:Data(nil)",
-                                              "Engine.Object.DestroyImmediate(list)", "Engine.Object.Destroy(list)"};
+    const std::vector<std::string> actions = {
+        "list:ClearList()", "list:Data(newData(3))", "list:Data(nil)", "Engine.Object.Destroy(list)",
+        "Engine.Object.DestroyImmediate(list)",
+        // the script's last hold on the list goes while the list is still in its pass
+        "local l = list list = nil Engine.Object.DestroyImmediate(l) l = nil collectgarbage() collectgarbage()"};
     for (const std::string& action : actions) {
         for (const char* code : {"9999", "4"}) {
             SCOPED_TRACE(action + " on " + code);
@@ -200,6 +203,7 @@ TEST_F(ListBoxScript, AHandlerThatPullsTheListAwayEndsThePassSafely) {
             frames(2);
             Tap(ListFixture::ViewPoint({50, 50}));
             expectCases({{"return fired", "true"}});
+            ASSERT_TRUE(script("list = content:GetComponent('LuaListBox')"));
             if (LuaListBox* list = List()) engine::EngineObject::DestroyImmediate(list);
             for (int i = content->GetTransform()->ChildCount(); i > 0; --i)
                 engine::EngineObject::DestroyImmediate(content->GetTransform()->GetChild(0)->GetGameObject());
