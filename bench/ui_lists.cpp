@@ -140,11 +140,14 @@ void ListJumpOf1000Lines(benchmark::State& run) {
     auto* list = bench.content->GetGameObject()->GetComponent<ui::LuaListBox>();
     const core::Var element = list->m_Datas->GetValue(0);
     bool down = true;
-    compare(run, [&] {
-        bench.content->SetAnchoredPosition({0, down ? 100.0f * 1000 : 0.0f});
-        down = !down;
-        list->UpdateList();
-    }, [&] { bench.PlainRefills("onEvent", 1000, FirstItem(*list), element); });
+    compare(
+        run,
+        [&] {
+            bench.content->SetAnchoredPosition({0, down ? 100.0f * 1000 : 0.0f});
+            down = !down;
+            list->UpdateList();
+        },
+        [&] { bench.PlainRefills("onEvent", 1000, FirstItem(*list), element); });
     run.counters["refills_per_round"] = 1000;
 }
 BENCHMARK(ListJumpOf1000Lines);
@@ -161,8 +164,10 @@ void HeightsListAssignmentOf1000(benchmark::State& run) {
     bench.state->doString("list:Data(data)");
     const int perAssignment = bench.Refills() - before;
     const core::Var data = bench.state->doString("return data");
-    compare(run, [&] { list->Data(data); },
-            [&] { bench.PlainRefills("sized", perAssignment, FirstItem(*list), list->m_Datas->GetValue(0)); }, perAssignment);
+    compare(
+        run, [&] { list->Data(data); },
+        [&] { bench.PlainRefills("sized", perAssignment, FirstItem(*list), list->m_Datas->GetValue(0)); },
+        perAssignment);
     run.counters["refills_per_round"] = perAssignment;
 }
 BENCHMARK(HeightsListAssignmentOf1000);
@@ -176,8 +181,9 @@ void MeasuredListAssignmentOf1000(benchmark::State& run) {
     )");
     auto* list = bench.content->GetGameObject()->GetComponent<ui::ListBoxUnequalHeight>();
     const core::Var data = bench.state->doString("return data");
-    compare(run, [&] { list->Data(data); },
-            [&] { bench.PlainRefills("sized", 1000, FirstItem(*list), list->m_Datas->GetValue(0)); });
+    compare(
+        run, [&] { list->Data(data); },
+        [&] { bench.PlainRefills("sized", 1000, FirstItem(*list), list->m_Datas->GetValue(0)); });
     run.counters["refills_per_round"] = 1000;
 }
 BENCHMARK(MeasuredListAssignmentOf1000);

@@ -46,7 +46,9 @@ protected:
 TEST_F(ListBoxScript, APageOfFourByThreeKeepsEighteenCellsAndAShortListPoolsWhatItNoLongerNeeds) {
     ASSERT_TRUE(script("makeList('LuaListBox') list:Data(newData(100))"));
     frames(1);
-    expectCases({{"return list.InstantiateCount", "18"}, {"return list.PageCount", "12"}, {"return counts()", "18 0 18 1"}});
+    expectCases({{"return list.InstantiateCount", "18"},
+                 {"return list.PageCount", "12"},
+                 {"return counts()", "18 0 18 1"}});
     EXPECT_EQ(Live(), 18);
     ASSERT_TRUE(script("list:Data(newData(5))"));
     frames(1);
@@ -190,7 +192,8 @@ TEST_F(ListBoxScript, AHandlerThatPullsTheListAwayEndsThePassSafely) {
         "list:ClearList()", "list:Data(newData(3))", "list:Data(nil)", "Engine.Object.Destroy(list)",
         "Engine.Object.DestroyImmediate(list)",
         // the script's last hold on the list goes while the list is still in its pass
-        "local l = list list = nil Engine.Object.DestroyImmediate(l) l = nil collectgarbage() collectgarbage()"};
+        "local l = list list = nil Engine.Object.DestroyImmediate(l) l = nil collectgarbage() "
+        "collectgarbage()"};
     for (const std::string& action : actions) {
         for (const char* code : {"9999", "4"}) {
             SCOPED_TRACE(action + " on " + code);
@@ -222,8 +225,8 @@ TEST_F(ListBoxScript, AJumpNearTheEndOfAGridStopsAtTheContentsEnd) {
         core::Vector2 position;
     };
     const Case cases[] = {
-        {"", 19, {0, 300}},                        // 7 lines of 100 in a 400 high view
-        {"", 4, {0, 100}},                         // within reach: the line itself
+        {"", 19, {0, 300}},                           // 7 lines of 100 in a 400 high view
+        {"", 4, {0, 100}},                            // within reach: the line itself
         {"list:SetHorizontalDire()", 19, {-200, 0}},  // 5 columns of 100 in a 300 wide view
         {"list:SetHorizontalDire()", 5, {-100, 0}},
     };

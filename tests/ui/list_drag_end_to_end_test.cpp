@@ -73,7 +73,8 @@ protected:
         if (frame > 10 && frame <= 70) uikit::PointerDriver::Move(kFinger, start + step * float(frame - 10));
         if (frame == 71) uikit::PointerDriver::Up(kFinger, start + step * 60.0f);
         if (frame == 131) uikit::PointerDriver::Down(kFinger, start);
-        if (frame > 131 && frame <= 170) uikit::PointerDriver::Move(kFinger, start - step * 0.7f * float(frame - 131));
+        if (frame > 131 && frame <= 170)
+            uikit::PointerDriver::Move(kFinger, start - step * 0.7f * float(frame - 131));
         if (frame == 171) uikit::PointerDriver::Up(kFinger, start - step * 0.7f * 39.0f);
     }
 
@@ -96,8 +97,8 @@ protected:
                 ASSERT_EQ(item->IndexInData, perLine * expected.first + static_cast<int32_t>(j))
                     << "frame " << frame << " cell " << j;
             }
-            const std::string counts =
-                std::to_string(live + templates) + " 0 " + std::to_string(refillsBefore + perLine * expected.moves);
+            const std::string counts = std::to_string(live + templates) + " 0 " +
+                                       std::to_string(refillsBefore + perLine * expected.moves);
             ASSERT_EQ(run("return created .. ' ' .. pooled .. ' ' .. refilled"), counts) << "frame " << frame;
         }
         EXPECT_GT(expected.first, 3);  // the view ends well inside the list
@@ -122,17 +123,20 @@ TEST_F(ListDrag, AGridOfAThousandElementsRecyclesWholeLines) {
     ASSERT_EQ(list->m_InstantiateItems.size(), 18u);
     Expected state;
     const float maxPrev = list->MaxPrevPos();
-    Drag(*list, {400, 200}, {0, 12}, *content, [&](core::Vector2 position) {
-        while (position.y > 100.0f * float(state.first + 1) && 100.0f * float(state.first) < maxPrev) {
-            ++state.first;
-            ++state.moves;
-        }
-        while (position.y < 100.0f * float(state.first) && state.first >= 1) {
-            --state.first;
-            ++state.moves;
-        }
-        return state;
-    }, 3, 18);
+    Drag(
+        *list, {400, 200}, {0, 12}, *content,
+        [&](core::Vector2 position) {
+            while (position.y > 100.0f * float(state.first + 1) && 100.0f * float(state.first) < maxPrev) {
+                ++state.first;
+                ++state.moves;
+            }
+            while (position.y < 100.0f * float(state.first) && state.first >= 1) {
+                --state.first;
+                ++state.moves;
+            }
+            return state;
+        },
+        3, 18);
     EXPECT_TRUE(LooksLike("list_grid"));
 }
 
@@ -167,9 +171,12 @@ TEST_F(ListDrag, AListOfHeightsKeptInItsElementsRecyclesOneCellAtATime) {
     for (int i = 0; i < 1000; ++i) tops.push_back(tops.back() + HeightOf(i));
     const int refills = std::stoi(run("return refilled"));
     Expected state;
-    Drag(*list, {400, 200}, {0, 12}, *content, [&](core::Vector2 position) {
-        return state = StackedModel(state, position.y, tops, list->MaxPrevPos(), live);
-    }, 1, refills, 1);
+    Drag(
+        *list, {400, 200}, {0, 12}, *content,
+        [&](core::Vector2 position) {
+            return state = StackedModel(state, position.y, tops, list->MaxPrevPos(), live);
+        },
+        1, refills, 1);
     EXPECT_TRUE(LooksLike("list_vheight"));
 }
 
@@ -189,24 +196,27 @@ TEST_F(ListDrag, AListMeasuredOnceRecyclesByItsCellsHeights) {
     std::vector<float> moved;
     Expected state;
     const int refills = std::stoi(run("return refilled"));
-    Drag(*list, {400, 200}, {0, 12}, *content, [&](core::Vector2 position) {
-        const float p = -position.y;
-        const float threshold = HeightOf(state.first) + HeightOf(state.first + 1);
-        while (p - prev < -threshold && -end < prev) {
-            moved.push_back(HeightOf(state.first));
-            prev -= moved.back();
-            ++state.first;
-            ++state.moves;
-        }
-        const float back = moved.empty() ? 0 : moved.back();
-        while (!moved.empty() && p - prev > -back && std::round(prev) < 0) {
-            prev += back;
-            --state.first;
-            ++state.moves;
-            moved.pop_back();
-        }
-        return state;
-    }, 1, refills, 1);
+    Drag(
+        *list, {400, 200}, {0, 12}, *content,
+        [&](core::Vector2 position) {
+            const float p = -position.y;
+            const float threshold = HeightOf(state.first) + HeightOf(state.first + 1);
+            while (p - prev < -threshold && -end < prev) {
+                moved.push_back(HeightOf(state.first));
+                prev -= moved.back();
+                ++state.first;
+                ++state.moves;
+            }
+            const float back = moved.empty() ? 0 : moved.back();
+            while (!moved.empty() && p - prev > -back && std::round(prev) < 0) {
+                prev += back;
+                --state.first;
+                ++state.moves;
+                moved.pop_back();
+            }
+            return state;
+        },
+        1, refills, 1);
     EXPECT_TRUE(LooksLike("list_unequal"));
 }
 
@@ -230,17 +240,20 @@ TEST_F(ListDrag, AListNestedInAnotherViewMovesWithIt) {
     ASSERT_EQ(list->m_InstantiateItems.size(), 5u);
     const float maxPrev = list->MaxPrevPos();
     Expected state;
-    Drag(*list, {400, 300}, {-12, 5}, *innerContent, [&](core::Vector2 position) {
-        while (position.x < -100.0f * float(state.first + 1) && 100.0f * float(state.first) < maxPrev) {
-            ++state.first;
-            ++state.moves;
-        }
-        while (position.x > -100.0f * float(state.first) && state.first >= 1) {
-            --state.first;
-            ++state.moves;
-        }
-        return state;
-    }, 1, 5);
+    Drag(
+        *list, {400, 300}, {-12, 5}, *innerContent,
+        [&](core::Vector2 position) {
+            while (position.x < -100.0f * float(state.first + 1) && 100.0f * float(state.first) < maxPrev) {
+                ++state.first;
+                ++state.moves;
+            }
+            while (position.x > -100.0f * float(state.first) && state.first >= 1) {
+                --state.first;
+                ++state.moves;
+            }
+            return state;
+        },
+        1, 5);
     EXPECT_TRUE(LooksLike("list_nested"));
 }
 

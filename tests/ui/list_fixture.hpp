@@ -70,7 +70,8 @@ protected:
         inner->SetAnchorMax({0, 1});
         inner->SetPivot({0, 1});
         inner->SetAnchoredPosition({0, 0});
-        inner->GetGameObject()->AddComponent<uikit::Image>()->SetColor({0.1f, 0.1f, 0.1f, 1});  // takes the pointer
+        inner->GetGameObject()->AddComponent<uikit::Image>()->SetColor(
+            {0.1f, 0.1f, 0.1f, 1});  // takes the pointer
         view->SetContent(inner);
         return view;
     }

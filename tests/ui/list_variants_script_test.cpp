@@ -68,7 +68,8 @@ TEST_F(ListVariantsScript, MeasuredHeightsAddUpToTheContentAndAreKeptTruncated) 
 
 TEST_F(ListVariantsScript, AnElementWithoutAChildIsReportedAndKeepsNoHeight) {
     ASSERT_TRUE(script("list = content:AddComponent('ListBoxUnequalHeight') list:Data(sizedData({50}))"));
-    EXPECT_THAT(logged(engine::LogType::Error), ::testing::Contains("calcItemHeight itemTempChildCount == 0"));
+    EXPECT_THAT(logged(engine::LogType::Error),
+                ::testing::Contains("calcItemHeight itemTempChildCount == 0"));
     EXPECT_TRUE(content->GetGameObject()->GetComponent<ListBoxUnequalHeight>()->dicHeight.empty());
 }
 
@@ -97,7 +98,8 @@ TEST_F(ListVariantsScript, AJumpToTheLastElementOfATallListShowsTheContentsEnd) 
     ASSERT_GT(height, 400);
     ASSERT_TRUE(script("list:SetShowIndex(29)"));
     EXPECT_FLOAT_EQ(ContentY(), content->SizeDelta().y - 400);
-    expectCases({{"return list.nLastCount", "30"}, {"return list.MaxPrevPos + 400 == content.transform.sizeDelta.y", "true"}});
+    expectCases({{"return list.nLastCount", "30"},
+                 {"return list.MaxPrevPos + 400 == content.transform.sizeDelta.y", "true"}});
 }
 
 // A decimal comma in the process's locale changes nothing; a text that is not a number gives the
@@ -111,8 +113,8 @@ TEST_F(ListVariantsScript, HeightsReadAsTextIgnoreTheLocaleAndFallBackToTheDefau
     const struct {
         const char* text;
         std::optional<float> height;
-    } cases[] = {{"80.6", 80.6f}, {" 95 ", 95.0f}, {"1e2", 100.0f}, {"80,6", std::nullopt}, {"tall", std::nullopt},
-                 {"", std::nullopt}, {"12px", std::nullopt}};
+    } cases[] = {{"80.6", 80.6f},        {" 95 ", 95.0f},    {"1e2", 100.0f},       {"80,6", std::nullopt},
+                 {"tall", std::nullopt}, {"", std::nullopt}, {"12px", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(ParseHeightText(c.text), c.height) << c.text;
     EXPECT_EQ(ParseHeight(core::Var(80.6)), 80.6f);
     ASSERT_TRUE(script(R"(

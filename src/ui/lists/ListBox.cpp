@@ -92,9 +92,7 @@ float ListBox::MaxPrevPos() {
     return (static_cast<float>(CeilDiv(count, Truncated(m_Page.x))) - m_Page.y) * cell.x;
 }
 
-int32_t ListBox::GetPageScale() {
-    return Truncated(direction == Direction::Vertical ? m_Page.y : m_Page.x);
-}
+int32_t ListBox::GetPageScale() { return Truncated(direction == Direction::Vertical ? m_Page.y : m_Page.x); }
 
 core::Var ListBox::DataAt(int32_t index) const {
     if (!m_Datas || index < 0 || index >= m_Datas->Count()) return {};
@@ -129,12 +127,12 @@ void ListBox::OnInit() {
     if (m_ScrollRect) {
         m_ScrollRect->SetHorizontal(direction == Direction::Horizontal);
         m_ScrollRect->SetVertical(direction == Direction::Vertical);
-        m_ScrollRectRect =
-            core::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(m_ScrollRect->GetTransform()));
+        m_ScrollRectRect = core::Ref<engine::RectTransform>(
+            dynamic_cast<engine::RectTransform*>(m_ScrollRect->GetTransform()));
     }
     const core::Vector2 corner{1, 1};
-    bIsRight2Left = m_Rect && m_Rect->AnchorMin() == corner && m_Rect->AnchorMax() == corner &&
-                    m_Rect->Pivot() == corner;
+    bIsRight2Left =
+        m_Rect && m_Rect->AnchorMin() == corner && m_Rect->AnchorMax() == corner && m_Rect->Pivot() == corner;
     nDelayBreakTime = std::max(nDelayBreakTime, 2.0f);
 }
 
@@ -214,7 +212,8 @@ void ListBox::CreationStep() {
     if (Generation() != generation) return;
     const int32_t k = GetPageScale();
     const auto fillSome = [&](int32_t cells) {
-        for (int32_t n = 0; n < cells && nStartSetDataIndex < LiveCount() && Generation() == generation; ++n) {
+        for (int32_t n = 0; n < cells && nStartSetDataIndex < LiveCount() && Generation() == generation;
+             ++n) {
             const int32_t position = nStartSetDataIndex++;
             updateItem(position + k * m_CurrentIndex, m_InstantiateItems[position].get(), false);
         }
@@ -257,7 +256,8 @@ void ListBox::FreshData() { FillFrom(nStartSetDataIndex); }
 
 void ListBox::FreshFixCountData() { FillFrom(0); }
 
-// --- cells ----------------------------------------------------------------------------------------------------
+// --- cells
+// ----------------------------------------------------------------------------------------------------
 
 void ListBox::SetCellTransform(engine::RectTransform* rect) {
     m_Cell = core::Ref<engine::RectTransform>(rect);
@@ -349,7 +349,8 @@ void ListBox::clearCache() {
     if (m_Rect) m_Rect->SetAnchoredPosition({0, 0});
 }
 
-// --- recycling -------------------------------------------------------------------------------------------------
+// --- recycling
+// -------------------------------------------------------------------------------------------------
 
 void ListBox::RotateCells(int32_t count, bool toEnd) {
     auto& cells = m_InstantiateItems;
@@ -405,7 +406,8 @@ void ListBox::UpdateShow(bool) {
     }
 }
 
-// --- content size and position -------------------------------------------------------------------------------------
+// --- content size and position
+// -------------------------------------------------------------------------------------
 
 void ListBox::SetBound(float rows, float columns) {
     if (!m_Rect) return;
@@ -419,7 +421,8 @@ void ListBox::SetMinimumBound() {
     const core::Vector2 cell = CellRect(), view = SizeOf(m_ScrollRectRect.get());
     float width = m_Page.y * cell.x, height = m_Page.x * cell.y;
     if (direction == Direction::Vertical) {
-        if (view.y > 0 && height > view.y && Truncated(m_InitPage.x) != CeilDiv(count, Truncated(m_InitPage.y)))
+        if (view.y > 0 && height > view.y &&
+            Truncated(m_InitPage.x) != CeilDiv(count, Truncated(m_InitPage.y)))
             height = view.y + 0.1f;
     } else if (view.x > 0 && width > view.x &&
                Truncated(m_InitPage.y) != CeilDiv(count, Truncated(m_InitPage.x))) {
@@ -499,7 +502,8 @@ void ListBox::setFirstItemIndex(int32_t index) {
     }
 }
 
-// --- queries and settings ---------------------------------------------------------------------------------------------
+// --- queries and settings
+// ---------------------------------------------------------------------------------------------
 
 LuaListItem* ListBox::GetLuaListItemByIndex(int32_t index) const {
     for (const core::Ref<engine::RectTransform>& cell : m_InstantiateItems)
@@ -524,7 +528,8 @@ void ListBox::SetStepCountCreateLimit(bool bUse, uint32_t num) {
     nStepCreateCount = bUse ? num : 2;
 }
 
-// --- hooks ------------------------------------------------------------------------------------------------------------
+// --- hooks
+// ------------------------------------------------------------------------------------------------------------
 
 void ListBox::onCreateItem(engine::GameObject*) {}
 void ListBox::onDestroyItem(engine::GameObject*) {}
@@ -535,7 +540,8 @@ void ListBox::onUpItem(int32_t, engine::GameObject*, core::Var, core::Var) {}
 void ListBox::onSetSelectItem(engine::GameObject*, bool) {}
 void ListBox::OnCreateDone() {}
 
-// --- pointer events -------------------------------------------------------------------------------------------------------
+// --- pointer events
+// -------------------------------------------------------------------------------------------------------
 
 bool ListBox::HandlesPointer(uikit::PointerEventKind kind) const {
     return kind == uikit::PointerEventKind::Down || kind == uikit::PointerEventKind::Up ||
@@ -549,7 +555,9 @@ void ListBox::OnPointerEvent(uikit::PointerEventKind kind, uikit::PointerEventDa
     if (kind == uikit::PointerEventKind::Click) OnPointerClick(held);
 }
 
-void ListBox::OnPointerClick(core::Ref<uikit::PointerEventData> eventData) { HitTest(eventData.get(), kClick); }
+void ListBox::OnPointerClick(core::Ref<uikit::PointerEventData> eventData) {
+    HitTest(eventData.get(), kClick);
+}
 
 void ListBox::OnPointerDown(core::Ref<uikit::PointerEventData> eventData) { HitTest(eventData.get(), kDown); }
 

@@ -102,39 +102,39 @@ public:
     core::Vector2 m_Page;                     // visible page: x rows, y columns
     core::Vector2 m_InitPage;                 // page sizing a content shorter than a page
     Direction direction = Direction::Horizontal;
-    core::Vector2 m_Gap;    // between columns (x) and rows (y)
+    core::Vector2 m_Gap;     // between columns (x) and rows (y)
     int32_t m_BufferNo = 2;  // lines beyond the page along the axis
 
     std::vector<core::Ref<engine::RectTransform>> m_InstantiateItems;  // live cells in display order
-    core::Ref<core::ListBase> m_Datas;                                  // null without data
-    float m_PrevPos = 0;        // scroll offset at which the first live line starts
-    int32_t m_CurrentIndex = 0;  // line number of the first live line
+    core::Ref<core::ListBase> m_Datas;                                 // null without data
+    float m_PrevPos = 0;              // scroll offset at which the first live line starts
+    int32_t m_CurrentIndex = 0;       // line number of the first live line
     core::Vector2 m_InstantiateSize;  // live rows and columns; (0, 0) derives them from the page
     shell::TUSObjectPool<engine::RectTransform> pool{true};  // idle cells
-    bool IsImmeUpdate = false;      // for scripts; read by nothing
-    int32_t nOldSelectIndex = 0;    // data index of the selected cell
+    bool IsImmeUpdate = false;                               // for scripts; read by nothing
+    int32_t nOldSelectIndex = 0;                             // data index of the selected cell
     core::Ref<uikit::ScrollRect> m_ScrollRect;
     core::Ref<engine::RectTransform> m_ScrollRectRect;
     core::Ref<engine::RectTransform> m_Rect;  // the list's own rectangle: the content
-    int32_t m_nCenterState = 0;                // sizing of data shorter than a page: 0, 1 or 2
+    int32_t m_nCenterState = 0;               // sizing of data shorter than a page: 0, 1 or 2
     bool bAwakeInit = false;
     core::Ref<ListBoxUpdate> listUpdate;
     bool bIsRight2Left = false;
     bool bSelfShowListOnCreate = true;
     bool bUseSelfShowListFiled = false;  // name kept for compatibility with the scripts
-    bool bUseStepCreateCount = false;     // budget creation by count instead of time
-    core::Vector3 tInitPos;               // scroll view position at the first assignment; read by nothing
-    bool bCreateIng = false;              // the first assignment is still creating cells
-    float nDelayBreakTime = 5;            // creation budget per frame, milliseconds
-    std::optional<double> swTime;         // when the creation step began, seconds of the engine clock
+    bool bUseStepCreateCount = false;    // budget creation by count instead of time
+    core::Vector3 tInitPos;              // scroll view position at the first assignment; read by nothing
+    bool bCreateIng = false;             // the first assignment is still creating cells
+    float nDelayBreakTime = 5;           // creation budget per frame, milliseconds
+    std::optional<double> swTime;        // when the creation step began, seconds of the engine clock
     bool bFirstInit = true;
-    bool bStartItem = false;              // an assignment is in progress
-    int32_t nStartSetDataIndex = 0;       // next cell position to fill during an assignment
-    uint32_t nStepCreateCount = 2;        // cells per frame in step mode
+    bool bStartItem = false;                  // an assignment is in progress
+    int32_t nStartSetDataIndex = 0;           // next cell position to fill during an assignment
+    uint32_t nStepCreateCount = 2;            // cells per frame in step mode
     std::vector<int32_t> CacheDownItemIndex;  // cells pressed since the last release
 
     static inline int32_t nListBoxStaticBreakTime = 5;  // for scripts; read by nothing
-    static inline bool bShowListOnCreate = true;       // the shared show-on-create default
+    static inline bool bShowListOnCreate = true;        // the shared show-on-create default
 
 protected:
     void Awake() override;

@@ -65,7 +65,8 @@ void ListBoxVHeight::SetContentHeight(float height) {
 
 void ListBoxVHeight::CoverView() {
     const float byDefault = nDefaultItemHeight();
-    const int32_t fit = byDefault > 0 ? static_cast<int32_t>(std::ceil(nViewHeight / byDefault)) : DataCount();
+    const int32_t fit =
+        byDefault > 0 ? static_cast<int32_t>(std::ceil(nViewHeight / byDefault)) : DataCount();
     displayCount = std::min(fit, DataCount());
     while (LiveCount() < displayCount + m_BufferNo)
         if (!createItem(LiveCount())) break;
@@ -82,7 +83,8 @@ void ListBoxVHeight::UpdateScrollSize(int32_t index, engine::RectTransform* item
     element->set(kSetHeight, core::Var(true), true);
     element->set(kRealHeight, core::Var(static_cast<double>(height)), true);
     if (bChangeSize)
-        SetContentHeight(ContentHeight() + height - (IsSet(*element, kDefaultHeight) ? nDefaultItemHeight() : 0));
+        SetContentHeight(ContentHeight() + height -
+                         (IsSet(*element, kDefaultHeight) ? nDefaultItemHeight() : 0));
     element->set(kDefaultHeight, core::Var(true), true);
 }
 

@@ -40,7 +40,8 @@ const engine::RectTransform* LuaListBox::ViewportRect() const {
     return m_ScrollRectRect.get();
 }
 
-// --- initialisation ------------------------------------------------------------------------------------------
+// --- initialisation
+// ------------------------------------------------------------------------------------------
 
 void LuaListBox::OnInit() {
     direction = Direction::Vertical;
@@ -84,7 +85,8 @@ float LuaListBox::MaxPrevPos() {
     return (static_cast<float>(needed) - visible) * CellScale();
 }
 
-// --- page and item size ----------------------------------------------------------------------------------------
+// --- page and item size
+// ----------------------------------------------------------------------------------------
 
 std::optional<core::Vector2> LuaListBox::PageFromView() const {
     const core::Vector2 view = SizeOf(m_ScrollRectRect.get());
@@ -92,7 +94,8 @@ std::optional<core::Vector2> LuaListBox::PageFromView() const {
     if (across == 0 || along == 0) return std::nullopt;
     const float columns = std::max(std::floor(std::fabs(view.x - m_Gap.x) / across), 1.0f);
     const float lines = std::fabs(view.y - m_Gap.y) / along;
-    const float rows = direction == Direction::Vertical ? std::ceil(lines) : std::max(std::floor(lines), 1.0f);
+    const float rows =
+        direction == Direction::Vertical ? std::ceil(lines) : std::max(std::floor(lines), 1.0f);
     return core::Vector2(rows, columns);
 }
 
@@ -173,7 +176,8 @@ void LuaListBox::SetLayOutSize() {
 
 void LuaListBox::SetInitPage(int32_t x, int32_t y) {
     if (x == 0 && y == 0) return;
-    m_InitPage = {x != 0 ? static_cast<float>(x) : m_InitPage.x, y != 0 ? static_cast<float>(y) : m_InitPage.y};
+    m_InitPage = {x != 0 ? static_cast<float>(x) : m_InitPage.x,
+                  y != 0 ? static_cast<float>(y) : m_InitPage.y};
 }
 
 void LuaListBox::SetPage(int32_t x, int32_t y) {
@@ -210,7 +214,8 @@ void LuaListBox::SetHorizontalDire() {
     m_ScrollRect->SetVertical(false);
 }
 
-// --- page snapping --------------------------------------------------------------------------------------------------
+// --- page snapping
+// --------------------------------------------------------------------------------------------------
 
 void LuaListBox::SetScrollPage() {
     if (!m_ScrollRect) return;
@@ -218,16 +223,18 @@ void LuaListBox::SetScrollPage() {
     engine::GameObject* view = m_ScrollRect->GetGameObject();
     using Callback = shell::EventTriggerListener::Callback;
     const core::WeakRef<LuaListBox> self(this);
-    const auto attach = [&](shell::PointerEventType type, void (LuaListBox::*handler)(core::Ref<engine::BaseEventData>,
-                                                                                        shell::PointerEventType)) {
-        shell::EventTriggerListener* listener = shell::EventTriggerListener::Get(view, type, false);
-        if (!listener) return;
-        listener->AddEventListener(Callback::FromFunction(
-            [self, handler](core::Ref<engine::BaseEventData> data, shell::PointerEventType code) {
-                const core::Ref<LuaListBox> list = self.Lock();
-                if (engine::EngineObject::IsAlive(list.get())) (list.get()->*handler)(std::move(data), code);
-            }));
-    };
+    const auto attach =
+        [&](shell::PointerEventType type,
+            void (LuaListBox::*handler)(core::Ref<engine::BaseEventData>, shell::PointerEventType)) {
+            shell::EventTriggerListener* listener = shell::EventTriggerListener::Get(view, type, false);
+            if (!listener) return;
+            listener->AddEventListener(Callback::FromFunction(
+                [self, handler](core::Ref<engine::BaseEventData> data, shell::PointerEventType code) {
+                    const core::Ref<LuaListBox> list = self.Lock();
+                    if (engine::EngineObject::IsAlive(list.get()))
+                        (list.get()->*handler)(std::move(data), code);
+                }));
+        };
     attach(shell::PointerEventType::EndDrag, &LuaListBox::OnEndDrag);
     attach(shell::PointerEventType::BeginDrag, &LuaListBox::OnBeginDrag);
 }
@@ -271,7 +278,8 @@ bool LuaListBox::IsEnd() const {
     return position.x <= view.x - size.x + 1;
 }
 
-// --- jumps ----------------------------------------------------------------------------------------------------------------
+// --- jumps
+// ----------------------------------------------------------------------------------------------------------------
 
 void LuaListBox::SetShowIndex(int32_t nIndex) {
     if (!m_Rect) return;
@@ -296,7 +304,8 @@ void LuaListBox::SetShowIndex(int32_t nIndex) {
 void LuaListBox::CalCurrentIndex() {
     m_PrevPos = 0;
     const float step = CellScaleWithGap();
-    const int32_t n = step > 0 ? std::max(0, static_cast<int32_t>(std::floor((DirectionPos() - 0.1f) / step))) : 0;
+    const int32_t n =
+        step > 0 ? std::max(0, static_cast<int32_t>(std::floor((DirectionPos() - 0.1f) / step))) : 0;
     m_CurrentIndex = n;
     m_PrevPos = -static_cast<float>(n) * step;
     PlaceAllCells();
@@ -337,7 +346,8 @@ void LuaListBox::CreateBaseCell() {
     onCreateItem(object.get());
 }
 
-// --- hooks ----------------------------------------------------------------------------------------------------------------
+// --- hooks
+// ----------------------------------------------------------------------------------------------------------------
 
 void LuaListBox::onCreateItem(engine::GameObject* item) {
     const core::Ref<LuaListItem> cell(ItemOf(item));

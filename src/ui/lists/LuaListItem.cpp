@@ -12,7 +12,8 @@ TARVIX_DEFINE_TYPE(LuaListItem, "LuaListItem", ListItem)
 bool LuaListItem::IsScaleZero() const {
     const core::Vector3& scale = GetTransform()->LocalScale();
     const float tolerance = shell::Util::Epsilon;
-    return std::fabs(scale.x) <= tolerance && std::fabs(scale.y) <= tolerance && std::fabs(scale.z) <= tolerance;
+    return std::fabs(scale.x) <= tolerance && std::fabs(scale.y) <= tolerance &&
+           std::fabs(scale.z) <= tolerance;
 }
 
 void LuaListItem::SetLocalScaleOne() { GetTransform()->SetLocalScale({1, 1, 1}); }

@@ -11,7 +11,9 @@ void ScrollRectTool::PassOn(void (uikit::ScrollRect::*step)(uikit::PointerEventD
     if (engine::EngineObject::IsAlive(inner.get())) ((*inner).*step)(data);
 }
 
-void ScrollRectTool::OnBeginDrag(uikit::PointerEventData& data) { PassOn(&uikit::ScrollRect::OnBeginDrag, data); }
+void ScrollRectTool::OnBeginDrag(uikit::PointerEventData& data) {
+    PassOn(&uikit::ScrollRect::OnBeginDrag, data);
+}
 
 void ScrollRectTool::OnDrag(uikit::PointerEventData& data) { PassOn(&uikit::ScrollRect::OnDrag, data); }
 
