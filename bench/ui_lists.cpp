@@ -23,8 +23,7 @@
 #include "shell/facade/Facade.hpp"
 #include "shell/settings/ManagerName.hpp"
 #include "ui/UiLayer.hpp"
-#include "ui/lists/ListBoxUnequalHeight.hpp"
-#include "ui/lists/ListBoxVHeight.hpp"
+#include "ui/lists/LuaListBox.hpp"
 #include "ui/lists/LuaListItem.hpp"
 
 namespace tarvix::bench {
@@ -152,14 +151,14 @@ void ListJumpOf1000Lines(benchmark::State& run) {
 }
 BENCHMARK(ListJumpOf1000Lines);
 
-// A thousand elements assigned again and again; refills are the live cells measured on each.
-void HeightsListAssignmentOf1000(benchmark::State& run) {
+// A thousand elements assigned again and again to a list of the script class `kind`; a round's
+// refills are those one assignment makes (counted by the script once warm).
+void AssignmentOf1000(benchmark::State& run, const std::string& kind) {
     ListBench bench;
-    bench.state->doString(R"(
-        list = content:AddComponent('ListBoxVHeight') list:SetItemCreateHandle(withChild)
+    bench.state->doString("list = content:AddComponent('" + kind + R"(') list:SetItemCreateHandle(withChild)
         list:SetEventHandle(sized) data = elements(1000) list:Data(data)
     )");
-    auto* list = bench.content->GetGameObject()->GetComponent<ui::ListBoxVHeight>();
+    auto* list = bench.content->GetGameObject()->GetComponent<ui::ListBox>();
     const int32_t before = bench.Refills();
     bench.state->doString("list:Data(data)");
     const int perAssignment = bench.Refills() - before;
@@ -170,23 +169,10 @@ void HeightsListAssignmentOf1000(benchmark::State& run) {
         perAssignment);
     run.counters["refills_per_round"] = perAssignment;
 }
-BENCHMARK(HeightsListAssignmentOf1000);
-
-// A thousand elements measured on assignment; each assignment refills (and measures) every element.
-void MeasuredListAssignmentOf1000(benchmark::State& run) {
-    ListBench bench;
-    bench.state->doString(R"(
-        list = content:AddComponent('ListBoxUnequalHeight') list:SetItemCreateHandle(withChild)
-        list:SetEventHandle(sized) data = elements(1000) list:Data(data)
-    )");
-    auto* list = bench.content->GetGameObject()->GetComponent<ui::ListBoxUnequalHeight>();
-    const core::Var data = bench.state->doString("return data");
-    compare(
-        run, [&] { list->Data(data); },
-        [&] { bench.PlainRefills("sized", 1000, FirstItem(*list), list->m_Datas->GetValue(0)); });
-    run.counters["refills_per_round"] = 1000;
-}
-BENCHMARK(MeasuredListAssignmentOf1000);
+// Heights kept in the elements: an assignment refills and measures the live cells only.
+BENCHMARK_CAPTURE(AssignmentOf1000, HeightsList, std::string("ListBoxVHeight"));
+// Heights measured on assignment: every element is refilled once.
+BENCHMARK_CAPTURE(AssignmentOf1000, MeasuredList, std::string("ListBoxUnequalHeight"));
 
 // A warm grid scrolled by one line a frame: the heap allocations of the list's frame step (three
 // refills each) and, beside them, of the whole engine frame, whose other parts allocate on their own.
