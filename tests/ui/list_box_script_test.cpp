@@ -48,7 +48,10 @@ TEST_F(ListBoxScript, APageOfFourByThreeKeepsEighteenCellsAndAShortListPoolsWhat
     frames(1);
     expectCases({{"return list.InstantiateCount", "18"},
                  {"return list.PageCount", "12"},
-                 {"return counts()", "18 0 18 1"}});
+                 {"return counts()", "18 0 18 1"},
+                 {"return list:GetLuaListItems().Count", "18"},
+                 {"return list:GetLuaListItemByIndex(17).IndexInData", "17"},
+                 {"return list:GetLuaListItemByIndex(18) == nil", "true"}});
     EXPECT_EQ(Live(), 18);
     ASSERT_TRUE(script("list:Data(newData(5))"));
     frames(1);

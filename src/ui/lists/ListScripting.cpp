@@ -1,6 +1,7 @@
 // ListScripting: the members of the list classes, in declaration order.
 #include "ui/lists/ListScripting.hpp"
 
+#include "bridge/binders/detail/ListMembers.hpp"
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
@@ -120,6 +121,8 @@ void regLuaListItem(lua_State* L) {
         .method<"SetLocalScaleOne", &LuaListItem::SetLocalScaleOne>()
         .method<"SetLocalScaleZero", &LuaListItem::SetLocalScaleZero>()
         .end();
+    // What GetLuaListItems answers: the generic list's members over items.
+    bridge::detail::ListMembers<core::Ref<LuaListItem>>::reg(L, "ListLuaListItem");
 }
 
 void regListBoxUnequalHeight(lua_State* L) {
