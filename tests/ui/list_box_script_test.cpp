@@ -264,5 +264,20 @@ TEST_F(ListBoxScript, WithoutItemSizeAndGapThePageAdaptionKeepsThePage) {
     EXPECT_EQ(List()->m_Page, core::Vector2(4, 3));
 }
 
+// A scene template without a script list item makes cells whose events are skipped.
+TEST_F(ListBoxScript, CellsWithoutAScriptItemGetNoEvents) {
+    engine::RectTransform* plain = Rectangle("plain", view, {100, 100});
+    global("plain", core::Ref<engine::RectTransform>(plain));
+    ASSERT_TRUE(script("makeList('LuaListBox') list:SetCellTransform(plain) list:Data(newData(30))"));
+    frames(2);
+    EXPECT_EQ(Live(), 18);
+    Tap(ListFixture::ViewPoint({50, 50}));
+    content->SetAnchoredPosition({0, 250});
+    frames(1);
+    expectCases({{"return counts() .. ' ' .. #events", "0 0 0 1 0"},
+                 {"return list:GetLuaListItemByIndex(0)", "nil"}});
+    EXPECT_EQ(List()->GetCurrentIndex(), 2);
+}
+
 }  // namespace
 }  // namespace tarvix::ui
