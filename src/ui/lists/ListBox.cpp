@@ -204,7 +204,7 @@ void ListBox::CreationStep() {
         if (!createItem(LiveCount())) break;
         ++created;
         if (CreationBudgetSpent(created)) {
-            budgetStopped = LiveCount() < wanted || bUseStepCreateCount;
+            budgetStopped = true;
             break;
         }
     }
