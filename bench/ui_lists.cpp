@@ -174,35 +174,48 @@ BENCHMARK_CAPTURE(AssignmentOf1000, HeightsList, std::string("ListBoxVHeight"));
 // Heights measured on assignment: every element is refilled once.
 BENCHMARK_CAPTURE(AssignmentOf1000, MeasuredList, std::string("ListBoxUnequalHeight"));
 
-// A warm grid scrolled by one line a frame: the heap allocations of the list's frame step (three
-// refills each) and, beside them, of the whole engine frame, whose other parts allocate on their own.
-void ScrollingFrameAllocations(benchmark::State& run) {
+// A warm list made by `setUp` scrolled by `step` a frame: the heap allocations of the list's frame
+// step and, beside them, of the whole engine frame, whose other parts allocate on their own.
+void ScrollingFrameAllocations(benchmark::State& run, const std::string& setUp, float step) {
     ListBench bench;
-    bench.state->doString(R"(
-        list = content:AddComponent('LuaListBox') list:SetItemSize(100, 100) list:SetEventHandle(onEvent)
-        list:Data(elements(100000))
-    )");
+    bench.state->doString(setUp);
     bench.Frame();
-    auto* list = bench.content->GetGameObject()->GetComponent<ui::LuaListBox>();
+    auto* list = bench.content->GetGameObject()->GetComponent<ui::ListBox>();
     float y = 0;
     long listAllocations = 0;
-    const auto scrollOneLine = [&] {
-        y += 100;
+    const auto scroll = [&] {
+        y += step;
         bench.content->SetAnchoredPosition({0, y});
         const long before = allocationCount();
         list->UpdateList();
         listAllocations += allocationCount() - before;
         bench.Frame();
     };
-    for (int warm = 0; warm < 10; ++warm) scrollOneLine();
+    for (int warm = 0; warm < 10; ++warm) scroll();
     listAllocations = 0;
     const long before = allocationCount();
-    for (auto _ : run) scrollOneLine();
+    for (auto _ : run) scroll();
     const auto frames = static_cast<double>(run.iterations());
     run.counters["list_allocs_per_frame"] = static_cast<double>(listAllocations) / frames;
     run.counters["frame_allocs"] = static_cast<double>(allocationCount() - before - listAllocations) / frames;
 }
-BENCHMARK(ScrollingFrameAllocations)->Iterations(20000);
+// A grid by one line (three refills) a frame.
+BENCHMARK_CAPTURE(ScrollingFrameAllocations, Grid, std::string(R"(
+        list = content:AddComponent('LuaListBox') list:SetItemSize(100, 100) list:SetEventHandle(onEvent)
+        list:Data(elements(100000)))"),
+                  100.0f)
+    ->Iterations(20000);
+// The variable-height lists by about one cell a frame.
+BENCHMARK_CAPTURE(ScrollingFrameAllocations, HeightsList, std::string(R"(
+        list = content:AddComponent('ListBoxVHeight') list:SetItemCreateHandle(withChild)
+        list:SetEventHandle(sized) list:Data(elements(30000)))"),
+                  75.0f)
+    ->Iterations(20000);
+BENCHMARK_CAPTURE(ScrollingFrameAllocations, MeasuredList, std::string(R"(
+        list = content:AddComponent('ListBoxUnequalHeight') list:SetItemCreateHandle(withChild)
+        list:SetEventHandle(sized) list:Data(elements(30000)))"),
+                  75.0f)
+    ->Iterations(20000);
 
 }  // namespace
 }  // namespace tarvix::bench

@@ -116,7 +116,6 @@ TEST_F(ListVariantsScript, HeightsReadAsTextIgnoreTheLocaleAndFallBackToTheDefau
     } cases[] = {{"80.6", 80.6f},        {" 95 ", 95.0f},    {"1e2", 100.0f},       {"80,6", std::nullopt},
                  {"tall", std::nullopt}, {"", std::nullopt}, {"12px", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(ParseHeightText(c.text), c.height) << c.text;
-    EXPECT_EQ(ParseHeight(core::Var(80.6)), 80.6f);
     ASSERT_TRUE(script(R"(
         list = content:AddComponent('ListBoxVHeight') list.bUpdateOnSet = false
         local data = ListData()

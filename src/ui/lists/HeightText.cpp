@@ -1,9 +1,6 @@
 #include "ui/lists/HeightText.hpp"
 
 #include <charconv>
-#include <string>
-
-#include "platform/core/Convert.hpp"
 
 namespace tarvix::ui {
 
@@ -17,11 +14,6 @@ std::optional<float> ParseHeightText(std::string_view text) {
     const auto [stop, failure] = std::from_chars(text.data(), end, value);
     if (text.empty() || failure != std::errc() || stop != end) return std::nullopt;
     return value;
-}
-
-std::optional<float> ParseHeight(const core::Var& value) {
-    if (value.IsNull()) return std::nullopt;
-    return ParseHeightText(core::Convert::ToText(value));
 }
 
 }  // namespace tarvix::ui

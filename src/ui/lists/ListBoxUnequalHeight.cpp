@@ -59,11 +59,20 @@ void ListBoxUnequalHeight::RandomHeightData() {
     CreateCellsUpTo(DataCount());
 }
 
-float ListBoxUnequalHeight::HeightAbove(int32_t index) const {
-    float sum = 0;
-    for (auto it = dicHeight.begin(); it != dicHeight.end() && it->first < index; ++it)
-        sum += static_cast<float>(it->second);
-    return sum;
+float ListBoxUnequalHeight::HeightAbove(int32_t index) {
+    if (dicHeight.empty() || index <= 0) return 0;
+    if (m_heightAbove.empty()) {
+        const int32_t last = dicHeight.rbegin()->first;
+        m_heightAbove.resize(static_cast<size_t>(last) + 2);
+        float sum = 0;
+        auto measured = dicHeight.begin();
+        for (int32_t k = 0; k <= last + 1; ++k) {
+            m_heightAbove[static_cast<size_t>(k)] = sum;
+            if (measured != dicHeight.end() && measured->first == k)
+                sum += static_cast<float>((measured++)->second);
+        }
+    }
+    return m_heightAbove[std::min(static_cast<size_t>(index), m_heightAbove.size() - 1)];
 }
 
 void ListBoxUnequalHeight::calcItemHeight(int32_t index) {
@@ -85,6 +94,7 @@ void ListBoxUnequalHeight::calcItemHeight(int32_t index) {
     const auto* child = dynamic_cast<const engine::RectTransform*>(cell->GetChild(0));
     const core::Rect area = child ? child->GetRect() : core::Rect();
     dicHeight[index] = static_cast<int32_t>(area.height);
+    m_heightAbove.clear();
     nMaxHeightTemp += area.height;
     if (m_Rect) m_Rect->SetSizeDelta({area.width, nMaxHeightTemp});
     if (nMaxHeightTemp <= SizeOf(m_ScrollRectRect.get()).y) ++displayCount;

@@ -43,8 +43,10 @@ private:
     void calcItemHeight(int32_t index);
     void moveItemToIndex(int32_t index, engine::RectTransform* item);
     // Sum of the measured heights of the elements before `index`.
-    float HeightAbove(int32_t index) const;
+    float HeightAbove(int32_t index);
     void CreateCellsUpTo(int32_t count);
+
+    std::vector<float> m_heightAbove;  // HeightAbove by index, made when asked after a measurement
 };
 
 }  // namespace tarvix::ui

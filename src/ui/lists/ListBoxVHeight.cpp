@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.hpp"
-#include "ui/lists/HeightText.hpp"
+#include "ui/lists/ElementTable.hpp"
 
 namespace tarvix::ui {
 
@@ -21,8 +21,6 @@ float HeightOfCell(const engine::RectTransform* cell) {
 void SetHeightOfCell(engine::RectTransform& cell, float height) {
     cell.SetSizeDelta({cell.SizeDelta().x, height});
 }
-
-bool IsSet(const bridge::LuaTable& element, std::string_view key) { return !element.get(key, true).IsNull(); }
 
 }  // namespace
 
@@ -49,7 +47,7 @@ core::Ref<bridge::LuaTable> ListBoxVHeight::ElementAt(int32_t index) const {
 }
 
 float ListBoxVHeight::HeightOf(const bridge::LuaTable* element) {
-    const std::optional<float> real = element ? ParseHeight(element->get(kRealHeight, true)) : std::nullopt;
+    const std::optional<float> real = element ? ElementTable(*element).Height(kRealHeight) : std::nullopt;
     return real.value_or(nDefaultItemHeight());
 }
 
@@ -57,6 +55,11 @@ float ListBoxVHeight::SumOfHeights(int32_t count) {
     float sum = 0;
     for (int32_t i = 0; i < count; ++i) sum += HeightOf(ElementAt(i).get());
     return sum;
+}
+
+float ListBoxVHeight::TotalHeight() {
+    if (!m_totalHeight) m_totalHeight = SumOfHeights(DataCount());
+    return *m_totalHeight;
 }
 
 void ListBoxVHeight::SetContentHeight(float height) {
@@ -77,15 +80,18 @@ void ListBoxVHeight::InitItemPos(engine::RectTransform* cell, int32_t) {
 }
 
 void ListBoxVHeight::UpdateScrollSize(int32_t index, engine::RectTransform* itemRect, bool bChangeSize) {
-    const core::Ref<bridge::LuaTable> element = ElementAt(index);
-    if (index >= DataCount() || !element || IsSet(*element, kSetHeight)) return;
+    const core::Ref<bridge::LuaTable> held = ElementAt(index);
+    if (index >= DataCount() || !held) return;
+    ElementTable element(*held);
+    if (element.IsSet(kSetHeight)) return;
     const float height = HeightOfCell(itemRect);
-    element->set(kSetHeight, core::Var(true), true);
-    element->set(kRealHeight, core::Var(static_cast<double>(height)), true);
+    if (m_totalHeight) *m_totalHeight += height - element.Height(kRealHeight).value_or(nDefaultItemHeight());
+    element.SetTrue(kSetHeight);
+    element.SetNumber(kRealHeight, height);
     if (bChangeSize)
         SetContentHeight(ContentHeight() + height -
-                         (IsSet(*element, kDefaultHeight) ? nDefaultItemHeight() : 0));
-    element->set(kDefaultHeight, core::Var(true), true);
+                         (element.IsSet(kDefaultHeight) ? nDefaultItemHeight() : 0));
+    element.SetTrue(kDefaultHeight);
 }
 
 void ListBoxVHeight::updateItem(int32_t index, engine::RectTransform* itemRect, bool bUpdate) {
@@ -101,20 +107,22 @@ void ListBoxVHeight::Data(core::Var data) {
     CreateBaseCell();
     bInitIndex = false;
     m_Datas = core::Ref<core::ListBase>(dynamic_cast<core::ListBase*>(data.AsObject()));
+    m_totalHeight.reset();
     BumpGeneration();
     const uint64_t generation = Generation();
     nLastCount = DataCount();
     CoverView();
     float sum = 0;
     for (int32_t i = 0; i < DataCount() && Generation() == generation; ++i) {
-        const core::Ref<bridge::LuaTable> element = ElementAt(i);
+        const core::Ref<bridge::LuaTable> held = ElementAt(i);
         float height = nDefaultItemHeight();
-        if (!element) {
+        if (!held) {
             sum += height;
             continue;
         }
-        element->set(kDefaultHeight, core::Var(true), true);
-        const std::optional<float> real = ParseHeight(element->get(kRealHeight, true));
+        ElementTable element(*held);
+        element.SetTrue(kDefaultHeight);
+        const std::optional<float> real = element.Height(kRealHeight);
         if (!bInitIndex && i - m_CurrentIndex < LiveCount()) {
             m_CurrentIndex = i;
             bInitIndex = true;
@@ -126,19 +134,19 @@ void ListBoxVHeight::Data(core::Var data) {
             updateItem(i, cell.get(), bUpdateOnSet);
             if (Generation() != generation) return;
             if (bUpdateOnSet && cell->GetGameObject()->ActiveSelf()) {
-                element->set(kSetHeight, core::Var(), true);
+                element.SetNil(kSetHeight);
                 UpdateScrollSize(i, cell.get(), true);
                 height = HeightOfCell(cell.get());
-            } else if (real && IsSet(*element, kSetHeight)) {
+            } else if (real && element.IsSet(kSetHeight)) {
                 height = *real;
                 SetHeightOfCell(*cell, height);
             }
             cell->SetAnchoredPosition({0, -sum});
         } else if (real) {
             height = *real;
-            element->set(kSetHeight, core::Var(true), true);
+            element.SetTrue(kSetHeight);
         } else {
-            element->set(kSetHeight, core::Var(), true);
+            element.SetNil(kSetHeight);
         }
         sum += height;
     }
@@ -151,7 +159,7 @@ void ListBoxVHeight::Data(core::Var data) {
     SetContentHeight(sum);
 }
 
-float ListBoxVHeight::MaxPrevPos() { return std::max(SumOfHeights(DataCount()) - nViewHeight, 0.0f); }
+float ListBoxVHeight::MaxPrevPos() { return std::max(TotalHeight() - nViewHeight, 0.0f); }
 
 void ListBoxVHeight::UpdateShow(bool bUpdateForce) {
     if (!m_Datas || m_InstantiateItems.empty() || !m_Rect) return;

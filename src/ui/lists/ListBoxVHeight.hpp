@@ -2,6 +2,8 @@
 // element's script table.
 #pragma once
 
+#include <optional>
+
 #include "bridge/handles/LuaTable.hpp"
 #include "ui/lists/LuaListBox.hpp"
 
@@ -10,7 +12,9 @@ namespace tarvix::ui {
 // One cell per line, stacked by the sum of the heights before it. An element (a script table) keeps
 // "nRealHeight" (the measured height), "bSetHeight" (true while that height holds) and
 // "bDefaultHeight" (its height is counted in the content height); a cell is measured after the
-// script filled it. Data is assigned at once; cells recycle one at a time. Main thread only.
+// script filled it. Data is assigned at once; cells recycle one at a time. The sum of all heights is
+// taken once after an assignment and kept up to date by the list's own measurements, so a script
+// that writes "nRealHeight" itself assigns the data again. Main thread only.
 class ListBoxVHeight final : public LuaListBox {
     TARVIX_OBJECT(ListBoxVHeight)
 
@@ -46,10 +50,14 @@ private:
     // The element's height: its parsed "nRealHeight", else the default height.
     float HeightOf(const bridge::LuaTable* element);
     float SumOfHeights(int32_t count);
+    // The sum of all elements' heights.
+    float TotalHeight();
     void SetContentHeight(float height);
     float ContentHeight() const { return m_Rect ? m_Rect->SizeDelta().y : 0; }
     // Creates cells until the view is covered, by the default height.
     void CoverView();
+
+    std::optional<float> m_totalHeight;  // see TotalHeight; none until taken after an assignment
 };
 
 }  // namespace tarvix::ui
