@@ -22,21 +22,9 @@ constexpr int32_t kDown = 2, kUp = 3, kClick = 4;  // the pointer event types of
 
 int32_t Truncated(float value) { return static_cast<int32_t>(value); }
 
-int32_t CeilDiv(int32_t count, int32_t per) { return per > 0 ? (count + per - 1) / per : 0; }
-
 LuaListItem* ItemOf(const engine::RectTransform* cell) {
     if (!engine::EngineObject::IsAlive(cell) || !cell->GetGameObject()) return nullptr;
     return cell->GetGameObject()->GetComponent<LuaListItem>();
-}
-
-// Detaches and destroys every child of `transform`, one at a time.
-void DestroyChildren(engine::Transform& transform) {
-    while (transform.ChildCount() > 0) {
-        engine::Transform* child = transform.GetChild(0);
-        engine::GameObject* object = child->GetGameObject();
-        child->SetParent(nullptr);
-        engine::EngineObject::Destroy(object);
-    }
 }
 
 }  // namespace
@@ -88,8 +76,8 @@ float ListBox::MaxPrevPos() {
     const int32_t count = DataCount();
     const core::Vector2 cell = CellRect();
     if (direction == Direction::Vertical)
-        return (static_cast<float>(CeilDiv(count, Truncated(m_Page.y))) - m_Page.x) * cell.y;
-    return (static_cast<float>(CeilDiv(count, Truncated(m_Page.x))) - m_Page.y) * cell.x;
+        return (static_cast<float>(LinesFor(count, Truncated(m_Page.y))) - m_Page.x) * cell.y;
+    return (static_cast<float>(LinesFor(count, Truncated(m_Page.x))) - m_Page.y) * cell.x;
 }
 
 int32_t ListBox::GetPageScale() { return Truncated(direction == Direction::Vertical ? m_Page.y : m_Page.x); }
@@ -97,6 +85,31 @@ int32_t ListBox::GetPageScale() { return Truncated(direction == Direction::Verti
 core::Var ListBox::DataAt(int32_t index) const {
     if (!m_Datas || index < 0 || index >= m_Datas->Count()) return {};
     return m_Datas->GetValue(index);
+}
+
+void ListBox::DestroyChildren(engine::Transform& transform) {
+    while (transform.ChildCount() > 0) {
+        engine::Transform* child = transform.GetChild(0);
+        engine::GameObject* object = child->GetGameObject();
+        child->SetParent(nullptr);
+        engine::EngineObject::Destroy(object);
+    }
+}
+
+void ListBox::DestroyIdleCells() {
+    while (pool.Count() > 0)
+        if (core::Ref<engine::RectTransform> idle = pool.Get(); idle && idle->GetGameObject())
+            engine::EngineObject::Destroy(idle->GetGameObject());
+}
+
+float ListBox::CellHeight(const engine::RectTransform* cell) {
+    return engine::EngineObject::IsAlive(cell) ? cell->SizeDelta().y : 0;
+}
+
+void ListBox::SetAnchorsAndPivot(engine::RectTransform& rect, const core::Vector2& point) {
+    rect.SetAnchorMin(point);
+    rect.SetAnchorMax(point);
+    rect.SetPivot(point);
 }
 
 core::Vector2 ListBox::SizeOf(const engine::RectTransform* rect) {
@@ -138,9 +151,7 @@ void ListBox::OnInit() {
 
 void ListBox::OnDestroy() {
     BumpGeneration();
-    while (pool.Count() > 0)
-        if (core::Ref<engine::RectTransform> idle = pool.Get(); idle && idle->GetGameObject())
-            engine::EngineObject::Destroy(idle->GetGameObject());
+    DestroyIdleCells();
     swTime.reset();
     m_ScrollRectRect = nullptr;
 }
@@ -274,16 +285,18 @@ bool ListBox::createItem(int32_t index) {
     DestroyChildren(*cell);
     cell->SetParent(GetTransform(), false);
     cell->SetLocalScale({1, 1, 1});
-    const core::Vector2 corner = bIsRight2Left ? core::Vector2(1, 1) : core::Vector2(0, 1);
-    cell->SetAnchorMin(corner);
-    cell->SetAnchorMax(corner);
-    cell->SetPivot(corner);
+    SetAnchorsAndPivot(*cell, bIsRight2Left ? core::Vector2(1, 1) : core::Vector2(0, 1));
     cell->GetGameObject()->SetName("item" + std::to_string(index));
     InitItemPos(cell.get(), index);
     m_InstantiateItems.push_back(cell);
     if (!cell->GetGameObject()->ActiveSelf()) cell->GetGameObject()->SetActive(true);
     onCreateItem(cell->GetGameObject());
     return true;
+}
+
+void ListBox::CreateCellsUpTo(int32_t count) {
+    while (LiveCount() < count)
+        if (!createItem(LiveCount())) break;
 }
 
 void ListBox::removeItem(int32_t index) {
@@ -422,10 +435,10 @@ void ListBox::SetMinimumBound() {
     float width = m_Page.y * cell.x, height = m_Page.x * cell.y;
     if (direction == Direction::Vertical) {
         if (view.y > 0 && height > view.y &&
-            Truncated(m_InitPage.x) != CeilDiv(count, Truncated(m_InitPage.y)))
+            Truncated(m_InitPage.x) != LinesFor(count, Truncated(m_InitPage.y)))
             height = view.y + 0.1f;
     } else if (view.x > 0 && width > view.x &&
-               Truncated(m_InitPage.y) != CeilDiv(count, Truncated(m_InitPage.x))) {
+               Truncated(m_InitPage.y) != LinesFor(count, Truncated(m_InitPage.x))) {
         width = view.x + 0.1f;
     }
     m_Rect->SetSizeDelta({width, height});
@@ -438,9 +451,9 @@ void ListBox::CalcBound() {
     const float n = static_cast<float>(count);
     if (count >= Truncated(m_InitPage.x) * Truncated(m_InitPage.y)) {
         if (direction == Direction::Vertical)
-            SetBound(static_cast<float>(CeilDiv(count, columns)), static_cast<float>(columns));
+            SetBound(static_cast<float>(LinesFor(count, columns)), static_cast<float>(columns));
         else
-            SetBound(static_cast<float>(rows), static_cast<float>(CeilDiv(count, rows)));
+            SetBound(static_cast<float>(rows), static_cast<float>(LinesFor(count, rows)));
     } else if (m_nCenterState == 2) {
         if (m_InitPage.y >= n)
             SetBound(1, n);

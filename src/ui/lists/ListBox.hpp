@@ -163,6 +163,19 @@ protected:
     void SetContentAxisPosition(float value);
     // Places every live cell i with InitItemPos.
     void PlaceAllCells();
+    // Creates cells at the end until there are `count` (or no cell can be made).
+    void CreateCellsUpTo(int32_t count);
+    // Destroys the object of every idle cell, emptying the pool.
+    void DestroyIdleCells();
+    // Detaches and destroys every child of `transform`, one at a time.
+    static void DestroyChildren(engine::Transform& transform);
+    // Lines that `count` elements fill at `perLine` a line; 0 for no line size.
+    static int32_t LinesFor(int32_t count, int32_t perLine) {
+        return perLine > 0 ? (count + perLine - 1) / perLine : 0;
+    }
+    // The height of a live cell, 0 for none.
+    static float CellHeight(const engine::RectTransform* cell);
+    static void SetAnchorsAndPivot(engine::RectTransform& rect, const core::Vector2& point);
 
 private:
     void StartAssignment();

@@ -9,14 +9,6 @@ namespace tarvix::ui {
 
 TARVIX_DEFINE_TYPE(ListBoxUnequalHeight, "ListBoxUnequalHeight", LuaListBox)
 
-namespace {
-
-float HeightOfCell(const engine::RectTransform* cell) {
-    return engine::EngineObject::IsAlive(cell) ? cell->SizeDelta().y : 0;
-}
-
-}  // namespace
-
 void ListBoxUnequalHeight::OnInit() {
     LuaListBox::OnInit();
     m_BufferNo = 3;
@@ -42,11 +34,6 @@ void ListBoxUnequalHeight::Data(core::Var data) {
     }
     const uint64_t generation = Generation();
     while (LiveCount() > 0 && Generation() == generation) removeItem(LiveCount() - 1);
-}
-
-void ListBoxUnequalHeight::CreateCellsUpTo(int32_t count) {
-    while (LiveCount() < count)
-        if (!createItem(LiveCount())) break;
 }
 
 void ListBoxUnequalHeight::RandomHeightData() {
@@ -112,7 +99,7 @@ void ListBoxUnequalHeight::UpdateShow(bool) {
     const float p = -m_Rect->AnchoredPosition().y, line = CellRect().y;
     float threshold = 2 * line, end = 0;
     if (LiveCount() >= 2) {
-        threshold = HeightOfCell(m_InstantiateItems[0].get()) + HeightOfCell(m_InstantiateItems[1].get());
+        threshold = CellHeight(m_InstantiateItems[0].get()) + CellHeight(m_InstantiateItems[1].get());
         end = direction == Direction::Vertical ? nMaxHeightTemp - SizeOf(m_ScrollRectRect.get()).y : 0;
     } else {
         end = LuaListBox::MaxPrevPos();
@@ -120,7 +107,7 @@ void ListBoxUnequalHeight::UpdateShow(bool) {
     while (p - m_PrevPos < -threshold && Generation() == generation && LiveCount() > 0) {
         if (-end >= m_PrevPos) return;
         const core::Ref<engine::RectTransform> cell = m_InstantiateItems.front();
-        const float height = bRandomHeight ? HeightOfCell(cell.get()) : line;
+        const float height = bRandomHeight ? CellHeight(cell.get()) : line;
         m_PrevPos -= height;
         RotateCells(1, true);
         moveItemToIndex(LiveCount() + m_CurrentIndex, cell.get());

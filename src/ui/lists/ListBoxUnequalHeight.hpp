@@ -44,7 +44,6 @@ private:
     void moveItemToIndex(int32_t index, engine::RectTransform* item);
     // Sum of the measured heights of the elements before `index`.
     float HeightAbove(int32_t index);
-    void CreateCellsUpTo(int32_t count);
 
     std::vector<float> m_heightAbove;  // HeightAbove by index, made when asked after a measurement
 };

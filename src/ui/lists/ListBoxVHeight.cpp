@@ -14,11 +14,7 @@ namespace {
 constexpr std::string_view kRealHeight = "nRealHeight", kSetHeight = "bSetHeight",
                            kDefaultHeight = "bDefaultHeight";
 
-float HeightOfCell(const engine::RectTransform* cell) {
-    return engine::EngineObject::IsAlive(cell) ? cell->SizeDelta().y : 0;
-}
-
-void SetHeightOfCell(engine::RectTransform& cell, float height) {
+void SetCellHeight(engine::RectTransform& cell, float height) {
     cell.SetSizeDelta({cell.SizeDelta().x, height});
 }
 
@@ -71,8 +67,7 @@ void ListBoxVHeight::CoverView() {
     const int32_t fit =
         byDefault > 0 ? static_cast<int32_t>(std::ceil(nViewHeight / byDefault)) : DataCount();
     displayCount = std::min(fit, DataCount());
-    while (LiveCount() < displayCount + m_BufferNo)
-        if (!createItem(LiveCount())) break;
+    CreateCellsUpTo(displayCount + m_BufferNo);
 }
 
 void ListBoxVHeight::InitItemPos(engine::RectTransform* cell, int32_t) {
@@ -84,7 +79,7 @@ void ListBoxVHeight::UpdateScrollSize(int32_t index, engine::RectTransform* item
     if (index >= DataCount() || !held) return;
     ElementTable element(*held);
     if (element.IsSet(kSetHeight)) return;
-    const float height = HeightOfCell(itemRect);
+    const float height = CellHeight(itemRect);
     if (m_totalHeight) *m_totalHeight += height - element.Height(kRealHeight).value_or(nDefaultItemHeight());
     element.SetTrue(kSetHeight);
     element.SetNumber(kRealHeight, height);
@@ -136,10 +131,10 @@ void ListBoxVHeight::Data(core::Var data) {
             if (bUpdateOnSet && cell->GetGameObject()->ActiveSelf()) {
                 element.SetNil(kSetHeight);
                 UpdateScrollSize(i, cell.get(), true);
-                height = HeightOfCell(cell.get());
+                height = CellHeight(cell.get());
             } else if (real && element.IsSet(kSetHeight)) {
                 height = *real;
-                SetHeightOfCell(*cell, height);
+                SetCellHeight(*cell, height);
             }
             cell->SetAnchoredPosition({0, -sum});
         } else if (real) {
@@ -171,7 +166,7 @@ void ListBoxVHeight::UpdateShow(bool bUpdateForce) {
     const uint64_t generation = Generation();
     const float position = m_Rect->AnchoredPosition().y;
     std::optional<float> maxPrev;
-    while (position - m_PrevPos > HeightOfCell(oFirstRect.get()) && Generation() == generation &&
+    while (position - m_PrevPos > CellHeight(oFirstRect.get()) && Generation() == generation &&
            !m_InstantiateItems.empty()) {
         const int32_t live = LiveCount();
         const int32_t index = live + m_CurrentIndex;
@@ -182,9 +177,9 @@ void ListBoxVHeight::UpdateShow(bool bUpdateForce) {
         if (!maxPrev) maxPrev = MaxPrevPos();
         if (*maxPrev <= m_PrevPos) break;
         const core::Ref<engine::RectTransform> last = m_InstantiateItems.back();
-        const float top = last->AnchoredPosition().y - HeightOfCell(last.get());
+        const float top = last->AnchoredPosition().y - CellHeight(last.get());
         const core::Ref<engine::RectTransform> cell = m_InstantiateItems.front();
-        const float leaving = HeightOfCell(cell.get());
+        const float leaving = CellHeight(cell.get());
         RotateCells(1, true);
         const float height = HeightOf(ElementAt(index).get());
         const bool fill = bUpdateForce || top - height <= -position || index + live >= DataCount();
@@ -193,7 +188,7 @@ void ListBoxVHeight::UpdateShow(bool bUpdateForce) {
         if (fill && cell->GetGameObject()->ActiveSelf())
             UpdateScrollSize(index, cell.get(), true);
         else
-            SetHeightOfCell(*cell, height);
+            SetCellHeight(*cell, height);
         cell->SetAnchoredPosition({0, top});
         oFirstRect = m_InstantiateItems.front();
         ++m_CurrentIndex;
@@ -210,9 +205,9 @@ void ListBoxVHeight::UpdateShow(bool bUpdateForce) {
         updateItem(m_CurrentIndex, cell.get(), true);
         if (Generation() != generation) return;
         UpdateScrollSize(m_CurrentIndex, cell.get(), false);
-        cell->SetAnchoredPosition({0, firstTop + HeightOfCell(cell.get())});
+        cell->SetAnchoredPosition({0, firstTop + CellHeight(cell.get())});
         oFirstRect = cell;
-        m_PrevPos -= HeightOfCell(cell.get());
+        m_PrevPos -= CellHeight(cell.get());
     }
 }
 

@@ -13,18 +13,6 @@ namespace tarvix::ui {
 
 TARVIX_DEFINE_TYPE(LuaListBox, "LuaListBox", ListBox)
 
-namespace {
-
-int32_t CeilDiv(int32_t count, int32_t per) { return per > 0 ? (count + per - 1) / per : 0; }
-
-void SetAnchorsAndPivot(engine::RectTransform& rect, const core::Vector2& point) {
-    rect.SetAnchorMin(point);
-    rect.SetAnchorMax(point);
-    rect.SetPivot(point);
-}
-
-}  // namespace
-
 LuaListItem* LuaListBox::ItemOf(engine::GameObject* item) {
     return engine::EngineObject::IsAlive(item) ? item->GetComponent<LuaListItem>() : nullptr;
 }
@@ -78,8 +66,8 @@ void LuaListBox::Data(core::Var data) {
 float LuaListBox::MaxPrevPos() {
     const int32_t count = DataCount();
     const bool vertical = direction == Direction::Vertical;
-    const int32_t needed = vertical ? CeilDiv(count, static_cast<int32_t>(m_Page.y))
-                                    : CeilDiv(count, static_cast<int32_t>(m_Page.x));
+    const int32_t needed = vertical ? LinesFor(count, static_cast<int32_t>(m_Page.y))
+                                    : LinesFor(count, static_cast<int32_t>(m_Page.x));
     const int32_t given = vertical ? itemRowX : itemClowY;
     const float visible = given != 0 ? static_cast<float>(given) : (vertical ? m_Page.x : m_Page.y);
     return (static_cast<float>(needed) - visible) * CellScale();
@@ -286,7 +274,7 @@ void LuaListBox::SetShowIndex(int32_t nIndex) {
     const core::Vector2 target = getPosByIndex(nIndex), cell = CellRect();
     const bool limited = m_ScrollRectRect && m_Datas;
     // The content holds ⌈C ÷ k⌉ lines.
-    const float lines = static_cast<float>(CeilDiv(DataCount(), std::max(GetPageScale(), 1)));
+    const float lines = static_cast<float>(LinesFor(DataCount(), std::max(GetPageScale(), 1)));
     const core::Vector2 view = SizeOf(m_ScrollRectRect.get());
     if (direction == Direction::Vertical) {
         float y = -target.y;
@@ -315,20 +303,12 @@ void LuaListBox::ClearList() {
     BumpGeneration();
     if (engine::EngineObject::IsAlive(m_Cell.get())) engine::EngineObject::Destroy(m_Cell->GetGameObject());
     m_Cell = nullptr;
-    engine::Transform* own = GetTransform();
-    while (own && own->ChildCount() > 0) {
-        engine::Transform* child = own->GetChild(0);
-        engine::GameObject* object = child->GetGameObject();
-        child->SetParent(nullptr);
-        engine::EngineObject::Destroy(object);
-    }
+    DestroyChildren(*GetTransform());
     // Scripts hand their data in as a ListData.
     if (auto* tables = dynamic_cast<core::List<core::Ref<bridge::LuaTable>>*>(m_Datas.get())) tables->Clear();
     m_InstantiateItems.clear();
     CacheDownItemIndex.clear();
-    while (pool.Count() > 0)
-        if (core::Ref<engine::RectTransform> idle = pool.Get(); idle && idle->GetGameObject())
-            engine::EngineObject::Destroy(idle->GetGameObject());
+    DestroyIdleCells();
     nInitItemW = nInitItemH = 0;
     m_Gap = {};
 }
