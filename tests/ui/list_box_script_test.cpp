@@ -279,5 +279,53 @@ TEST_F(ListBoxScript, CellsWithoutAScriptItemGetNoEvents) {
     EXPECT_EQ(List()->GetCurrentIndex(), 2);
 }
 
+TEST_F(ListBoxScript, AContentPivotedAtItsTopRightLaysCellsOutFromTheRight) {
+    content->SetAnchorMin({1, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({1, 1});
+    ASSERT_TRUE(script("makeList('LuaListBox') list:Data(newData(6))"));
+    frames(1);
+    expectCases({{"return list.bIsRight2Left", "true"}});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(List()->m_InstantiateItems[i]->AnchoredPosition(),
+                  core::Vector2(-100.0f * float(i % 3), -100.0f * float(i / 3)));
+}
+
+TEST_F(ListBoxScript, TheTemplateStretchesAcrossTheViewOnlyWithoutAGapBetweenColumns) {
+    struct Case {
+        const char* setUp;
+        float width;
+    };
+    for (const Case& c : {Case{"", 100}, Case{"list:SetGap(4, 0)", 90}}) {
+        ASSERT_TRUE(script(std::string("list = content:AddComponent('LuaListBox') ") + c.setUp +
+                           " list:SetItemSize(90, 100) list:Data(newData(9))"));
+        frames(1);
+        EXPECT_FLOAT_EQ(List()->m_Cell->SizeDelta().x, c.width) << c.setUp;
+        EXPECT_FLOAT_EQ(List()->m_InstantiateItems.back()->SizeDelta().x, c.width) << c.setUp;
+        engine::EngineObject::DestroyImmediate(List());
+    }
+}
+
+// A horizontal list of 20 in rows of 4: 5 columns of 100, 200 beyond the 300 wide view.
+TEST_F(ListBoxScript, AHorizontalListSnapsAndEndsByItsContentWidth) {
+    ASSERT_TRUE(
+        script("list = content:AddComponent('LuaListBox') list:SetHorizontalDire() "
+               "list:SetItemSize(100, 100) list:Data(newData(20))"));
+    expectCases({{"return list.MaxPrevPos", "200"}});
+    const struct {
+        float x;
+        bool isBack;
+        float snapped;
+        bool end;
+    } cases[] = {{-250, false, -200, true}, {-230, false, -200, true}, {-150, false, -200, true},
+                 {-150, true, -100, false}, {-100, false, -200, true}, {20, true, 0, false}};
+    for (const auto& c : cases) {
+        content->SetAnchoredPosition({c.x, 0});
+        ASSERT_TRUE(script(std::string("list:MoveToPageIndex(") + (c.isBack ? "true" : "false") + ")"));
+        EXPECT_FLOAT_EQ(content->AnchoredPosition().x, c.snapped) << c.x;
+        EXPECT_EQ(run("return list:IsEnd()"), c.end ? "true" : "false") << c.x;
+    }
+}
+
 }  // namespace
 }  // namespace tarvix::ui
