@@ -88,7 +88,7 @@ const std::vector<SubsystemSlots>& subsystems() {
         {"server connection", &net::Register, true, {{"NetworkManager", kComponent, kComp}}},
         {"UI",
          &ui::Register,
-         false,
+         true,
          {{"ListBox", kComponent, kComp},
           {"ListItem", kComponent, kComp},
           {"LuaListBox", kComponent, "ListBox"},
