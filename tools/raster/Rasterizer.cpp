@@ -102,8 +102,9 @@ void Rasterizer::DrawCanvases() {
     std::vector<uikit::Canvas*> roots;
     for (uikit::Canvas* canvas : uikit::Canvas::AllEnabled())
         if (canvas->IsRootCanvas()) roots.push_back(canvas);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](uikit::Canvas* a, uikit::Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::stable_sort(roots.begin(), roots.end(), [](uikit::Canvas* a, uikit::Canvas* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
     for (uikit::Canvas* canvas : roots) DrawCanvas(*canvas);
 }
 

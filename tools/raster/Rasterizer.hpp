@@ -29,8 +29,9 @@ public:
     // a mask's graphic draws again with its unmask material after the graphics below it.
     void DrawCanvases();
     void DrawCanvas(uikit::Canvas& canvas);
-    void DrawMesh(const uikit::MeshBuilder& mesh, const engine::Transform& transform, const engine::Texture* texture,
-                  const engine::Material* material, const std::optional<core::Rect>& clip);
+    void DrawMesh(const uikit::MeshBuilder& mesh, const engine::Transform& transform,
+                  const engine::Texture* texture, const engine::Material* material,
+                  const std::optional<core::Rect>& clip);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
