@@ -5,6 +5,7 @@
 #include "ui/effects/ImageEffectsScripting.hpp"
 #include "ui/effects/ParticleScripting.hpp"
 #include "ui/effects/TextEffectsScripting.hpp"
+#include "ui/effects/UIParticle.hpp"
 #include "ui/richtext/RichTextScripting.hpp"
 #include "ui/sprite/SpriteScripting.hpp"
 #include "ui/tween/TweenScripting.hpp"
@@ -22,7 +23,10 @@ void Register() {
 }
 
 // The tween facade keeps no state of its own (its tweens belong to the tween runner, which the
-// engine's reset drops), and the view name bindings and the effects none beyond what Register fills.
-void ResetForTests() { ResetRichTextStatics(); }
+// engine's reset drops), and the view name bindings none beyond what Register fills.
+void ResetForTests() {
+    ResetRichTextStatics();
+    UIParticle::ResetStatics();
+}
 
 }  // namespace tarvix::ui
