@@ -5,6 +5,7 @@
 #include "ui/effects/ImageEffectsScripting.hpp"
 #include "ui/effects/ParticleScripting.hpp"
 #include "ui/effects/TextEffectsScripting.hpp"
+#include "ui/effects/UIParticle.hpp"
 #include "ui/lists/ListScripting.hpp"
 #include "ui/richtext/RichTextScripting.hpp"
 #include "ui/sprite/SpriteScripting.hpp"
@@ -24,11 +25,12 @@ void Register() {
 }
 
 // The tween facade keeps no state of its own (its tweens belong to the tween runner, which the
-// engine's reset drops), and the view name bindings and the effects none beyond what Register fills; the
-// rich text and the list boxes have statics of their own.
+// engine's reset drops) and the view name bindings none beyond what Register fills; the rich
+// text, the list boxes and the UI particles have statics of their own.
 void ResetForTests() {
     ResetRichTextStatics();
     ResetListStatics();
+    UIParticle::ResetStatics();
 }
 
 }  // namespace tarvix::ui

@@ -1,5 +1,5 @@
-// The bridge server with the shell, the script host, the resources and the server connection
-// registered, their global functions exported, the remote-call codec made over the main state, and
+// The bridge server with the shell, the script host, the resources, the server connection and the UI
+// widgets registered, their global functions exported, the remote-call codec made over the main state, and
 // the application's folders in a fresh temporary root.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include "script_api/ScriptApi.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "shell/ShellLayer.hpp"
+#include "ui/UiLayer.hpp"
 
 namespace tarvix::testing {
 
@@ -32,6 +33,7 @@ protected:
         script_api::Register();
         resources::Register();
         net::Register();
+        ui::Register();
         script_api::Export2Lua::ForgetRegisteredKeys();
         ServerFixture::SetUp();
         script_api::Export2Lua::Export(L);
@@ -47,6 +49,7 @@ protected:
         script_api::ResetForTests();
         resources::ResetForTests();
         net::ResetForTests();
+        ui::ResetForTests();
         std::filesystem::remove_all(root);
     }
 

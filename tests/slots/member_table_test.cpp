@@ -1,5 +1,6 @@
-// Every script member that the bridge, the shell, the script host, the resources and the server
-// connection offer to scripts and to each other, called once from a script with valid arguments.
+// Every script member that the bridge, the shell, the script host, the resources, the server
+// connection and the UI widgets offer to scripts and to each other, called once from a script with
+// valid arguments.
 // A row names the member ("Class.static", "Class:instance", or a global path) and one call of it;
 // a layer that adds members adds its rows.
 #include <gtest/gtest.h>
@@ -31,6 +32,18 @@ fx.resources = Engine.GameObject('members res'):AddComponent(ResourceManager)
 fx.network = Engine.GameObject('members net'):AddComponent(NetworkManager)
 fx.handle = LuaHandle()
 Members = {Echo = function(a) return a end}
+fx.uiCamera = Engine.GameObject('UICamera'):AddComponent(Engine.Camera)
+fx.ui = Engine.GameObject('members ui', Engine.RectTransform)
+fx.ui.transform:SetParent(fx.canvas.transform)
+fx.uiRect = fx.ui:GetComponent(Engine.RectTransform)
+fx.image = fx.ui:AddComponent(Engine.UI.Image)
+fx.text = Engine.GameObject('members text', Engine.RectTransform):AddComponent(Engine.UI.Text)
+fx.anim = Engine.GameObject('members anim'):AddComponent(Engine.Animation)
+fx.sprites = ListSprite()
+fx.sprites:Add(Engine.Sprite.Create(Engine.Texture2D(4, 4), Engine.Rect(0, 0, 4, 4), Engine.Vector2(0.5, 0.5)))
+function fx.listener(type) return EventTriggerListener.Get(Engine.GameObject('members listener'), type, false) end
+function fx.add(class) return Engine.GameObject('members ' .. tostring(class), Engine.RectTransform):AddComponent(class) end
+fx.tween = TweenUtil.ToByInt(0, 10, 1, nil, nil)
 )";
 
 const std::vector<MemberCall>& memberCalls() {
@@ -163,6 +176,187 @@ const std::vector<MemberCall>& memberCalls() {
         {"NetworkManager.AddRawNetPacket",
          "local p = NetPacket() p.connId = fx.network:GetConnId() + 1 "
          "assert(NetworkManager.AddRawNetPacket(p))"},
+        // UI widgets: pointer-event listeners and the click forwarder.
+        {"EventTriggerListener.Get", "assert(EventTriggerListener.Get(fx.ui, 2, false) ~= nil)"},
+        {"EventTriggerListener:AddEventListener",
+         "fx.listener(4):AddEventListener(function(data, type) end)"},
+        {"EventTriggerListener:RemoveEventListener", "fx.listener(4):RemoveEventListener(4)"},
+        {"EventTriggerListener:GetEventCallback", "assert(fx.listener(0):GetEventCallback() == nil)"},
+        {"EventTriggerListener:Invoke", "fx.listener(5):Invoke(nil, 5)"},
+        {"EventTriggerListener:callback", "fx.listener(1).callback = function(data, type) end"},
+        {"PointerEnterEventTriggerListener:OnPointerEnter", "fx.listener(0):OnPointerEnter(nil)"},
+        {"PointerExitEventTriggerListener:OnPointerExit", "fx.listener(1):OnPointerExit(nil)"},
+        {"PointUpAndDownAndClickTriggerListener:OnPointerDown", "fx.listener(2):OnPointerDown(nil)"},
+        {"PointUpAndDownAndClickTriggerListener:OnPointerUp", "fx.listener(3):OnPointerUp(nil)"},
+        {"PointUpAndDownAndClickTriggerListener:OnPointerClick", "fx.listener(4):OnPointerClick(nil)"},
+        {"DragEventTriggerListener:OnDrag", "fx.listener(5):OnDrag(nil)"},
+        {"DeselectEventTriggerListener:OnDeselect", "fx.listener(10):OnDeselect(nil)"},
+        {"BeginDragEventTriggerListener:OnBeginDrag", "fx.listener(13):OnBeginDrag(nil)"},
+        {"EndDragEventTriggerListener:OnEndDrag", "fx.listener(14):OnEndDrag(nil)"},
+        {"PointerDownEventTriggerListener:OnPointerDown",
+         "fx.add(PointerDownEventTriggerListener):OnPointerDown(nil)"},
+        {"PointerUpEventTriggerListener:OnPointerUp",
+         "fx.add(PointerUpEventTriggerListener):OnPointerUp(nil)"},
+        {"PointerClickEventTriggerListener:OnPointerClick",
+         "fx.add(PointerClickEventTriggerListener):OnPointerClick(nil)"},
+        {"PointerClickEventTriggerListener:OnPointerClickAuto",
+         "fx.add(PointerClickEventTriggerListener):OnPointerClickAuto()"},
+        {"UIPassEvent:IgnoreComponent",
+         "local p = fx.add(UIPassEvent) p.IgnoreComponent = 'x' assert(p.IgnoreComponent == 'x')"},
+        {"UIPassEvent:OnPointerClickRayTargetButton",
+         "fx.add(UIPassEvent):OnPointerClickRayTargetButton(Engine.Vector3(0, 0, 0), fx.ui)"},
+        // UI widgets: view name bindings.
+        {"UINameBind:FindObj", "assert(fx.add(UINameBind):FindObj('none') == nil)"},
+        {"UINameBind:GetData", "assert(fx.add(UINameBind):GetData().Length == 0)"},
+        {"UINameBind:GetListData", "assert(fx.add(UINameBind):GetListData().Count == 0)"},
+        {"UINameBind:list",
+         "local b = fx.add(UINameBind) b.list = ListUINameData() assert(b.list.Count == 0)"},
+        {"ListUINameData:Add", "local l = ListUINameData() l:Add(nil) assert(l.Count == 1)"},
+        {"EComponentType.ScrollRect", "assert(EComponentType.ScrollRect == 128)"},
+        // UI widgets: the tween facade.
+        {"TweenUtil.To", "assert(TweenUtil.To(0, 5, 1, function(v) end, nil) ~= nil)"},
+        {"TweenUtil.ToByInt", "assert(TweenUtil.ToByInt(0, 5, 1, nil, function(v) end) ~= nil)"},
+        {"TweenUtil.ToByFloat", "assert(TweenUtil.ToByFloat(0, 0.5, 1, nil, nil) ~= nil)"},
+        {"TweenUtil.OnStart", "assert(TweenUtil.OnStart(fx.tween, function() end) == fx.tween)"},
+        {"TweenUtil.OnUpdate", "assert(TweenUtil.OnUpdate(fx.tween, function() end) == fx.tween)"},
+        {"TweenUtil.OnComplete", "TweenUtil.OnComplete(fx.tween, function() end)"},
+        {"TweenUtil.OnKill", "TweenUtil.OnKill(fx.tween, function() end)"},
+        {"TweenUtil.SetWaypointChange", "TweenUtil.SetWaypointChange(fx.tween, function(i) end)"},
+        {"TweenUtil.IsActive", "assert(TweenUtil.IsActive(fx.tween))"},
+        {"TweenUtil.IsComplete", "assert(not TweenUtil.IsComplete(fx.tween))"},
+        {"TweenUtil.IsPlaying", "assert(type(TweenUtil.IsPlaying(fx.tween)) == 'boolean')"},
+        {"TweenUtil.Pause", "assert(TweenUtil.Pause(fx.tween) == fx.tween)"},
+        {"TweenUtil.Play", "assert(TweenUtil.Play(fx.tween) == fx.tween)"},
+        {"TweenUtil.Restart", "TweenUtil.Restart(fx.tween)"},
+        {"TweenUtil.SetEase", "TweenUtil.SetEase(fx.tween, 2)"},
+        {"TweenUtil.SetLoops", "assert(TweenUtil.SetLoops(fx.tween, 2, 1) == fx.tween)"},
+        {"TweenUtil.Complete", "TweenUtil.Complete(TweenUtil.ToByInt(0, 1, 1, nil, nil))"},
+        {"TweenUtil.Kill", "TweenUtil.Kill(TweenUtil.ToByInt(0, 1, 1, nil, nil), true)"},
+        {"Tweening.Ease", "assert(Tweening.Ease ~= nil)"},
+        {"Tweening.LoopType", "assert(Tweening.LoopType ~= nil)"},
+        // UI widgets: small components.
+        {"LuaAnimationCallBack:SetFinishCallBack",
+         "fx.add(LuaAnimationCallBack):SetFinishCallBack(function() end)"},
+        {"LuaAnimationCallBack:OnEnable", "fx.add(LuaAnimationCallBack):OnEnable()"},
+        {"LuaAnimationCallBack:Update", "fx.add(LuaAnimationCallBack):Update()"},
+        {"LuaAnimationCallBack:OnDestroy", "fx.add(LuaAnimationCallBack):OnDestroy()"},
+        {"UpdateUIPosition:StartUpdate",
+         "local u = fx.add(UpdateUIPosition) u:StartUpdate() assert(u.mIsStart)"},
+        {"UpdateUIPosition:ExUpdate",
+         "local u = fx.add(UpdateUIPosition) u.mImage = fx.ui.transform u.mCamera = fx.camera "
+         "u.mUICamera = fx.camera u.mRect = fx.uiRect u.mOffset = Engine.Vector2(1, 2) u:StartUpdate() "
+         "u:ExUpdate()"},
+        {"FollowUIUpdate:mTarget",
+         "local f = fx.add(FollowUIUpdate) f.mBaseHeight = 2 f.mTarget = fx.go.transform f.mCanvas = "
+         "fx.canvas"},
+        // UI widgets: sprite animation.
+        {"UISpriteAnimation:SetAtlas",
+         "local a = fx.add(UISpriteAnimation) a:SetAtlas(fx.sprites, '') assert(a.frameCount == 1)"},
+        {"UISpriteAnimation:Play", "local a = fx.add(UISpriteAnimation) a:Play() assert(a.isPlaying)"},
+        {"UISpriteAnimation:PlayReverse",
+         "local a = fx.add(UISpriteAnimation) a:PlayReverse() assert(not a.forward)"},
+        {"UISpriteAnimation:Pause", "fx.add(UISpriteAnimation):Pause()"},
+        {"UISpriteAnimation:Resume", "fx.add(UISpriteAnimation):Resume()"},
+        {"UISpriteAnimation:Stop", "fx.add(UISpriteAnimation):Stop()"},
+        {"UISpriteAnimation:Rewind", "fx.add(UISpriteAnimation):Rewind()"},
+        {"UISpriteAnimation:FPS",
+         "local a = fx.add(Engine.UI.Image).gameObject:AddComponent(UISpriteAnimation) a.FPS = 5 a.loop = "
+         "false a.nativeSize = false a.autoPlay = true "
+         "a.curFrame = 0 a.delta = 0 assert(a.FPS == 5 and a.imageSource ~= nil)"},
+        // UI widgets: rich text.
+        {"QyvRichText.Init", "QyvRichText.Init()"},
+        {"QyvRichText.assetDelegate", "QyvRichText.assetDelegate = function(key, type) return nil end"},
+        {"QyvRichText.releaseDelegate", "QyvRichText.releaseDelegate = function(key, type) end"},
+        {"QyvRichText.editorMode", "QyvRichText.editorMode = false"},
+        {"QyvRichText.emotePngPathFormat", "assert(type(QyvRichText.emotePngPathFormat) == 'string')"},
+        {"QyvRichText.animEmotePrefabPathFormat",
+         "assert(type(QyvRichText.animEmotePrefabPathFormat) == 'string')"},
+        {"QyvRichText:text",
+         "local r = fx.add(QyvRichText) r.text = '<b>a</b><url=x>b</url>' assert(r.text == "
+         "'<b>a</b><url=x>b</url>')"},
+        {"QyvRichText:fontSize",
+         "local r = fx.add(QyvRichText) r.fontSize = 0 r.lineHeght = 30 r.lineSpacing = 1 r.offCharX = 2 "
+         "r.maxChars = 10 r.color = Engine.Color(1, 0, 0, 1) r.alignment = 0 assert(r.fontSize == 1)"},
+        {"QyvRichText:isNeedOutLine",
+         "local r = fx.add(QyvRichText) r.isNeedOutLine = true r.outLineColor = Engine.Color(0, 0, 0, 1) "
+         "r.isAutoAdaptiveWidthHeight = true r.isCustomWidthToNewLine = true r.customWidthToNewLine = 50 "
+         "r.horizontalOverflow = 1 r.verticalOverflow = 1 r.enableRichText = false"},
+        {"QyvRichText:ParseText", "local r = fx.add(QyvRichText) r.text = 'a' r:ParseText() r:UpdateLines()"},
+        {"QyvRichText:LoadAsset", "assert(fx.add(QyvRichText):LoadAsset('key', Engine.Sprite) == nil)"},
+        {"QyvRichText:ClearAssetGo", "fx.add(QyvRichText):ClearAssetGo()"},
+        {"QyvRichText:preferredWidth",
+         "local r = fx.add(QyvRichText) assert(r.preferredWidth >= 0 and r.preferredHeight >= 0)"},
+        {"QyvRichText:onLinkClick",
+         "local r = fx.add(QyvRichText) r.onLinkClick = function(arg) end r.onClick = function() end "
+         "r.onLongPress = function() end"},
+        {"QyvRichText:OnPointerDown",
+         "local r = fx.add(QyvRichText) r:OnPointerDown(nil) r:OnPointerUp(nil) r:OnPointerExit(nil)"},
+        {"QyvRichText:OnPointerClick", "fx.add(QyvRichText):OnPointerClick(nil)"},
+        {"QyvRichText:OnBeginDrag", "local r = fx.add(QyvRichText) r:OnBeginDrag(nil) r:OnEndDrag(nil)"},
+        {"ZyfRichText.Init", "ZyfRichText.Init()"},
+        {"ZyfRichText.editorMode", "ZyfRichText.editorMode = false"},
+        {"ZyfRichText:text", "local r = fx.add(ZyfRichText) r.text = '<i>z</i>' r:ParseText()"},
+        {"LuaRichText.SetDefaultFont", "LuaRichText.SetDefaultFont(nil)"},
+        {"LuaRichText:SetLinkHandle", "fx.add(LuaRichText):SetLinkHandle(function(arg) end)"},
+        {"LuaRichText:SetClickHandle", "fx.add(LuaRichText):SetClickHandle(function() end)"},
+        {"LuaRichText:SetLongPressHandle", "fx.add(LuaRichText):SetLongPressHandle(nil)"},
+        // UI widgets: text and image effects, particles.
+        {"WordArt:textSpacing",
+         "local w = fx.add(WordArt) w.textSpacing = 2 w.halfSampleCountX = 25 w.halfSampleCountY = 0 "
+         "w.outlineCount = 1 w.guangyun = Engine.Color(1, 1, 0, 1) w.GradientTopColor = Engine.Color32(255, "
+         "255, 255, 255) "
+         "w.GradientBottomColor = Engine.Color32(0, 0, 0, 255) assert(w.halfSampleCountX == 10)"},
+        {"WordArt.maxHalfSampleCount", "assert(WordArt.maxHalfSampleCount > 0)"},
+        {"UIGradient:SetNewColor",
+         "local g = fx.add(UIGradient) g:SetNewColor(Engine.Color32(255, 0, 0, 255), Engine.Color32(0, 0, "
+         "255, 255)) "
+         "g.topColor = Engine.Color32(255, 255, 255, 255) g.bottomColor = Engine.Color32(0, 0, 0, 255)"},
+        {"UIImageMirror:Mirror",
+         "local m = fx.ui:AddComponent(UIImageMirror) m.mMirrorType = 0 m:Mirror() m:SetIndice() m:FixUV()"},
+        {"UIImageMirror:DrawSimple",
+         "local m = fx.ui:GetComponent(UIImageMirror) m:DrawSimple() m:DrawSliced()"},
+        {"UIPolygon:DrawPolygon",
+         "local p = fx.add(UIPolygon) p:DrawPolygon(5) assert(p.sides == 5 and p.VerticesDistances.Length == "
+         "6)"},
+        {"UIPolygon:SetRatio",
+         "local p = fx.add(UIPolygon) p:DrawPolygon(4, Tarvix.MakeArray('System.Single', {1, 0.5, 1, 0.5, "
+         "1}), 45) "
+         "p:SetRatio(1, 0.2) p.fill = false p.thickness = 2 p.rotation = 10"},
+        {"Vesk_RadarChart:InitPoint",
+         "local c = fx.add(Vesk_RadarChart) c._pointCount = 3 c:InitPoint() c:InitHandlers() c:ReBuild() "
+         "c:SetDistance(2) assert(c:GetDistance() == 2) c:SetRatio(0, 0.5)"},
+        {"HoleImage", "fx.add(HoleImage)"},
+        {"UIParticle:ResetMask",
+         "local p = fx.add(UIParticle) p:ResetMask() p:ClearAll() assert(p.CurMatIsDefault)"},
+        {"UIParticle.ResetMask", "UIParticle.ResetMask(fx.ui)"},
+        {"UIParticle.GetMaskIdForShader",
+         "assert(UIParticle.GetMaskIdForShader() == UIParticle.GetMaskIdForShader())"},
+        {"UIParticleMask:SetMask", "fx.add(UIParticleMask):SetMask()"},
+        // UI widgets: the script facade's UI and scene members.
+        {"Export2Lua.OnPointerClickRayTargetButton",
+         "Export2Lua.OnPointerClickRayTargetButton(0, 0, 0, fx.ui)"},
+        {"Export2Lua.FindIncludeInactive",
+         "assert(Export2Lua.FindIncludeInactive(fx.canvas.gameObject, 'members ui') == fx.ui)"},
+        {"Export2Lua.DeepFindChild",
+         "assert(Export2Lua.DeepFindChild(fx.canvas.gameObject, 'members ui') == fx.ui)"},
+        {"Export2Lua.GetRectTransformWidth", "assert(Export2Lua.GetRectTransformWidth(fx.ui) >= 0)"},
+        {"Export2Lua.GetRectTransformHeight", "assert(Export2Lua.GetRectTransformHeight(fx.ui) >= 0)"},
+        {"Export2Lua.UiWorldToScreen", "Export2Lua.UiWorldToScreen(0, 0, 5)"},
+        {"Export2Lua.UiScreenToWorld", "Export2Lua.UiScreenToWorld(0, 0, 5)"},
+        {"Export2Lua.UIScrenPointToLocalPointInRectangle",
+         "Export2Lua.UIScrenPointToLocalPointInRectangle(fx.uiRect, 0, 0)"},
+        {"Export2Lua.ChildIsVisibleForRectTransform",
+         "assert(type(Export2Lua.ChildIsVisibleForRectTransform(fx.canvas.gameObject, fx.ui)) == 'boolean')"},
+        {"Export2Lua.SetPosByRectTranform", "Export2Lua.SetPosByRectTranform(fx.uiRect, 3, 4)"},
+        {"Export2Lua.ResetMask", "Export2Lua.ResetMask(fx.ui)"},
+        {"Export2Lua.SetAniSpriteArray",
+         "local a = fx.add(UISpriteAnimation) Export2Lua.SetAniSpriteArray(a, fx.sprites) assert(a.FPS == "
+         "1)"},
+        {"Export2Lua.ValidateInput", "assert(Export2Lua.ValidateInput('', 0, 65) == 65)"},
+        {"Export2Lua.KillTween", "Export2Lua.KillTween(TweenUtil.ToByInt(0, 1, 1, nil, nil), false)"},
+        {"Export2Lua.SetTweenEase", "Export2Lua.SetTweenEase(fx.tween, 5)"},
+        {"Export2Lua.PlayAnima", "Export2Lua.PlayAnima(fx.anim, 'none')"},
+        {"Export2Lua.RePlayAnimation", "Export2Lua.RePlayAnimation(fx.anim, 'none')"},
     };
     return rows;
 }

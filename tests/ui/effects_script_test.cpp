@@ -147,5 +147,11 @@ TEST_F(EffectsScript, ResetMaskReachesTheParticlesFromEveryForm) {
     EXPECT_TRUE(logged(engine::LogType::Error).empty());
 }
 
+// Taken on the first request and kept.
+TEST_F(EffectsScript, TheParticlesAnswerTheMaskPropertyIdOfTheShaders) {
+    expectCases({{"return UIParticle.GetMaskIdForShader() == Engine.Shader.PropertyToID('_Mask')", "true"},
+                 {"return UIParticle.GetMaskIdForShader() == UIParticle.GetMaskIdForShader()", "true"}});
+}
+
 }  // namespace
 }  // namespace tarvix::ui

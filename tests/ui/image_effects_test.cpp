@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 
 #include "effects_fixture.hpp"
 #include "platform/core/Exception.hpp"
@@ -170,6 +171,17 @@ TEST_F(ImageEffectsTest, APolygonWithoutSidesDrawsNothingAndNegativeSidesAreRefu
     EXPECT_EQ(polygon->Mesh().VertexCount(), 0);
     EXPECT_THROW(polygon->DrawPolygon(-2), core::Exception);
     EXPECT_EQ(polygon->sides, 0);
+}
+
+// Its distances keep one entry more than its sides, so the largest integer has no room.
+TEST_F(ImageEffectsTest, APolygonOfMoreSidesThanItsDistancesHoldIsRefusedAndNotDrawn) {
+    auto polygon = Make<UIPolygon>(*canvas, "polygon", {}, {100, 60});
+    constexpr int32_t kTooMany = std::numeric_limits<int32_t>::max();
+    EXPECT_THROW(polygon->DrawPolygon(kTooMany), core::Exception);
+    EXPECT_EQ(polygon->sides, 3);
+    polygon->sides = kTooMany;  // a script may set the field directly
+    Rebuild(*polygon);
+    EXPECT_EQ(polygon->Mesh().VertexCount(), 0);
 }
 
 class RadarChartTest : public ImageEffectsTest {

@@ -1,6 +1,7 @@
 // The sprite animation: frame timing, the ends of the list, the frame list and script access.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,23 @@ TEST_F(SpriteAnimationTest, ControlAndNativeSize) {
     EXPECT_TRUE(autoPlayed->IsPlaying() && autoPlayed->forward);
     EXPECT_FALSE(stopped->IsPlaying());
     EXPECT_EQ(autoPlayed->FrameCount(), 0);
+}
+
+// curFrame is a script field: a frame index at either end of the integers still moves to the far
+// end of the frames.
+TEST_F(SpriteAnimationTest, AFrameIndexAtTheEndsOfTheIntegersWrapsLikeAnyIndexOutsideTheFrames) {
+    const struct {
+        int32_t start;
+        bool reverse;
+        const char* shown;
+    } cases[] = {{std::numeric_limits<int32_t>::max(), false, "0"},
+                 {std::numeric_limits<int32_t>::min(), true, "2"}};
+    for (const auto& c : cases) {
+        c.reverse ? animation->PlayReverse() : animation->Play();
+        animation->curFrame = c.start;
+        EXPECT_EQ(Step(1, 0.11), c.shown) << c.start;
+        EXPECT_EQ(ImageFrame(), std::stoi(c.shown)) << c.start;
+    }
 }
 
 TEST_F(SpriteAnimationTest, SetAtlasKeepsTheNamesWithThePrefix) {

@@ -22,6 +22,7 @@ void regUIParticle(lua_State* L) {
         .method<"ResetMask", bridge::overload<void()>(&UIParticle::ResetMask)>()
         .staticMethod<"ResetMask", &resetBelow>()
         .method<"ClearAll", &UIParticle::ClearAll>()
+        .staticMethod<"GetMaskIdForShader", &UIParticle::GetMaskIdForShader>()
         .end();
 }
 

@@ -21,6 +21,9 @@ namespace {
 
 [[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<UIParticle>(), true);
 
+constexpr int32_t kMaskIdUnset = -99;
+int32_t g_maskId = kMaskIdUnset;  // the property id of "_Mask" once requested
+
 struct ShaderSwap {
     std::string_view from;  // shader of the renderer's material
     std::string_view to;    // shader of the mask-aware copy
@@ -45,6 +48,13 @@ core::Ref<engine::Shader> LookUpShader(const std::string& name) {
 }
 
 }  // namespace
+
+int32_t UIParticle::GetMaskIdForShader() {
+    if (g_maskId == kMaskIdUnset) g_maskId = engine::Shader::PropertyToID("_Mask");
+    return g_maskId;
+}
+
+void UIParticle::ResetStatics() { g_maskId = kMaskIdUnset; }
 
 std::string_view UIParticle::MaskShaderFor(std::string_view shaderName) {
     for (const ShaderSwap& swap : kShaderSwaps)

@@ -40,6 +40,11 @@ public:
     // Destroys the copies and forgets the entries; the renderers stay known and keep what they show.
     void ClearAll();
 
+    // The shader property id of "_Mask", taken on the first request and kept.
+    static int32_t GetMaskIdForShader();
+    // Forgets the kept id.
+    static void ResetStatics();
+
     // The mask-aware shader name for a renderer's shader name; empty when it has none.
     static std::string_view MaskShaderFor(std::string_view shaderName);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/core/Exception.hpp"
@@ -15,10 +16,13 @@ namespace {
 
 [[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<UIPolygon>(), true);
 
+// The most corners a polygon holds: its distances keep one entry more, the closing repeat.
+constexpr int32_t kMaxSides = std::numeric_limits<int32_t>::max() - 1;
+
 // `sides` corners at distance 1 and the closing repeat.
 core::Ref<UIPolygon::Distances> UnitDistances(int32_t sides) {
-    if (sides < 0)
-        throw core::Exception(core::ExceptionKind::ArgumentOutOfRange, "a polygon needs at least 0 sides");
+    if (sides < 0 || sides > kMaxSides)
+        throw core::Exception(core::ExceptionKind::ArgumentOutOfRange, "a polygon has 0 to 2147483646 sides");
     auto distances = core::MakeRef<UIPolygon::Distances>(sides + 1);
     for (int32_t i = 0; i < sides; ++i) (*distances)[i] = 1;
     return distances;
@@ -57,7 +61,7 @@ void UIPolygon::Update() {
 
 void UIPolygon::PopulateMesh(uikit::MeshBuilder& mesh) {
     mesh.Clear();
-    if (sides < 1) return;  // no corner to draw, and no angle step
+    if (sides < 1 || sides > kMaxSides) return;  // no corner to draw, or more than its distances hold
     if (!VerticesDistances || VerticesDistances->Length() != sides + 1)
         VerticesDistances = UnitDistances(sides);
     Distances& distances = *VerticesDistances;

@@ -82,7 +82,8 @@ void UISpriteAnimation::Update() {
 
 void UISpriteAnimation::Advance() {
     const int32_t count = FrameCount();
-    const int32_t next = forward ? curFrame + 1 : curFrame - 1;
+    // Wide enough for a script's curFrame at either end of the integers.
+    const int64_t next = forward ? int64_t{curFrame} + 1 : int64_t{curFrame} - 1;
     if (next >= count || next < 0) {
         if (!loop) {
             m_isPlaying = false;
@@ -90,7 +91,7 @@ void UISpriteAnimation::Advance() {
         }
         curFrame = next >= count ? 0 : count - 1;
     } else {
-        curFrame = next;
+        curFrame = static_cast<int32_t>(next);
     }
     ShowFrame(curFrame);
 }
