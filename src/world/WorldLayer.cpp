@@ -3,6 +3,8 @@
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
 #include "shell/util/Util.hpp"
+#include "world/cameras/CameraScripting.hpp"
+#include "world/cameras/LookAtTarget.hpp"
 #include "world/character/CharacterScripting.hpp"
 #include "world/field/FieldScripting.hpp"
 #include "world/field/LevelGlobalKeys.hpp"
@@ -38,8 +40,12 @@ void Register() {
     shell::Util::SetSortingOrderHook({&RenderSortingOrder::StaticType(), &setOffset});
     RegisterFieldScripting();
     RegisterCharacterScripting();
+    RegisterCameraScripting();
 }
 
-void ResetForTests() { LevelGlobalKeys::ResetForTests(); }
+void ResetForTests() {
+    LevelGlobalKeys::ResetForTests();
+    LookAtTarget::ResetForTests();
+}
 
 }  // namespace tarvix::world
