@@ -53,7 +53,6 @@ core::Ref<Bytes> textBytes(const engine::TextAsset& asset) {
 }
 
 core::Ref<engine::Font> newFont(const std::string& name) { return core::MakeRef<engine::Font>(name); }
-core::Ref<engine::Shader> findShader(const std::string& name) { return engine::Shader::Find(name); }
 
 core::Ref<Material> newMaterial(engine::Shader* shader) {
     return core::MakeRef<Material>(core::Ref<engine::Shader>(shader));
@@ -155,10 +154,6 @@ void regFont(lua_State* L) {
         .property<"fontSize", &engine::Font::FontSize>()
         .constructor<&newFont>()
         .end();
-}
-
-void regShader(lua_State* L) {
-    ClassBinder<engine::Shader>(L, "Engine.Shader").staticMethod<"Find", &findShader>().end();
 }
 
 void regMaterial(lua_State* L) {

@@ -83,6 +83,7 @@ void regRenderTexture(lua_State* L) {
     ClassBinder<RenderTexture>(L, "Engine.RenderTexture")
         .staticMethod<"GetTemporary", &getTemporary, &getTemporaryDepth>()
         .staticMethod<"ReleaseTemporary", &RenderTexture::ReleaseTemporary>()
+        .staticProperty<"outstandingCount", &RenderTexture::OutstandingCount>()
         .property<"depth", &RenderTexture::Depth>()
         .constructor<&newRenderTexture>()
         .end();

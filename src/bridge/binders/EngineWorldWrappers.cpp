@@ -62,6 +62,13 @@ core::Ref<core::Array<RaycastHit>> raycastAll(const Ray& ray, float maxDistance,
 }
 
 Camera* mainCamera() { return Camera::Main(); }
+engine::RenderTexture* targetTexture(const Camera& camera) { return camera.TargetTexture(); }
+void setTargetTexture(Camera& camera, engine::RenderTexture* texture) {
+    camera.SetTargetTexture(core::Ref<engine::RenderTexture>(texture));
+}
+void setReplacementShader(Camera& camera, engine::Shader* shader, const std::string& tag) {
+    camera.SetReplacementShader(core::Ref<engine::Shader>(shader), tag);
+}
 
 }  // namespace
 
@@ -120,6 +127,18 @@ void regCamera(lua_State* L) {
         .property<"aspect", &Camera::Aspect>()
         .property<"depth", &Camera::Depth, &Camera::SetDepth>()
         .property<"cullingMask", &Camera::CullingMask, &Camera::SetCullingMask>()
+        .property<"clearFlags", &Camera::ClearFlags, &Camera::SetClearFlags>()
+        .property<"backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor>()
+        .property<"targetTexture", &targetTexture, &setTargetTexture>()
+        .property<"depthTextureMode", &Camera::GetDepthTextureMode, &Camera::SetDepthTextureMode>()
+        .property<"allowHDR", &Camera::AllowHDR, &Camera::SetAllowHDR>()
+        .property<"allowMSAA", &Camera::AllowMSAA, &Camera::SetAllowMSAA>()
+        .property<"pixelWidth", &Camera::PixelWidth>()
+        .property<"pixelHeight", &Camera::PixelHeight>()
+        .method<"Render", &Camera::Render>()
+        .method<"RenderWithShader", &Camera::RenderWithShader>()
+        .method<"SetReplacementShader", &setReplacementShader>()
+        .method<"ResetReplacementShader", &Camera::ResetReplacementShader>()
         .staticProperty<"main", &mainCamera>()
         .end();
 }
@@ -150,11 +169,21 @@ void regPhysics(lua_State* L) {
         .end();
 }
 
+namespace {
+engine::Material* sharedMaterial(const engine::Renderer& renderer) { return renderer.SharedMaterial(); }
+void setSharedMaterial(engine::Renderer& renderer, engine::Material* material) {
+    renderer.SetSharedMaterial(core::Ref<engine::Material>(material));
+}
+engine::Material* ownMaterial(engine::Renderer& renderer) { return renderer.OwnMaterial(); }
+}  // namespace
+
 void regRenderer(lua_State* L) {
     using engine::Renderer;
     ClassBinder<Renderer>(L, "Engine.Renderer")
         .property<"sortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder>()
         .property<"sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName>()
+        .property<"sharedMaterial", &sharedMaterial, &setSharedMaterial>()
+        .property<"material", &ownMaterial>()
         .end();
 }
 

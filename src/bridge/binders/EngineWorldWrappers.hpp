@@ -33,7 +33,6 @@ void regTexture2D(lua_State* L);
 void regSprite(lua_State* L);
 void regTextAsset(lua_State* L);
 void regFont(lua_State* L);
-void regShader(lua_State* L);
 void regMaterial(lua_State* L);
 void regAudioClip(lua_State* L);
 void regAnimationClip(lua_State* L);
@@ -48,5 +47,12 @@ void regPing(lua_State* L);
 void regRenderTexture(lua_State* L);
 void regAnimation(lua_State* L);
 void regAudioSource(lua_State* L);
+
+// Shaders with the global shader store and its write log, meshes, mesh filters and mesh renderers
+// (EngineRenderWrappers.cpp).
+void regShader(lua_State* L);
+void regMesh(lua_State* L);
+void regMeshFilter(lua_State* L);
+void regMeshRenderer(lua_State* L);
 
 }  // namespace tarvix::bridge

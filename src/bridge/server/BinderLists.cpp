@@ -9,6 +9,7 @@
 #include "bridge/binders/TweenWrappers.hpp"
 #include "bridge/server/BindCustom.hpp"
 #include "platform/engine/Application.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -63,6 +64,8 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.RectTransform", &regRectTransform},
     NamedBinder{"Engine.Ray", &regRay},
     NamedBinder{"Engine.RaycastHit", &regRaycastHit},
+    NamedBinder{"Engine.CameraClearFlags", &regEngineEnum<engine::CameraClearFlags>},
+    NamedBinder{"Engine.DepthTextureMode", &regEngineEnum<engine::DepthTextureMode>},
     NamedBinder{"Engine.Camera", &regCamera},
     NamedBinder{"Engine.Collider", &regCollider},
     NamedBinder{"Engine.BoxCollider", &regBoxCollider},
@@ -70,6 +73,9 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.Physics", &regPhysics},
     NamedBinder{"Engine.Renderer", &regRenderer},
     NamedBinder{"Engine.SpriteRenderer", &regSpriteRenderer},
+    NamedBinder{"Engine.Mesh", &regMesh},
+    NamedBinder{"Engine.MeshFilter", &regMeshFilter},
+    NamedBinder{"Engine.MeshRenderer", &regMeshRenderer},
     NamedBinder{"Engine.Scene", &regScene},
     NamedBinder{"Engine.AsyncOperation", &regAsyncOperation},
     NamedBinder{"Engine.SceneManager", &regSceneManager},

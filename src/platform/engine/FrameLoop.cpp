@@ -6,12 +6,18 @@
 
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
+#include "platform/engine/ImageEffects.hpp"
 #include "platform/engine/LayerNames.hpp"
+#include "platform/engine/RenderCalls.hpp"
+#include "platform/engine/RenderSettings.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/SettingsStore.hpp"
+#include "platform/engine/ShaderGlobals.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/assets/Asset.hpp"
+#include "platform/engine/assets/RenderTexture.hpp"
+#include "platform/engine/assets/Shader.hpp"
 #include "platform/engine/detail/BehaviourList.hpp"
 #include "platform/engine/detail/CallbackGuard.hpp"
 #include "platform/engine/detail/DestroyQueue.hpp"
@@ -138,6 +144,12 @@ void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     detail::DestroyQueue::Instance().Clear();
     detail::MessageQueue::Instance().Clear();
     Asset::UnloadAll();
+    RenderTexture::ResetTemporaries();
+    Shader::ResetWarmups();
+    ShaderGlobals::ResetForTests();
+    RenderCalls::ResetForTests();
+    RenderSettings::ResetForTests();
+    ImageEffects::ResetForTests();
     detail::BehaviourList::Instance().Clear();
     g_quitRequested = false;
     Time::Reset(clock ? std::move(clock) : std::make_shared<SteadyClock>());

@@ -1,9 +1,11 @@
-// Renderer: the component that marks an object as drawn, with its sorting layer and order.
+// Renderer: the component that marks an object as drawn, with its materials, sorting layer and order.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Behaviour.hpp"
+#include "platform/engine/assets/Material.hpp"
 
 namespace tarvix::engine {
 
@@ -21,7 +23,27 @@ public:
     const std::string& SortingLayerName() const { return m_sortingLayerName; }
     void SetSortingLayerName(std::string name) { m_sortingLayerName = std::move(name); }
 
+    // The first material; null without one. Setting it replaces the first (or only) entry.
+    Material* SharedMaterial() const { return m_materials.empty() ? nullptr : m_materials.front().get(); }
+    void SetSharedMaterial(core::Ref<Material> material);
+    const std::vector<core::Ref<Material>>& SharedMaterials() const { return m_materials; }
+    void SetSharedMaterials(std::vector<core::Ref<Material>> materials);
+    // The renderer's own copy of its first material, made on first use (the shared one stays as it
+    // is); null without a material.
+    Material* OwnMaterial();
+
+    // Every enabled renderer on an active object, in order of enabling.
+    static const std::vector<Renderer*>& Enabled();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void CopyFieldsTo(Component& copy) const override;
+
 private:
+    std::vector<core::Ref<Material>> m_materials;  // drawn in order; entries may be null
+    bool m_ownsFirst = false;                      // the first entry is this renderer's copy
+
     int32_t m_sortingOrder = 0;                  // order within the sorting layer
     std::string m_sortingLayerName = "Default";  // name of the sorting layer
 };

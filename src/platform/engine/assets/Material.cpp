@@ -54,6 +54,31 @@ void Material::SetVector(std::string_view name, const core::Vector4& value) {
     m_vectors[std::string(name)] = value;
 }
 
+namespace {
+// Runs `write` with the id's property name when the id names one.
+template <class Write>
+void WriteById(int32_t id, Write write) {
+    std::string name = Shader::PropertyName(id);
+    if (!name.empty()) write(name);
+}
+}  // namespace
+
+void Material::SetColor(int32_t id, const core::Color& color) {
+    WriteById(id, [&](const std::string& name) { SetColor(name, color); });
+}
+
+void Material::SetFloat(int32_t id, float value) {
+    WriteById(id, [&](const std::string& name) { SetFloat(name, value); });
+}
+
+void Material::SetTexture(int32_t id, core::Ref<Texture> texture) {
+    WriteById(id, [&](const std::string& name) { SetTexture(name, std::move(texture)); });
+}
+
+void Material::SetVector(int32_t id, const core::Vector4& value) {
+    WriteById(id, [&](const std::string& name) { SetVector(name, value); });
+}
+
 bool Material::HasProperty(std::string_view name) const {
     return m_colors.contains(name) || m_floats.contains(name) || m_textures.contains(name) ||
            m_vectors.contains(name);

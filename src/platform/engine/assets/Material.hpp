@@ -56,6 +56,16 @@ public:
     core::Vector4 GetVector(std::string_view name) const;  // zero when unset
     void SetVector(std::string_view name, const core::Vector4& value);
     bool HasProperty(std::string_view name) const;
+    // The same by a property id of Shader::PropertyToID; an id it never gave reads as unset and
+    // writes nothing.
+    core::Color GetColor(int32_t id) const { return GetColor(Shader::PropertyName(id)); }
+    void SetColor(int32_t id, const core::Color& color);
+    float GetFloat(int32_t id) const { return GetFloat(Shader::PropertyName(id)); }
+    void SetFloat(int32_t id, float value);
+    Texture* GetTexture(int32_t id) const { return GetTexture(Shader::PropertyName(id)); }
+    void SetTexture(int32_t id, core::Ref<Texture> texture);
+    core::Vector4 GetVector(int32_t id) const { return GetVector(Shader::PropertyName(id)); }
+    void SetVector(int32_t id, const core::Vector4& value);
 
     void EnableKeyword(std::string_view keyword) { m_keywords.emplace(keyword); }
     void DisableKeyword(std::string_view keyword);
