@@ -6,6 +6,7 @@
 #include "world/cameras/CameraScripting.hpp"
 #include "world/cameras/LookAtTarget.hpp"
 #include "world/character/CharacterScripting.hpp"
+#include "world/effects/EffectScripting.hpp"
 #include "world/field/FieldScripting.hpp"
 #include "world/field/LevelGlobalKeys.hpp"
 #include "world/sorting/RenderSortingOrder.hpp"
@@ -41,6 +42,7 @@ void Register() {
     RegisterFieldScripting();
     RegisterCharacterScripting();
     RegisterCameraScripting();
+    RegisterEffectScripting();
 }
 
 void ResetForTests() {
