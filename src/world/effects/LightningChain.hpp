@@ -14,8 +14,8 @@ namespace tarvix::world {
 // Each frame the game is not paused, the segment from start to target (both raised by yOffset)
 // is split at a midpoint moved by up to displacement / 2 on each axis, recursively with the
 // displacement halved, until it falls below the larger of detail and 0.125: 2^k + 1 points after
-// k halvings. At most kMaxDepth halvings happen, so a displacement or detail that is not a finite
-// number still ends. Main thread only.
+// k halvings. At most kMaxDepth halvings happen, so a displacement that is not a finite number
+// still ends. Main thread only.
 class LightningChain final : public engine::ScriptBehaviour {
     TARVIX_OBJECT(LightningChain)
 
