@@ -69,6 +69,7 @@ TEST_F(CameraRigTest, QueuedPitchStepsAreClampedAndReadBackInZeroTo360) {
         AttachCamera& rig = battleRig();
         rig.SetCameraAngleXLimit(10, c.max);
         rig.tf->SetEulerAngles({c.startPitch, 0, 0});
+        EXPECT_NEAR(rig.tf->EulerAngles().x, c.startPitch < 0 ? c.startPitch + 360 : c.startPitch, 1e-3);
         rig.Rotate(1, c.step, 0);
         step(1.0 / 60);
         EXPECT_NEAR(rig.tf->EulerAngles().x, c.expected, 1e-3) << c.name;
@@ -146,6 +147,18 @@ TEST_F(CameraRigTest, AMissingCameraParamReadsAsTheDefaultOne) {
     EXPECT_TRUE(rig.immediateToTarget);
     rig.cameraParam = CameraParam{.fieldOfView = 55, .rotation = {20, 30, 0}};
     EXPECT_EQ(rig.GetEulerAngles(), 30);
+}
+
+TEST_F(CameraRigTest, ARigOnAnInactiveObjectTakesItsOperationsBeforeItsCreationStep) {
+    engine::GameObject& owner = object("rig", {1, 2, 3});
+    owner.SetActive(false);
+    AttachCamera& rig = add<AttachCamera>(owner);
+    rig.SetInBattle(true);
+    rig.SetTargetRot({0, 90, 0}, 1);
+    EXPECT_EQ(rig.m_tTargetPos, Vector3(1, 2, 3));
+    EXPECT_FALSE(rig.resHelper) << "no creation step yet";
+    owner.SetActive(true);
+    EXPECT_TRUE(rig.resHelper);
 }
 
 TEST_F(CameraRigTest, SetLogicForceFollowAlwaysSetsTheFlag) {

@@ -23,8 +23,12 @@ constexpr float kQueuedTurnSpeed = 45;
 
 }  // namespace
 
-void CameraRig::Awake() {
+void CameraRig::HandleAttached() {
+    ScriptBehaviour::HandleAttached();
     tf = core::Ref<engine::Transform>(GetTransform());
+}
+
+void CameraRig::Awake() {
     SetCameraAngleXLimit(10, 80);
     initPos = tf->Position();
     immediateToTarget = true;

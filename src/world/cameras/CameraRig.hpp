@@ -88,6 +88,9 @@ public:
 protected:
     CameraRig() = default;
 
+    // Takes the rig's transform as soon as the rig joins its object, so that its operations work
+    // also on an inactive object, before the creation step.
+    void HandleAttached() override;
     // The creation step both rigs share.
     void Awake() override;
     // Queues a step unless the angle is 0.
