@@ -14,7 +14,7 @@ void TulvoRadialBlur::Start() {
 }
 
 void TulvoRadialBlur::OnRenderImage(engine::RenderTexture* source, engine::RenderTexture* destination) {
-    if (!shader) return engine::RenderCalls::Blit(source, destination);
+    if (!shader || !source) return engine::RenderCalls::Blit(source, destination);
     engine::Material* blur = material();
     blur->SetFloat("_BlurStrength", blurStrength);
     blur->SetFloat("_BlurWidth", blurWidth);

@@ -10,7 +10,7 @@ namespace tarvix::world {
 // On each rendered image: publishes "_BlurStrength", "_BlurWidth" and "_Center" on its material,
 // applies the material iteration - 1 times to the source in place (through a temporary texture and
 // a copy back), then draws the source into the destination through it, every pass in order.
-// Without a shader the image passes through unchanged. Main thread only.
+// Without a shader (or a source image) the image passes through unchanged. Main thread only.
 class TulvoRadialBlur final : public TulvoImageEffectBase, public engine::RenderImageFilter {
     TARVIX_OBJECT(TulvoRadialBlur)
 
