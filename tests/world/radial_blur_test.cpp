@@ -119,14 +119,14 @@ TEST_F(RadialBlurTest, EachIterationAppliesTheMaterialOnceAndTemporariesGoBack) 
     }
 }
 
-TEST_F(RadialBlurTest, WithoutAShaderTheImagePassesThroughAndTheErrorIsLogged) {
+TEST_F(RadialBlurTest, WithoutAShaderOrAnImageTheImagePassesThroughAndAMissingShaderIsLogged) {
     TulvoRadialBlur& bare = add<TulvoRadialBlur>(object("second camera"));
     step(0.1);
     EXPECT_THAT(logged(engine::LogType::Error), ::testing::Contains("shader missing!"));
     engine::RenderCalls::ResetForTests();  // drops the frame's own render
     bare.OnRenderImage(nullptr, nullptr);
-    ASSERT_EQ(blits().size(), 1u);
-    EXPECT_EQ(blits().front(), "Blit none -> screen");
+    blur->OnRenderImage(nullptr, nullptr);  // with a shader but no image
+    EXPECT_EQ(blits(), (std::vector<std::string>{"Blit none -> screen", "Blit none -> screen"}));
 }
 
 TEST_F(RadialBlurTest, NothingRunsWithoutImageEffectsOrACameraBlur) {
