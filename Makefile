@@ -1,5 +1,6 @@
 # The two entry points: `make demo` builds the sample data, boots the client on it twice against
-# local stand-in services and prints a summary, then runs the bridge on its sample script; `make test`
+# local stand-in services, prints a summary and draws the sample UI screen into a picture, then runs
+# the bridge on its sample script; `make test`
 # builds the presets and runs every test in each (the tsan preset runs the tests of the threaded code,
 # labelled "threads").
 JOBS ?= $(shell nproc)
@@ -19,8 +20,9 @@ define build_preset
 	cmake --build --preset $(1) -j $(JOBS) $(if $(2),--target $(2))
 endef
 
-# What the demo runs: the client, the package and resource builders and the stand-in services.
-DEMO_TARGETS := tarvix mkpkg mkres resource_server report_server game_peer
+# What the demo runs: the client, the package and resource builders, the stand-in services and the
+# UI screenshot tool.
+DEMO_TARGETS := tarvix mkpkg mkres resource_server report_server game_peer uishot
 
 build-release: deps
 	$(call build_preset,release)
@@ -34,8 +36,8 @@ build-tsan: deps
 build-demo: deps
 	$(call build_preset,release,$(DEMO_TARGETS))
 
-# The boot twice against local stand-in services (scripts/demo.py: sample data, servers, summary),
-# then the bridge's demo script.
+# The boot twice against local stand-in services (scripts/demo.py: sample data, servers, summary, the
+# picture build/release/demo/ui-screen.png of the sample UI screen), then the bridge's demo script.
 demo: build-demo
 	python3 scripts/demo.py build/release
 	./build/release/app/tarvix script sample/scripts/demo.lua --dt 0.02 --frames 600

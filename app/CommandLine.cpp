@@ -11,45 +11,7 @@ namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
-struct Argument {
-    std::string_view name;   // "--frames" for options, empty for a plain argument
-    std::string_view value;  // the option's value or the plain argument
-};
-
 bool TakesValue(std::string_view name) { return name == "--data" || name == "--frames" || name == "--dt"; }
-
-// Splits "--name=value", "--name value", flags and plain arguments; after "--" all are plain.
-std::vector<Argument> Split(std::span<const std::string_view> args) {
-    std::vector<Argument> split;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (optionsEnded || !arg.starts_with("-") || arg == "-") {
-            split.push_back({{}, arg});
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        size_t equals = arg.find('=');
-        std::string_view name = arg.substr(0, equals);
-        if (name == "-h") name = "--help";
-        if (name != "--help" && name != "--version" && !TakesValue(name))
-            throw CommandLineError("unknown argument '" + std::string(arg) + "'");
-        if (!TakesValue(name)) {
-            if (equals != std::string_view::npos)
-                throw CommandLineError(std::string(name) + " takes no value");
-            split.push_back({name, {}});
-        } else if (equals != std::string_view::npos) {
-            split.push_back({name, arg.substr(equals + 1)});
-        } else {
-            if (i + 1 >= args.size()) throw CommandLineError(std::string(name) + " needs a value");
-            split.push_back({name, args[++i]});
-        }
-    }
-    return split;
-}
 
 template <class Number>
 Number ParseNumber(const Argument& argument, bool (*valid)(Number), const char* what) {
@@ -75,7 +37,7 @@ std::filesystem::path ParseDataRoot(std::string_view text) {
 Options Parse(std::span<const std::string_view> args, bool scriptMode) {
     Options options;
     std::vector<std::string_view> seen;
-    for (const Argument& argument : Split(args)) {
+    for (const Argument& argument : SplitArguments(args, TakesValue)) {
         if (argument.name.empty()) {
             if (!scriptMode || options.script)
                 throw CommandLineError("unexpected argument '" + std::string(argument.value) + "'");
@@ -92,8 +54,7 @@ Options Parse(std::span<const std::string_view> args, bool scriptMode) {
         } else if (argument.name == "--data") {
             options.dataRoot = ParseDataRoot(argument.value);
         } else if (argument.name == "--frames") {
-            options.maxFrames = ParseNumber<int64_t>(
-                argument, [](int64_t n) { return n >= 1; }, "a whole number of at least 1");
+            options.maxFrames = ParseCount(argument);
         } else {
             options.frameTime = ParseNumber<double>(
                 argument, [](double s) { return std::isfinite(s) && s > 0; }, "a number of seconds above 0");
@@ -109,6 +70,44 @@ Options Parse(std::span<const std::string_view> args, bool scriptMode) {
 }
 
 }  // namespace
+
+std::vector<Argument> SplitArguments(std::span<const std::string_view> args,
+                                     bool (*takesValue)(std::string_view name)) {
+    std::vector<Argument> split;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (optionsEnded || !arg.starts_with("-") || arg == "-") {
+            split.push_back({{}, arg});
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        size_t equals = arg.find('=');
+        std::string_view name = arg.substr(0, equals);
+        if (name == "-h") name = "--help";
+        if (name != "--help" && name != "--version" && !takesValue(name))
+            throw CommandLineError("unknown argument '" + std::string(arg) + "'");
+        if (!takesValue(name)) {
+            if (equals != std::string_view::npos)
+                throw CommandLineError(std::string(name) + " takes no value");
+            split.push_back({name, {}});
+        } else if (equals != std::string_view::npos) {
+            split.push_back({name, arg.substr(equals + 1)});
+        } else {
+            if (i + 1 >= args.size()) throw CommandLineError(std::string(name) + " needs a value");
+            split.push_back({name, args[++i]});
+        }
+    }
+    return split;
+}
+
+int64_t ParseCount(const Argument& argument) {
+    return ParseNumber<int64_t>(
+        argument, [](int64_t n) { return n >= 1; }, "a whole number of at least 1");
+}
 
 Options ParseCommandLine(std::span<const std::string_view> args) { return Parse(args, false); }
 

@@ -7,6 +7,7 @@
 #include "script_api/ScriptApi.hpp"
 #include "shell/ShellLayer.hpp"
 #include "ui/UiLayer.hpp"
+#include "voice/VoiceLayer.hpp"
 #include "world/WorldLayer.hpp"
 
 namespace tarvix::app {
@@ -19,6 +20,7 @@ void RegisterLayers() {
     net::Register();
     ui::Register();
     world::Register();
+    voice::Register();
 }
 
 }  // namespace tarvix::app

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -40,14 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kFrameRate = 60;
-
-// The script mode's command line: the file, --frames, --dt and --data (see CommandLine).
-struct ScriptOptions {
-    fs::path file;                     // the main file
-    int64_t maxFrames = -1;            // --frames N; -1 steps until the script quits
-    std::optional<double> frameTime;   // --dt SECONDS: every frame advances the clock by exactly this
-    std::optional<fs::path> dataRoot;  // --data DIR
-};
 
 std::optional<std::vector<uint8_t>> readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -126,7 +119,7 @@ void stepFrames(const ScriptOptions& options, engine::ManualClock* clock) {
     engine::FrameLoop::SendApplicationQuit();
 }
 
-int runScript(const ScriptOptions& options) {
+int runScript(const ScriptOptions& options, const std::function<int()>& afterFrames) {
     std::shared_ptr<engine::ManualClock> clock;
     if (options.frameTime) clock = std::make_shared<engine::ManualClock>();
     engine::FrameLoop::Reset(clock);
@@ -153,6 +146,7 @@ int runScript(const ScriptOptions& options) {
         if (booted && started == bridge::StartStatus::Done) {
             bridge::TarvixSvr::luaState()->startTick();
             stepFrames(options, clock.get());
+            if (afterFrames) status = afterFrames();
         } else {
             status = kScriptFailed;
         }
@@ -179,10 +173,13 @@ int RunScriptMode(std::span<const std::string_view> args) {
         std::cout << (parsed.help ? ScriptUsageText() : VersionText());
         return 0;
     }
-    const ScriptOptions options{*parsed.script, parsed.maxFrames, parsed.frameTime, parsed.dataRoot};
+    return RunScript({*parsed.script, parsed.maxFrames, parsed.frameTime, parsed.dataRoot});
+}
+
+int RunScript(const ScriptOptions& options, const std::function<int()>& afterFrames) {
     engine::Application::SetRoot(options.dataRoot.value_or(engine::Application::DefaultRoot()));
     engine::Time::SetTargetFrameRate(kFrameRate);
-    return runScript(options);
+    return runScript(options, afterFrames);
 }
 
 std::string ScriptUsageText() {

@@ -12,10 +12,10 @@ namespace tarvix::bench {
 
 constexpr int kCallsPerRound = 1000;
 
-// Times `bound` and `raw` (each one round of kCallsPerRound calls) alternately; reports the bound
+// Times `bound` and `raw` (each one round of `callsPerRound` calls) alternately; reports the bound
 // form's time per call, the ratio to the hand-written form, and allocations per bound call.
 template <class Bound, class Raw>
-void compare(benchmark::State& run, Bound bound, Raw raw) {
+void compare(benchmark::State& run, Bound bound, Raw raw, int callsPerRound = kCallsPerRound) {
     using Clock = std::chrono::steady_clock;
     bound();
     raw();
@@ -31,7 +31,7 @@ void compare(benchmark::State& run, Bound bound, Raw raw) {
         rawTime += Clock::now() - middle;
         boundTime += middle - start;
     }
-    const double calls = static_cast<double>(run.iterations()) * kCallsPerRound;
+    const double calls = static_cast<double>(run.iterations()) * callsPerRound;
     run.counters["bound_ns"] = std::chrono::duration<double, std::nano>(boundTime).count() / calls;
     run.counters["raw_ns"] = std::chrono::duration<double, std::nano>(rawTime).count() / calls;
     run.counters["ratio"] = static_cast<double>(boundTime.count()) / static_cast<double>(rawTime.count());

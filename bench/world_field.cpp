@@ -1,11 +1,14 @@
 // One frame of the field with 20 heroes against 200 monsters (actor ticks, target searches over the
-// opposing list, the scene's halt check, priority pass and scroll, and the agents' moves), beside a
-// frame of the bare agent moves of as many agents walking straight to far destinations.
+// opposing list, the scene's halt check, priority pass and scroll, and the agents' moves), beside
+// frames of the bare agent moves: as many agents as walk in the field, and all 220.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "../tests/world/field_rows.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -25,38 +28,16 @@ constexpr int kHeroes = 20;
 constexpr int kMonsters = 200;
 constexpr double kFrameSeconds = 1.0 / 60;
 
-void setRows() {
-    struct Row {
-        const char* name;
-        int32_t integer;
-        const char* text;
+// Warms up for two seconds, then times one frame per iteration; `walk` runs before each frame.
+template <class Walk>
+void runFrames(benchmark::State& state, engine::ManualClock& clock, Walk walk) {
+    auto frame = [&] {
+        walk();
+        clock.Advance(kFrameSeconds);
+        engine::FrameLoop::Step();
     };
-    const Row rows[] = {
-        {"monsterMoveCheckHeroDistance", 15, ""},
-        {"heroMoveCheckMonsterDistance", 12, ""},
-        {"heroMoveLeftDistance", 6, ""},
-        {"heroMoveRightDistance", 6, ""},
-        {"heroMoveUpdateDistance", 0, "4_6"},
-        {"heroMoveUpdatePathTime", 0, "2_3"},
-        {"heroMoveForwardDistance", 6, ""},
-        {"heroMoveBackDistance", 6, ""},
-        {"heroMoveTopMostSpeed", 0, "6_1"},
-        {"heroMoveBotMostSpeed", 0, "7_2"},
-        {"heroMoveUpdateSpeedSpace", 0, "4_6"},
-        {"heroMoveUpdateSpeedDuration", 0, "2_4"},
-        {"cameraMoveSpeed", 5, ""},
-        {"monsterMoveUpdateSpeedSpace", 0, "3_4"},
-        {"cameraAttackDistance", 8, ""},
-    };
-    auto& table = resources::DataManager::globalDataProvider().dicLevelGlobalInfo;
-    for (const Row& row : rows)
-        table[row.name] =
-            resources::GlobalInfo{.Name = row.name, .IntegerValue = row.integer, .StringValue = row.text};
-}
-
-void step(engine::ManualClock& clock) {
-    clock.Advance(kFrameSeconds);
-    engine::FrameLoop::Step();
+    for (int warm = 0; warm < 120; ++warm) frame();
+    for (auto _ : state) frame();
 }
 
 void reportPerFrame(benchmark::State& state) {
@@ -65,11 +46,54 @@ void reportPerFrame(benchmark::State& state) {
         kHeroes + kMonsters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// What the scripts do between frames, without a script: walkers walk with their agents running, an
+// attack sets a half-second cooldown and every third hit fells the target, which comes back 1 s
+// later 150 units ahead of the field point root.
+struct ScriptStandIn {
+    static constexpr int kFrames = 60;
+
+    void beforeFrame() {
+        ++frame;
+        for (const auto& actor : actors) {
+            if (actor->IsDead()) continue;
+            actor->mAgent->SetIsStopped(false);
+            walking += actor->mAgent->HasPath() ? 1 : 0;
+            if (!actor->mIsAttack) actor->SyncState(static_cast<int32_t>(world::SceneObjStateEx::Move));
+            if (actor->IsHero() && actor->mIsAttack && actor->mAttackCD == 0 && actor->mFieldMonsterTarget) {
+                actor->SyncAttackCD(0.5f);
+                hit(*actor->mFieldMonsterTarget);
+            }
+        }
+        while (!fallen.empty() && fallen.front().second <= frame) {
+            world::ActorEx& monster = *fallen.front().first;
+            fallen.erase(fallen.begin());
+            const core::Vector3 at = monster.GetTransform()->Position();
+            monster.GetTransform()->SetPosition({at.x, 0, scene->GetFieldPathCenter().z + 150});
+            monster.SyncState(static_cast<int32_t>(world::SceneObjStateEx::Stand));
+            monster.mIsDie = monster.mIsFieldSelect = false;
+            monster.SyncExplore(true);
+        }
+    }
+    void hit(world::ActorEx& monster) {
+        if (monster.IsDead() || ++hits[monster.mObjId] % 3 != 0) return;
+        monster.SyncState(static_cast<int32_t>(world::SceneObjStateEx::Dead));
+        monster.SyncDie();
+        fallen.emplace_back(core::Ref<world::ActorEx>(&monster), frame + kFrames);
+    }
+
+    world::FieldLogicSceneEx* scene;
+    const std::vector<core::Ref<world::ActorEx>>& actors;
+    std::map<int32_t, int> hits{};                                        // by monster id
+    std::vector<std::pair<core::Ref<world::ActorEx>, int64_t>> fallen{};  // and the frame they return
+    int64_t frame = 0;
+    int64_t walking = 0;  // agents with a path, summed over the frames
+};
+
 void BM_FieldFrame(benchmark::State& state) {
     auto clock = std::make_shared<engine::ManualClock>();
     engine::FrameLoop::Reset(clock);
     engine::Random::InitState(1);
-    setRows();
+    world::testing::setSampleFieldRows();
     auto cameraRoot = core::MakeRef<engine::GameObject>("cameraRoot");
     auto pointRoot = core::MakeRef<engine::GameObject>("fieldPointRoot");
     pointRoot->GetTransform()->SetParent(cameraRoot->GetTransform(), false);
@@ -89,26 +113,21 @@ void BM_FieldFrame(benchmark::State& state) {
         actors.back()->SyncExplore(true);
     }
     scene->StartExplore();
-    // As the scripts would: every walker's agent runs.
-    auto walk = [&actors] {
-        for (const auto& actor : actors) actor->mAgent->SetIsStopped(false);
-    };
-    for (int warm = 0; warm < 120; ++warm) {
-        walk();
-        step(*clock);
-    }
-    for (auto _ : state) {
-        walk();
-        step(*clock);
-    }
+    ScriptStandIn scripts{scene.get(), actors};
+    auto walk = [&scripts] { scripts.beforeFrame(); };
+    runFrames(state, *clock, walk);
     benchmark::DoNotOptimize(cameraRoot->GetTransform()->Position());
     reportPerFrame(state);
+    state.counters["walking_per_frame"] =
+        static_cast<double>(scripts.walking) / static_cast<double>(scripts.frame);
     actors.clear();
     engine::FrameLoop::Reset();
     resources::DataManager::ResetForTests();
 }
 BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond);
 
+// The field's 220 agents of which `state.range(0)` walk (about as many as walk in the field's
+// frames, and all of them).
 void BM_AgentMovesOnly(benchmark::State& state) {
     auto clock = std::make_shared<engine::ManualClock>();
     engine::FrameLoop::Reset(clock);
@@ -118,27 +137,22 @@ void BM_AgentMovesOnly(benchmark::State& state) {
         object->GetTransform()->SetPosition({static_cast<float>(i % 9) - 4, 0, static_cast<float>(i)});
         agents.push_back(object->AddComponent<engine::NavAgent>());
     }
-    auto walk = [&agents] {
-        for (const auto& agent : agents) {
-            agent->SetIsStopped(false);
-            if (!agent->HasPath()) {
-                const core::Vector3 at = agent->GetTransform()->Position();
-                agent->SetDestination({at.x, 0, at.z > 0 ? -1e4f : 1e4f});
-            }
+    const auto walkers = static_cast<size_t>(state.range(0));
+    auto walk = [&agents, walkers] {
+        for (size_t i = 0; i < walkers; ++i) {
+            engine::NavAgent& agent = *agents[i];
+            agent.SetIsStopped(false);
+            if (agent.HasPath()) continue;
+            const core::Vector3 at = agent.GetTransform()->Position();
+            agent.SetDestination({at.x, 0, at.z > 0 ? -1e4f : 1e4f});
         }
     };
-    for (int warm = 0; warm < 120; ++warm) {
-        walk();
-        step(*clock);
-    }
-    for (auto _ : state) {
-        walk();
-        step(*clock);
-    }
+    runFrames(state, *clock, walk);
     reportPerFrame(state);
+    state.counters["walking_per_frame"] = static_cast<double>(walkers);
     agents.clear();
     engine::FrameLoop::Reset();
 }
-BENCHMARK(BM_AgentMovesOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentMovesOnly)->Arg(28)->Arg(kHeroes + kMonsters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

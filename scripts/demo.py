@@ -2,6 +2,8 @@
 """The boot demo: builds the sample data, starts the local stand-in services on 127.0.0.1 with
 ephemeral ports, boots the client on it twice (the second boot finds everything in its cache), and
 prints a summary of each boot: the files and bytes it downloaded and the time of each boot step.
+Then it draws the sample UI screen (sample/scripts/ui_screen.lua) with uishot into WORK/ui-screen.png
+and prints its path.
 
 usage: scripts/demo.py BUILD_DIR [--work DIR] [--timeout SECONDS] [--boots N] [--development]
                        [--package SOURCE] [-- CLIENT_ARGUMENTS...]
@@ -14,8 +16,8 @@ Arguments after "--" go to each client run (for example "--dt 0.02" for a steppe
 client runs in the data root, where it finds them (builds without development mode find no scripts
 there, and the boot fails). --package boots another package source than sample/package (its
 scripts and built-in resources; the sample's resources and build settings stay). Exit status 0
-when every boot ran to the sample's own quit, the first downloaded its start-up set and every later
-one downloaded nothing; 1 otherwise; 2 for a bad command line.
+when every boot ran to the sample's own quit, the first downloaded its start-up set, every later
+one downloaded nothing and the picture was written; 1 otherwise; 2 for a bad command line.
 
 With --stand-ins it only starts the stand-ins (the resource server on the sample's resources) and
 runs them until SIGINT or SIGTERM, printing their ports. With --data ROOT it also points the data
@@ -38,6 +40,7 @@ from pathlib import Path
 SOURCE = Path(__file__).resolve().parent.parent
 SAMPLE = SOURCE / "sample"
 SIGNING_KEY_SETTING = "TARVIX_SIGNING_KEY"
+UI_SCREEN_PICTURE = "ui-screen.png"
 PORT_WAIT_S = 10
 
 # Boot steps by the first client line that marks their start (a pattern searched in the line), in
@@ -355,6 +358,20 @@ def summary(results):
         print(f"{label:24}" + "".join(f"{shown(r):>12}" for r in results))
 
 
+def draw_ui_screen(build, work):
+    """The sample UI screen drawn by the rasterizer (uishot) into WORK/ui-screen.png, whose path it
+    prints; the problems it met."""
+    print("\n=== UI screen ===", flush=True)
+    picture = work / UI_SCREEN_PICTURE
+    command = [build / "tools/uishot/uishot", SAMPLE / "scripts/ui_screen.lua", picture]
+    with open(work / "ui-screen.log", "w") as log:
+        status = subprocess.run([str(part) for part in command], stdout=subprocess.DEVNULL, stderr=log).returncode
+    if status != 0:
+        return [f"uishot ended with status {status}; see {work / 'ui-screen.log'}"]
+    print(f"the sample UI screen, drawn by the rasterizer: {picture}", flush=True)
+    return []
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", type=Path)
@@ -415,6 +432,7 @@ def main():
 
     summary(results)
     problems = [f"boot {n} ended with status {r['status']}" for n, r in enumerate(results, 1) if r["status"] != 0]
+    problems += draw_ui_screen(build, work)
     if results[0]["files"] == 0:
         problems.append("boot 1 downloaded nothing")
     for number, result in enumerate(results, 1):

@@ -2,6 +2,7 @@
 #include "script_api/ScriptApi.hpp"
 
 #include "bridge/server/BindCustom.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "script_api/device/DeviceGlobals.hpp"
 #include "script_api/device/SdkMembers.hpp"
 #include "script_api/export/Export2Lua.hpp"
@@ -61,6 +62,7 @@ void RegisterScriptApi() {
     bridge::BindCustom::fill("LuaManager", &LuaManagerBinding::reg);
     HelperBindings::Register();
     shell::StartUpRegistry::RegisterManager<LuaManager>(shell::ManagerName::Lua);
+    engine::ComponentRegistry::Register<LuaManager>();
 }
 
 void Register() { RegisterScriptApi(); }

@@ -10,6 +10,7 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "shell/ShellLayer.hpp"
+#include "shell/boot/BootPorts.hpp"
 #include "shell/boot/BootProgress.hpp"
 #include "shell/boot/GameManager.hpp"
 #include "shell/boot/VersionQuery.hpp"
@@ -212,6 +213,29 @@ TEST_F(BootManagerTest, PooledObjectsRespectTheLimitAndDestroyedOnesAreDropped) 
     EXPECT_EQ(boot->dictResPool["ui"].at("many").Count(), 5) << "limit 0 never destroys";
     EXPECT_EQ(boot->GetSprite("ui", "icon"), nullptr);
     EXPECT_EQ(boot->AssetDelegate("ui,icon,", nullptr), nullptr);
+}
+
+// Records the boot's set-up of the twin rich-text component.
+struct RecordingRichText final : IBootRichText {
+    void Init() override { ++inits; }
+    void SetEditorMode(bool on) override { editorMode = on; }
+    void SetAssetDelegate(AssetLookup found) override { lookup = std::move(found); }
+    int inits = 0;
+    std::optional<bool> editorMode;
+    AssetLookup lookup;
+};
+
+TEST_F(BootManagerTest, ResourceStartSetsUpTheRichTextThroughItsPort) {
+    auto port = std::make_shared<RecordingRichText>();
+    BootPorts::InstallRichText(port);
+    boot->OnResourceInited();
+    BootPorts::InstallRichText(nullptr);
+    EXPECT_EQ(port->inits, 1);
+    EXPECT_EQ(port->editorMode, false);
+    ASSERT_TRUE(port->lookup);
+    EXPECT_EQ(port->lookup("ui,icon,", nullptr), nullptr);  // the manager's provider: no such sprite
+    EXPECT_TRUE(boot->initialize);
+    boot->OnResourceInited();  // without a port only the flag is set
 }
 
 TEST_F(BootManagerTest, MemorySamplerRunsOnceAndStopsWithTheManager) {

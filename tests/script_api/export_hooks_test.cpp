@@ -45,7 +45,7 @@ TEST_F(ExportHooks, FilledSlotsReachTheTableAndTheClass) {
         {"return Export2Lua.AFRigLog()", "7"},
         {"return Export2Lua.Twice(21)", "42"},
         {"return select('#', Export2Lua.Twice(1))", "1"},
-        {"return Export2Lua()", "error: Can't new this object"},
+        {"return type(Export2Lua()) .. ' ' .. type(Export2Lua().Twice)", "userdata nil"},
     });
 }
 

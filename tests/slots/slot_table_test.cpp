@@ -1,6 +1,7 @@
-// The custom binder list: every finished subsystem fills the slots of its classes. A subsystem that
-// finishes adds its row (its start-up hook and its slot names) to the table below and its library to
-// this binary's dependencies.
+// The custom binder list: all 87 slots in order, each with the subsystem that fills it, its kind and
+// its base. A finished subsystem's slots must be filled and behave as their kind says; a subsystem
+// still being built lists its slots with `finished` false, and only the slots it fills already are
+// checked. A subsystem that finishes sets its flag (and adds its library to this binary).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,14 +11,12 @@
 
 #include "bridge/server/BindCustom.hpp"
 #include "bridge/server/TarvixSvr.hpp"
-#include "net/script/NetScript.hpp"
+#include "net/NetLayer.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/FrameLoop.hpp"
-#include "resources/scripts/ResourceScripting.hpp"
-#include "resources/tables/script/TableScripting.hpp"
+#include "resources/ResourcesLayer.hpp"
 #include "script_api/ScriptApi.hpp"
-#include "shell/binders/BootUiBindings.hpp"
-#include "shell/binders/ShellBindings.hpp"
-#include "shell/device/DeviceBindings.hpp"
+#include "shell/ShellLayer.hpp"
 #include "ui/UiLayer.hpp"
 #include "world/WorldLayer.hpp"
 
@@ -25,81 +24,241 @@ namespace tarvix::testing {
 namespace {
 
 using bridge::BindCustom;
+using Kind = BindCustom::Kind;
+
+constexpr std::string_view kRoot = "root";  // only the bridge's base object table
+constexpr std::string_view kNone = "";      // enumerations have no metatable
+
+struct ExpectedSlot {
+    std::string_view name;
+    Kind kind;
+    std::string_view base;  // script name of the nearest base with a type table
+};
 
 struct SubsystemSlots {
     const char* subsystem;
-    void (*fill)();  // the subsystem's hook that fills its slots at start-up; null when built in
-    std::vector<std::string_view> slots;
+    void (*fill)();  // the layer's start-up registration; null when the bridge fills its slots itself
+    bool finished;
+    std::vector<ExpectedSlot> slots;
 };
 
-const std::vector<SubsystemSlots>& finishedSubsystems() {
+constexpr Kind kList = Kind::List, kClass = Kind::Class, kStatic = Kind::Static, kComponent = Kind::Component,
+               kEnum = Kind::Enumeration;
+constexpr std::string_view kComp = "Engine.Component";
+
+const std::vector<SubsystemSlots>& subsystems() {
     static const std::vector<SubsystemSlots> rows = {
         {"scripting bridge",
          nullptr,
-         {"ListInt", "ListString", "ListData", "EComponentType", "AndroidStatusBar.States",
-          "SceneObjStateEx"}},
-        {"script host", &script_api::RegisterScriptApi, {"Export2Lua", "LuaManager"}},
-        {"script event helpers", &script_api::RegisterScriptApi, {"LuaHelper", "LuaHandle"}},
-        {"device adapters", &shell::DeviceBindings::Register, {"AndroidStatusBar", "WXKeyBoard"}},
-        {"configuration tables", &resources::RegisterTableScripting, {"LuaCSVObject"}},
-        {"resource manager", &resources::RegisterResourceScripting, {"ResourceManager"}},
-        {"server connection", &net::RegisterNet, {"NetworkManager"}},
+         true,
+         {{"ListInt", kList, kRoot},
+          {"ListString", kList, kRoot},
+          {"ListData", kList, kRoot},
+          {"ListSprite", kList, kRoot},
+          {"SceneObjStateEx", kEnum, kNone},
+          {"EComponentType", kEnum, kNone},
+          {"GuiUtility", kClass, kRoot}}},
         {"application shell",
-         &shell::ShellBindings::Register,
-         {"EventManager", "GameManager", "Language", "LogicManager", "ObjectPoolManager", "TimerManager",
-          "Util", "UpdateComponent"}},
-        {"boot UI and pointer listeners",
-         &shell::BootUiBindings::Register,
-         {"ViewLoader", "FPSCounter", "UIPassEvent", "EventTriggerListener",
-          "PointerClickEventTriggerListener", "PointerDownEventTriggerListener",
-          "PointerUpEventTriggerListener", "BeginDragEventTriggerListener", "DragEventTriggerListener",
-          "EndDragEventTriggerListener", "PointerEnterEventTriggerListener",
-          "PointerExitEventTriggerListener", "DeselectEventTriggerListener",
-          "PointUpAndDownAndClickTriggerListener"}},
-        {"tween facade", &ui::Register, {"TweenUtil"}},
-        {"sprite animation", &ui::Register, {"UISpriteAnimation"}},
-        {"field actors, scene and drops",
+         &shell::Register,
+         true,
+         {{"ViewLoader", kClass, kRoot},
+          {"EventManager", kComponent, kComp},
+          {"GameManager", kComponent, kComp},
+          {"Language", kClass, kRoot},
+          {"LogicManager", kComponent, kComp},
+          {"ObjectPoolManager", kComponent, kComp},
+          {"TimerManager", kComponent, kComp},
+          {"Util", kStatic, kRoot},
+          {"UpdateComponent", kComponent, kComp},
+          {"FPSCounter", kComponent, kComp},
+          {"AndroidStatusBar", kClass, kRoot},
+          {"AndroidStatusBar.States", kEnum, kNone},
+          {"WXKeyBoard", kComponent, kComp}}},
+        {"script host and API",
+         &script_api::Register,
+         true,
+         {{"Export2Lua", kClass, kRoot},
+          {"LuaHelper", kStatic, kRoot},
+          {"LuaHandle", kClass, kRoot},
+          {"LuaManager", kComponent, kComp}}},
+        {"resources",
+         &resources::Register,
+         true,
+         {{"LuaCSVObject", kClass, kRoot}, {"ResourceManager", kComponent, kComp}}},
+        {"server connection", &net::Register, true, {{"NetworkManager", kComponent, kComp}}},
+        {"UI",
+         &ui::Register,
+         true,
+         {{"ListBox", kComponent, kComp},
+          {"ListItem", kComponent, kComp},
+          {"LuaListBox", kComponent, "ListBox"},
+          {"LuaListItem", kComponent, "ListItem"},
+          {"ListBoxUnequalHeight", kComponent, "LuaListBox"},
+          {"ListBoxVHeight", kComponent, "LuaListBox"},
+          {"UISpriteAnimation", kComponent, kComp},
+          {"ListUINameData", kList, kRoot},
+          {"UIParticleMask", kComponent, "Engine.UI.Mask"},
+          {"QyvRichText", kComponent, "Engine.UI.MaskableGraphic"},
+          {"ZyfRichText", kComponent, "Engine.UI.MaskableGraphic"},
+          {"LuaRichText", kComponent, "QyvRichText"},
+          {"WordArt", kComponent, "Engine.UI.ShadowEffect"},
+          {"UIPassEvent", kComponent, kComp},
+          {"LuaAnimationCallBack", kComponent, kComp},
+          {"UIGradient", kComponent, "Engine.UI.MeshEffect"},
+          {"UINameBind", kComponent, kComp},
+          {"TweenUtil", kStatic, kRoot},
+          {"UpdateUIPosition", kComponent, kComp},
+          {"UIParticle", kComponent, kComp},
+          {"EventTriggerListener", kComponent, kComp},
+          {"PointerClickEventTriggerListener", kComponent, "EventTriggerListener"},
+          {"PointerDownEventTriggerListener", kComponent, "EventTriggerListener"},
+          {"PointerUpEventTriggerListener", kComponent, "EventTriggerListener"},
+          {"BeginDragEventTriggerListener", kComponent, "EventTriggerListener"},
+          {"DragEventTriggerListener", kComponent, "EventTriggerListener"},
+          {"EndDragEventTriggerListener", kComponent, "EventTriggerListener"},
+          {"PointerEnterEventTriggerListener", kComponent, "EventTriggerListener"},
+          {"PointerExitEventTriggerListener", kComponent, "EventTriggerListener"},
+          {"DeselectEventTriggerListener", kComponent, "EventTriggerListener"},
+          {"PointUpAndDownAndClickTriggerListener", kComponent, "EventTriggerListener"},
+          {"Vesk_RadarChart", kComponent, "Engine.UI.Image"},
+          {"UIPolygon", kComponent, "Engine.UI.MaskableGraphic"},
+          {"UIImageMirror", kComponent, "Engine.UI.MeshEffect"},
+          {"FollowUIUpdate", kComponent, kComp},
+          {"HoleImage", kComponent, "Engine.UI.Image"}}},
+        {"world presentation",
          &world::Register,
-         {"ActorEx", "HeroActorEx", "MonsterActorEx", "FieldLogicSceneEx", "DropItemObjEx"}},
-        {"swing bones and attachments", &world::Register, {"SwingBone", "ActorAttachment"}},
-        {"camera rig and movers",
-         &world::Register,
-         {"AttachCamera", "CameraTransform", "MoveCamera", "MoveObject2Object"}},
-        {"effect components", &world::Register, {"ParticleSystemDev", "FullscreenImageScaler"}},
+         false,
+         {{"FullscreenImageScaler", kComponent, kComp},
+          {"MoveObject2Object", kComponent, kComp},
+          {"MoveCamera", kComponent, kComp},
+          {"AttachCamera", kComponent, kComp},
+          {"ShadowCamera", kComponent, kComp},
+          {"SetHitData", kComponent, kComp},
+          {"SkyCtrl", kComponent, kComp},
+          {"CameraTransform", kComponent, kComp},
+          {"ActorAttachment", kComponent, kComp},
+          {"RenderSortingOrder", kComponent, kComp},
+          {"ParticleSystemDev", kComponent, kComp},
+          {"MirrorReflectionEx", kComponent, kComp},
+          {"PostProcessingBehaviour", kComponent, kComp},
+          {"LensFare", kComponent, kComp},
+          {"ExponentialHeightFogCtrl", kComponent, kComp},
+          {"SetGlobalSH9", kComponent, kComp},
+          {"ActorEx", kComponent, kComp},
+          {"HeroActorEx", kComponent, "ActorEx"},
+          {"MonsterActorEx", kComponent, "ActorEx"},
+          {"FieldLogicSceneEx", kComponent, kComp},
+          {"DropItemObjEx", kComponent, kComp},
+          {"SwingBone", kComponent, kComp},
+          {"SceneQualityCfg", kComponent, kComp},
+          {"SceneQualityInfo", kClass, kRoot}}},
     };
     return rows;
 }
 
-const BindCustom::Slot* findSlot(std::string_view name) {
+// Answers what is wrong with the registered name (nothing: ""), run with the name, the kind's
+// number and the base's script name.
+constexpr const char* kCheckSlot = R"(
+local name, kind, base = ...
+local registry = debug.getregistry()
+local function lookup(path)
+    local v = _G
+    for part in path:gmatch('[^.]+') do if type(v) ~= 'table' then return nil end v = v[part] end
+    return v
+end
+local class = lookup(name)
+if kind == 4 then
+    if type(class) ~= 'table' or getmetatable(class) ~= nil then return 'is no plain table of constants' end
+    for _, v in pairs(class) do if type(v) ~= 'number' then return 'holds a ' .. type(v) end end
+    return ''
+end
+if type(class) ~= 'table' or rawget(class, '__fullname') == nil then return 'is no class table' end
+local ok, made = pcall(class)
+if kind <= 1 then
+    if not ok or type(made) ~= 'userdata' then return 'cannot be made: ' .. tostring(made) end
+elseif ok or not tostring(made):find("Can't new this object", 1, true) then
+    return 'can be made'
+end
+local instance = registry[rawget(class, '__fullname')]
+local parent = rawget(instance, '__parent')
+if base == 'root' then
+    return parent == registry.__luabaseobject and '' or 'has a base other than the base object'
+end
+local baseClass = lookup(base)
+if type(baseClass) ~= 'table' then return 'base ' .. base .. ' is not registered' end
+local want = registry[rawget(baseClass, '__fullname')]
+while parent ~= nil do
+    if parent == want then return '' end
+    parent = rawget(parent, '__parent')
+end
+return 'does not reach base ' .. base
+)";
+
+class SlotTable : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (const SubsystemSlots& row : subsystems())
+            if (row.fill) row.fill();
+    }
+
+    static const BindCustom::Slot* findSlot(std::string_view name) {
+        for (const BindCustom::Slot& slot : BindCustom::slots())
+            if (slot.name == name) return &slot;
+        return nullptr;
+    }
+};
+
+TEST_F(SlotTable, EverySlotBelongsToExactlyOneSubsystemWithItsKind) {
+    std::set<std::string_view> listed;
+    for (const SubsystemSlots& row : subsystems()) {
+        for (const ExpectedSlot& expected : row.slots) {
+            EXPECT_TRUE(listed.insert(expected.name).second) << expected.name << " is claimed twice";
+            const BindCustom::Slot* slot = findSlot(expected.name);
+            ASSERT_NE(slot, nullptr) << row.subsystem << " names no slot " << expected.name;
+            EXPECT_EQ(slot->kind, expected.kind) << expected.name;
+        }
+    }
+    EXPECT_EQ(BindCustom::slots().size(), 87u);
     for (const BindCustom::Slot& slot : BindCustom::slots())
-        if (slot.name == name) return &slot;
-    return nullptr;
+        EXPECT_TRUE(listed.contains(slot.name)) << slot.name << " belongs to no subsystem";
 }
 
-TEST(SlotTable, EverySlotOfAFinishedSubsystemIsFilledAndRegistersItsClass) {
-    for (const SubsystemSlots& row : finishedSubsystems())
-        if (row.fill) row.fill();
+TEST_F(SlotTable, EveryFilledSlotRegistersItsClassAsItsKindSays) {
     engine::FrameLoop::Reset();
     bridge::TarvixSvr server;
     ASSERT_TRUE(server.init(nullptr, nullptr, bridge::LSF_EXTLIB)) << server.failure();
-    bridge::MainState* state = bridge::TarvixSvr::luaState();
-    for (const SubsystemSlots& row : finishedSubsystems()) {
-        for (std::string_view name : row.slots) {
-            const BindCustom::Slot* slot = findSlot(name);
-            ASSERT_NE(slot, nullptr) << row.subsystem << " names no slot " << name;
-            EXPECT_NE(slot->reg, nullptr) << row.subsystem << " leaves " << name << " empty";
-            const core::Var value = state->getValue(std::string(name));
-            EXPECT_FALSE(value.IsNull()) << row.subsystem << ": " << name << " is not registered";
+    lua_State* L = bridge::TarvixSvr::luaState()->L();
+    ASSERT_EQ(luaL_loadstring(L, kCheckSlot), 0) << lua_tostring(L, -1);
+    const int check = lua_gettop(L);
+    std::vector<std::string_view> pending;
+    for (const SubsystemSlots& row : subsystems()) {
+        for (const ExpectedSlot& expected : row.slots) {
+            const BindCustom::Slot* slot = findSlot(expected.name);
+            ASSERT_NE(slot, nullptr) << expected.name;
+            if (!slot->reg) {
+                EXPECT_FALSE(row.finished) << row.subsystem << " leaves " << expected.name << " empty";
+                pending.push_back(expected.name);
+                continue;
+            }
+            lua_pushvalue(L, check);
+            lua_pushlstring(L, expected.name.data(), expected.name.size());
+            lua_pushinteger(L, static_cast<int>(expected.kind));
+            lua_pushlstring(L, expected.base.data(), expected.base.size());
+            ASSERT_EQ(lua_pcall(L, 3, 1, 0), 0) << lua_tostring(L, -1);
+            EXPECT_STREQ(lua_tostring(L, -1), "") << row.subsystem << ": " << expected.name;
+            lua_pop(L, 1);
+            if (expected.kind == Kind::Component) {
+                EXPECT_NE(engine::ComponentRegistry::FindType(expected.name), nullptr)
+                    << expected.name << " is not found as a component type by name";
+            }
         }
     }
+    lua_settop(L, check - 1);
+    std::string waiting;
+    for (std::string_view name : pending) waiting += std::string(name) + " ";
+    std::cout << "[ slots    ] " << BindCustom::slots().size() - pending.size() << " of "
+              << BindCustom::slots().size() << " filled; still empty: " << waiting << "\n";
     engine::FrameLoop::Reset();
-}
-
-TEST(SlotTable, NoSlotBelongsToTwoSubsystems) {
-    std::set<std::string_view> seen;
-    for (const SubsystemSlots& row : finishedSubsystems())
-        for (std::string_view name : row.slots)
-            EXPECT_TRUE(seen.insert(name).second) << name << " is claimed twice";
 }
 
 }  // namespace

@@ -134,6 +134,8 @@ TEST_F(DropItemTest, AReleasedItemRefusesLoadsAndFlights) {
     auto model = core::MakeRef<engine::GameObject>("model");
     global("model", model);
     init(1);
+    const core::Ref<resources::ResHelper> helper = item->m_resHelper;
+    ASSERT_NE(helper, nullptr) << "taken at creation";
     ASSERT_TRUE(script(
         "item:Destroy() item:PlayAnimation(model, 'anim/drop', 'fall') item:SetDropItemCollectRoot(collect)"
         " item:DoPlayAnimCallback()"));
@@ -141,7 +143,15 @@ TEST_F(DropItemTest, AReleasedItemRefusesLoadsAndFlights) {
     EXPECT_FALSE(item->m_bIsBezierMove);
     EXPECT_EQ(item->m_resHelper, nullptr);
     EXPECT_TRUE(item->m_bIsDestroy);
-    ASSERT_TRUE(script("item:Destroy()")) << "a second release gives nothing back twice";
+    ASSERT_TRUE(script("item:Destroy()"));
+    int handedOut = 0;  // the pool holds the helper once, not once per release
+    std::vector<core::Ref<resources::ResHelper>> taken;
+    for (int i = 0; i < 64; ++i) {
+        taken.push_back(resources::ResHelper::Get());
+        handedOut += taken.back() == helper ? 1 : 0;
+    }
+    EXPECT_EQ(handedOut, 1);
+    for (const auto& back : taken) resources::ResHelper::Put(back);
     step(0.25);
     EXPECT_EQ(events(), "");
     ASSERT_TRUE(script(

@@ -4,6 +4,7 @@
 
 #include "field_fixture.hpp"
 #include "platform/engine/EngineLog.hpp"
+#include "platform/engine/Time.hpp"
 
 namespace tarvix::world {
 namespace {
@@ -46,14 +47,17 @@ TEST_F(FieldActorTest, AWanderStepOutsideTheCorridorLandsExactlyOnItsEdge) {
 }
 
 TEST_F(FieldActorTest, TheTargetIsTheFirstUnchosenKeyWithinTheBandElseTheBest) {
-    // Attack distance 0: the keys are the monsters' z, all level with or behind the hero at z 10.
+    // Monsters at z 0, 1 and 5, all behind the hero at z 10; the keys are their z less the attack
+    // distance: 0, 1 and 5 with distance 0 (best 0, 5 outside the band of 2.5).
     struct Case {
         std::vector<int32_t> marked;  // ids already chosen by somebody
+        float attackDistance;
         int32_t expected;
     };
-    for (const Case& c : {Case{{}, 11}, Case{{11}, 10}, Case{{10, 11}, 10}, Case{{10, 11, 15}, 10}}) {
-        SCOPED_TRACE(c.expected);
-        auto searcher = hero(0, 10, 0, 1);
+    for (const Case& c : {Case{{}, 0, 11}, Case{{11}, 0, 10}, Case{{10, 11}, 0, 10},
+                          Case{{10, 11, 15}, 0, 10}, Case{{}, 3, 11}}) {
+        SCOPED_TRACE(::testing::Message() << c.expected << " at distance " << c.attackDistance);
+        auto searcher = hero(0, 10, c.attackDistance, 1);
         std::vector<core::Ref<MonsterActorEx>> monsters{monster(0, 0, 4, 10), monster(0, 1, 4, 11),
                                                         monster(0, 5, 4, 15)};
         for (auto& m : monsters)
@@ -63,11 +67,40 @@ TEST_F(FieldActorTest, TheTargetIsTheFirstUnchosenKeyWithinTheBandElseTheBest) {
         ASSERT_NE(chosen, nullptr);
         EXPECT_EQ(chosen->mObjId, c.expected);
         EXPECT_TRUE(chosen->IsFieldSelect());
-        EXPECT_EQ(searcher->min_attack_distance, 0);
+        EXPECT_EQ(searcher->min_attack_distance, 0 - c.attackDistance)
+            << "the best key: z less the attack distance";
         EXPECT_EQ(events(), "hero1 4 " + std::to_string(c.expected));
         for (auto& m : monsters) engine::EngineObject::DestroyImmediate(m->GetGameObject());
         engine::EngineObject::DestroyImmediate(searcher->GetGameObject());
     }
+}
+
+TEST_F(FieldActorTest, AHeroNearItsPathEndPicksTheNextWanderStepOnItsNextTick) {
+    auto walker = hero(0, 0);
+    step(1.0 / 60);
+    struct Case {
+        float remaining;
+        bool repaths;
+    };
+    for (const Case& c : {Case{1.5f, true}, Case{2, true}, Case{2.5f, false}}) {
+        SCOPED_TRACE(c.remaining);
+        walker->GetTransform()->SetPosition({0, 0, 0});
+        walker->SetFieldDestination(0, 0, c.remaining);
+        walker->mCheckFieldPathTime = engine::Time::UnscaledTime();
+        walker->mCheckFieldPathSpaceTime = 100;
+        step(0.05);
+        EXPECT_EQ(walker->mFieldDestination != core::Vector3(0, 0, c.remaining), c.repaths);
+    }
+}
+
+TEST_F(FieldActorTest, TheGapSearchAnswersItsTwoOutValuesToScripts) {
+    hero(0, 10, 4, 1)->SetCallBack(nullptr);
+    monster(0, 17, 4, 10);
+    expectCases({
+        {"local found, gap = monster10:FindFieldMonster() return tostring(found) .. ' ' .. gap", "true 49"},
+        {"return monster10:GetFieldMonster():GetObjId()", "1"},
+        {"return monster10.checkDistance", "225"},
+    });
 }
 
 TEST_F(FieldActorTest, AMonsterAdvancesOrChoosesBySquaredGapAgainstItsAttackDistance) {
@@ -107,10 +140,10 @@ TEST_F(FieldActorTest, TheAheadSpeedStaysHalfAUnitBelowTheCameraSpeed) {
         const char* ahead;
         float expected;
     };
-    row("cameraMoveSpeed", 6);
+    testing::setLevelGlobalRow("cameraMoveSpeed", 6);
     for (const Case& c : {Case{"6_1", 5.5f}, Case{"7_1", 5.5f}, Case{"5.8_1", 5.8f}, Case{"5_1", 5.0f}}) {
         SCOPED_TRACE(c.ahead);
-        row("heroMoveTopMostSpeed", 0, c.ahead);
+        testing::setLevelGlobalRow("heroMoveTopMostSpeed", 0, c.ahead);
         auto runner = hero(0, 0);
         EXPECT_FLOAT_EQ(runner->mHeroMoveTopMostSpeed.x, c.expected);
         EXPECT_FLOAT_EQ(runner->mHeroMoveTopMostSpeed.y, 1);
@@ -206,8 +239,8 @@ TEST_F(FieldActorTest, InitAndExplorationWithoutASceneFailFromScripts) {
 
 TEST_F(FieldActorTest, AMissingOrMalformedKeyIsLoggedOnceAndReadsAsZero) {
     dropRow("heroMoveLeftDistance");
-    row("heroMoveUpdateDistance", 0, "4_");
-    row("heroMoveUpdatePathTime", 0, "2_x");
+    testing::setLevelGlobalRow("heroMoveUpdateDistance", 0, "4_");
+    testing::setLevelGlobalRow("heroMoveUpdatePathTime", 0, "2_x");
     auto first = hero(0, 0, 4, 1);
     auto second = hero(0, 0, 4, 2);
     EXPECT_EQ(second->mHeroMoveLeftDistance, 0);

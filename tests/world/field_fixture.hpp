@@ -5,11 +5,11 @@
 #include <string>
 #include <type_traits>
 
+#include "field_rows.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/WalkableRegion.hpp"
 #include "resources/ResourcesLayer.hpp"
-#include "resources/tables/DataManager.hpp"
 #include "script_api/helpers_fixture.hpp"
 #include "world/WorldLayer.hpp"
 #include "world/field/FieldLogicSceneEx.hpp"
@@ -25,7 +25,7 @@ protected:
         HelperFixture::SetUp();
         engine::Random::InitState(7);
         engine::WalkableRegion::Add({-50, -1000, 50, 1000});
-        for (const auto& [name, integer, text] : kRows) row(name, integer, text);
+        setSampleFieldRows();
         ASSERT_TRUE(script(R"(
             log = {}
             function note(...)
@@ -39,16 +39,10 @@ protected:
     }
     void TearDown() override {
         HelperFixture::TearDown();
-        engine::WalkableRegion::Clear();
         resources::ResetForTests();
         ResetForTests();
     }
 
-    // Sets (or replaces) a row of the level-global table.
-    static void row(const std::string& name, int32_t integer, const std::string& text = {}) {
-        auto& rows = resources::DataManager::globalDataProvider().dicLevelGlobalInfo;
-        rows[name] = resources::GlobalInfo{.Name = name, .IntegerValue = integer, .StringValue = text};
-    }
     static void dropRow(const std::string& name) {
         resources::DataManager::globalDataProvider().dicLevelGlobalInfo.erase(name);
     }
@@ -89,29 +83,6 @@ protected:
         engine::FrameLoop::Step();
     }
     std::string events() { return run("return events()"); }
-
-    struct Row {
-        const char* name;
-        int32_t integer;
-        const char* text;
-    };
-    static constexpr Row kRows[] = {
-        {"monsterMoveCheckHeroDistance", 15, ""},
-        {"heroMoveCheckMonsterDistance", 12, ""},
-        {"heroMoveLeftDistance", 3, ""},
-        {"heroMoveRightDistance", 3, ""},
-        {"heroMoveUpdateDistance", 0, "4_6"},
-        {"heroMoveUpdatePathTime", 0, "2_3"},
-        {"heroMoveForwardDistance", 6, ""},
-        {"heroMoveBackDistance", 6, ""},
-        {"heroMoveTopMostSpeed", 0, "6_1"},
-        {"heroMoveBotMostSpeed", 0, "7_2"},
-        {"heroMoveUpdateSpeedSpace", 0, "4_6"},
-        {"heroMoveUpdateSpeedDuration", 0, "2_4"},
-        {"cameraMoveSpeed", 5, ""},
-        {"monsterMoveUpdateSpeedSpace", 0, "3_4"},
-        {"cameraAttackDistance", 8, ""},
-    };
 };
 
 }  // namespace tarvix::world::testing

@@ -9,6 +9,7 @@
 #include "bridge/binding/StaticClass.hpp"
 #include "platform/core/Array.hpp"
 #include "platform/engine/AsyncOperation.hpp"
+#include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/TextAsset.hpp"
 #include "platform/engine/assets/AnimationClip.hpp"
@@ -16,6 +17,7 @@
 #include "platform/engine/assets/Font.hpp"
 #include "platform/engine/assets/Material.hpp"
 #include "platform/engine/assets/Sprite.hpp"
+#include "platform/engine/bundles/AssetBundle.hpp"
 
 namespace tarvix::bridge {
 
@@ -139,6 +141,19 @@ void regSprite(lua_State* L) {
         .property<"texture", &spriteTexture>()
         .property<"rect", &Sprite::GetRect>()
         .property<"pivot", &Sprite::Pivot>()
+        .end();
+}
+
+// Object templates are made into objects through Engine.Object.Instantiate.
+void regObjectTemplate(lua_State* L) {
+    ClassBinder<engine::ObjectTemplate>(L, "Engine.ObjectTemplate").end();
+}
+
+void regAssetBundle(lua_State* L) {
+    using engine::AssetBundle;
+    ClassBinder<AssetBundle>(L, "Engine.AssetBundle")
+        .method<"Contains", &AssetBundle::Contains>()
+        .method<"Unload", &AssetBundle::Unload>()
         .end();
 }
 

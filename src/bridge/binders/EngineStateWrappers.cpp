@@ -64,7 +64,9 @@ void regCaching(lua_State* L) {
 }
 
 void regGuiUtility(lua_State* L) {
-    ClassBinder<StaticClass<"GuiUtility">>(L, "GuiUtility")
+    using GuiUtilityClass = StatelessClass<"GuiUtility">;
+    ClassBinder<GuiUtilityClass>(L, "GuiUtility")
+        .constructor<&construct<GuiUtilityClass>>()
         .staticProperty<"systemCopyBuffer", &engine::GuiUtility::SystemCopyBuffer, &setCopyBuffer>()
         .end();
 }

@@ -36,6 +36,8 @@ void regFont(lua_State* L);
 void regMaterial(lua_State* L);
 void regAudioClip(lua_State* L);
 void regAnimationClip(lua_State* L);
+void regObjectTemplate(lua_State* L);
+void regAssetBundle(lua_State* L);
 void regResources(lua_State* L);
 void regListSprite(lua_State* L);
 

@@ -90,6 +90,8 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.Material", &regMaterial},
     NamedBinder{"Engine.AudioClip", &regAudioClip},
     NamedBinder{"Engine.AnimationClip", &regAnimationClip},
+    NamedBinder{"Engine.ObjectTemplate", &regObjectTemplate},
+    NamedBinder{"Engine.AssetBundle", &regAssetBundle},
     NamedBinder{"Engine.Resources", &regResources},
     NamedBinder{"Engine.Caching", &regCaching},
     NamedBinder{"Engine.Ping", &regPing},

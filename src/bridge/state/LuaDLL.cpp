@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bridge/state/Logger.hpp"
+#include "bridge/state/LuaDebugger.hpp"
 #include "bridge/state/NativeEntries.hpp"
 #include "platform/core/Exception.hpp"
 
@@ -105,7 +106,7 @@ int LuaDLL::LuaErrorHandler(lua_State* L) {
     ::lua_call(L, 2, 1);
     Logger::LogError(lua_totext(L, -1));
     ::lua_pop(L, 2);
-    return 0;
+    return LuaDebugger_ErrorHandler(L);
 }
 
 int64_t LuaDLL::wrapToInt64(double value) {

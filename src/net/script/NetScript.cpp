@@ -1,4 +1,4 @@
-// NetScript: the NetworkManager wrapper, the Export2Lua members and the codec's lifetime.
+// NetScript: the NetworkManager and NetPacket wrappers, the Export2Lua members and the codec's lifetime.
 #include "net/script/NetScript.hpp"
 
 #include <memory>
@@ -8,7 +8,9 @@
 #include "bridge/server/BindCustom.hpp"
 #include "net/dispatch/NetworkManager.hpp"
 #include "net/dispatch/SocketCommands.hpp"
+#include "net/script/ScriptNetPacket.hpp"
 #include "platform/core/Exception.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/host/LuaManager.hpp"
 #include "shell/device/PhoneState.hpp"
@@ -51,13 +53,35 @@ void addNetMembers(script_api::Export2LuaBinder& cls) {
         .staticMethod<"GetPingVal", &GetPingVal>();
 }
 
+// The queueing members take a script record; nil queues nothing and answers false.
+template <bool (*Add)(NetPacketPtr)>
+bool addScriptPacket(const ScriptNetPacket* packet) {
+    return packet != nullptr && Add(packet->toRecord());
+}
+
+void regNetPacket(lua_State* L) {
+    bridge::ClassBinder<ScriptNetPacket>(L, "NetPacket")
+        .constructor<&bridge::construct<ScriptNetPacket>>()
+        .field<"connId", &ScriptNetPacket::connId>()
+        .field<"buffer", &ScriptNetPacket::buffer>()
+        .field<"len", &ScriptNetPacket::len>()
+        .field<"raw", &ScriptNetPacket::raw>()
+        .field<"ev", &ScriptNetPacket::ev>()
+        .end();
+}
+
+// The "NetworkManager" slot also registers "NetPacket", the record its queueing members take.
 void regNetworkManager(lua_State* L) {
+    regNetPacket(L);
     bridge::ClassBinder<NetworkManager>(L, "NetworkManager")
         .field<"MaxProcessTime", &NetworkManager::MaxProcessTime>()
         .field<"MaxActorCount", &NetworkManager::MaxActorCount>()
         .field<"MaxPacketCount", &NetworkManager::MaxPacketCount>()
         .staticMethod<"Dispatch", &NetworkManager::Dispatch>()
         .staticMethod<"swap", &NetworkManager::swap>()
+        .staticMethod<"AddNetEvent", &addScriptPacket<&NetworkManager::AddNetEvent>>()
+        .staticMethod<"AddLuaNetPacket", &addScriptPacket<&NetworkManager::AddLuaNetPacket>>()
+        .staticMethod<"AddRawNetPacket", &addScriptPacket<&NetworkManager::AddRawNetPacket>>()
         .method<"GetConnId", &NetworkManager::GetConnId>()
         .method<"Connect", &NetworkManager::Connect>()
         .method<"Disconnect", &NetworkManager::Disconnect>()
@@ -74,6 +98,7 @@ void RegisterNet() {
     script_api::Export2Lua::addMembers(&addNetMembers);
     bridge::BindCustom::fill("NetworkManager", &regNetworkManager);
     shell::StartUpRegistry::RegisterManager<NetworkManager>(shell::ManagerName::Network);
+    engine::ComponentRegistry::Register<NetworkManager>();
     shell::StartUpRegistry::RegisterCommand(shell::NotiConst::DISPATCH_MESSAGE,
                                             &shell::MakeCommand<SocketCommand>);
     shell::StartUpRegistry::RegisterCommand(shell::NotiConst::DISPATCH_LUA_MESSAGE,

@@ -128,6 +128,22 @@ std::u16string ToUtf16(std::string_view text) {
     return out;
 }
 
+std::string FromUtf16(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size());
+    AppendUtf16(out, units);
+    return out;
+}
+
+void AppendUtf16(std::string& out, std::u16string_view units) {
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t code = units[i];
+        if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
+            code = 0x10000 + ((code - 0xD800) << 10) + (char32_t(units[++i]) - 0xDC00);
+        Append(out, code);
+    }
+}
+
 void Append(std::string& out, char32_t code) {
     if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = kReplacement;
     if (code < 0x80) {

@@ -26,8 +26,15 @@ Step Decode(std::string_view text);
 size_t ValidPrefix(std::string_view bytes);
 // `bytes` with every malformed sequence replaced by U+FFFD.
 std::string Sanitize(std::string_view bytes);
+constexpr bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // `text` in UTF-16; malformed sequences become U+FFFD.
 std::u16string ToUtf16(std::string_view text);
+// `units` in UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string FromUtf16(std::u16string_view units);
+// Appends `units` in UTF-8, as FromUtf16 writes them.
+void AppendUtf16(std::string& out, std::u16string_view units);
 // Appends the encoding of `code`; a surrogate or a value above U+10FFFF appends U+FFFD.
 void Append(std::string& out, char32_t code);
 

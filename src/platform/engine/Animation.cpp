@@ -33,8 +33,8 @@ void Animation::RemoveClip(std::string_view name) {
 }
 
 AnimationClip* Animation::GetClip(std::string_view name) const {
-    const int32_t index = IndexOf(name);
-    return index < 0 ? nullptr : m_states[index].clip.get();
+    const ClipState* state = Find(name);
+    return state ? state->clip.get() : nullptr;
 }
 
 bool Animation::Begin(int32_t index) {
@@ -71,24 +71,31 @@ const std::string& Animation::PlayingName() const {
     return m_playing >= 0 ? m_states[m_playing].name : kNoName;
 }
 
-float Animation::StateTime(std::string_view name) const {
+Animation::ClipState* Animation::Find(std::string_view name) {
     const int32_t index = IndexOf(name);
-    return index < 0 ? 0.0f : m_states[index].time;
+    return index < 0 ? nullptr : &m_states[index];
+}
+
+const Animation::ClipState* Animation::Find(std::string_view name) const {
+    return const_cast<Animation*>(this)->Find(name);
+}
+
+float Animation::StateTime(std::string_view name) const {
+    const ClipState* state = Find(name);
+    return state ? state->time : 0.0f;
 }
 
 void Animation::SetStateTime(std::string_view name, float seconds) {
-    const int32_t index = IndexOf(name);
-    if (index >= 0) m_states[index].time = seconds;
+    if (ClipState* state = Find(name)) state->time = seconds;
 }
 
 float Animation::StateSpeed(std::string_view name) const {
-    const int32_t index = IndexOf(name);
-    return index < 0 ? 1.0f : m_states[index].speed;
+    const ClipState* state = Find(name);
+    return state ? state->speed : 1.0f;
 }
 
 void Animation::SetStateSpeed(std::string_view name, float speed) {
-    const int32_t index = IndexOf(name);
-    if (index >= 0) m_states[index].speed = speed;
+    if (ClipState* state = Find(name)) state->speed = speed;
 }
 
 void Animation::Update() {

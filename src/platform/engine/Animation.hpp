@@ -57,6 +57,8 @@ private:
 
     void Update() override;
     int32_t IndexOf(std::string_view name) const;  // -1 when none
+    ClipState* Find(std::string_view name);        // null when none
+    const ClipState* Find(std::string_view name) const;
     bool Begin(int32_t index);
 
     core::Ref<AnimationClip> m_clip;  // the default clip

@@ -16,7 +16,7 @@ struct WalkableArea {
 };
 
 // With no area defined the whole plane is walkable; once areas exist, a point is walkable when it
-// lies in one of them. Main thread only.
+// lies in one of them. The engine's reset (FrameLoop::Reset) forgets every area. Main thread only.
 class WalkableRegion {
 public:
     WalkableRegion() = delete;

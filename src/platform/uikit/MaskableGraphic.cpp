@@ -34,14 +34,18 @@ engine::Material* MaskableGraphic::MaterialForRendering() {
     return m_renderMaterial ? m_renderMaterial : GetMaterial();
 }
 
-engine::Material* MaskableGraphic::StencilMaterialFor(engine::Material* base, int32_t depth) {
+engine::StencilState MaskableGraphic::DepthStencil(int32_t depth, engine::StencilCompare compare) {
     int32_t bits = (1 << depth) - 1;
-    return StencilMaterials::Add(base, {.enabled = true,
-                                        .reference = bits,
-                                        .compare = engine::StencilCompare::Equal,
-                                        .operation = engine::StencilOperation::Keep,
-                                        .readMask = bits,
-                                        .writeMask = 0});
+    return {.enabled = true,
+            .reference = bits,
+            .compare = compare,
+            .operation = engine::StencilOperation::Keep,
+            .readMask = bits,
+            .writeMask = 0};
+}
+
+engine::Material* MaskableGraphic::StencilMaterialFor(engine::Material* base, int32_t depth) {
+    return StencilMaterials::Add(base, DepthStencil(depth, engine::StencilCompare::Equal));
 }
 
 void MaskableGraphic::UpdateMaterial() {

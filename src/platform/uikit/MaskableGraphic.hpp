@@ -35,6 +35,9 @@ protected:
     // The stencil copy for `base` at `depth` (> 0), counted in the shared cache. A kind that clips the
     // other way overrides it.
     virtual engine::Material* StencilMaterialFor(engine::Material* base, int32_t depth);
+    // The stencil values that test all bits below 1 << depth with `compare`, keep the buffer and
+    // write no bit.
+    static engine::StencilState DepthStencil(int32_t depth, engine::StencilCompare compare);
 
 private:
     void ReleaseStencil();

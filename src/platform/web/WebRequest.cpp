@@ -30,6 +30,14 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& for
     return std::shared_ptr<WebRequest>(new WebRequest("POST", std::move(url), form.Encode()));
 }
 
+std::shared_ptr<WebRequest> WebRequest::PostRaw(std::string url, std::string body) {
+    return std::shared_ptr<WebRequest>(new WebRequest("POST", std::move(url), std::move(body)));
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+    m_headers.push_back(std::move(name) + ": " + std::move(value));
+}
+
 WebRequest::WebRequest(std::string method, std::string url, std::string body)
     : m_method(std::move(method)),
       m_url(std::move(url)),
@@ -38,6 +46,7 @@ WebRequest::WebRequest(std::string method, std::string url, std::string body)
 
 WebRequest::~WebRequest() {
     if (m_handle != nullptr) curl_easy_cleanup(static_cast<CURL*>(m_handle));
+    curl_slist_free_all(m_headerList);
 }
 
 void WebRequest::Send() {
@@ -58,6 +67,9 @@ void WebRequest::Send() {
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_requestBody.size()));
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, m_requestBody.c_str());
     }
+    for (const std::string& header : m_headers)
+        m_headerList = curl_slist_append(m_headerList, header.c_str());
+    if (m_headerList != nullptr) curl_easy_setopt(handle, CURLOPT_HTTPHEADER, m_headerList);
     if (curl_easy_setopt(handle, CURLOPT_URL, detail::PackageAddress(m_url).c_str()) != CURLE_OK) {
         Finish(WebRequestState::Failed, "Malformed address");
         return;

@@ -6,8 +6,11 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/web/WebForm.hpp"
+
+struct curl_slist;
 
 namespace tarvix::web {
 
@@ -29,6 +32,8 @@ public:
 
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Post(std::string url, const WebForm& form);
+    // A POST of `body` as it is (give its Content-Type with SetRequestHeader).
+    static std::shared_ptr<WebRequest> PostRaw(std::string url, std::string body);
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -41,6 +46,9 @@ public:
     static constexpr size_t kDefaultMaxBodyBytes = size_t{16} << 20;
     void SetMaxBodyBytes(size_t bytes) { m_maxBodyBytes = bytes; }
     size_t MaxBodyBytes() const { return m_maxBodyBytes; }
+    // Sends the header with the request, in place of one of the same name that it would send; taken
+    // when sent.
+    void SetRequestHeader(std::string name, std::string value);
     // Called once when the request finishes (also when it fails to start); the request is done then.
     void OnComplete(CompletionHandler handler) { m_onComplete = std::move(handler); }
 
@@ -88,6 +96,8 @@ private:
     std::string m_method;                          // "GET" or "POST"
     std::string m_url;                             // the address as given
     std::string m_requestBody;                     // the encoded form of a POST
+    std::vector<std::string> m_headers;            // "Name: value" lines of SetRequestHeader
+    curl_slist* m_headerList = nullptr;            // m_headers for libcurl while running
     std::string m_body;                            // the answer received so far
     std::string m_error;                           // see Error
     char m_errorBuffer[256] = {};                  // libcurl's detail of a failure

@@ -2,6 +2,7 @@
 
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "resources/loader/ResourceLoaderManager.hpp"
 #include "resources/scripts/ResourceManager.hpp"
 #include "script_api/export/Export2Lua.hpp"
@@ -190,6 +191,7 @@ int WXDownloadAB(lua_State* L) {
 
 void RegisterResourceScripting() {
     shell::StartUpRegistry::RegisterManager<ResourceManager>(shell::ManagerName::Resource);
+    engine::ComponentRegistry::Register<ResourceManager>();
     bridge::BindCustom::fill("ResourceManager", &regResourceManager);
     script_api::GlobalExport::fill("WXDownloadRes", &WXDownloadRes);
     script_api::GlobalExport::fill("WXDownloadAB", &WXDownloadAB);

@@ -32,6 +32,7 @@ void Export2Lua::addMembers(MemberAdder adder) {
 void Export2Lua::reg(lua_State* L) {
     {
         Export2LuaBinder binder(L, "Export2Lua");
+        binder.constructor<&bridge::construct<Export2LuaClass>>();
         // A copy: an adder may register further adders, which would move the list under the loop.
         const std::vector<MemberAdder> adders = memberAdders();
         for (MemberAdder adder : adders) adder(binder);

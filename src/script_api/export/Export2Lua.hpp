@@ -24,7 +24,7 @@
 
 namespace tarvix::script_api {
 
-using Export2LuaClass = bridge::StaticClass<"Export2Lua">;
+using Export2LuaClass = bridge::StatelessClass<"Export2Lua">;
 using Export2LuaBinder = bridge::ClassBinder<Export2LuaClass>;
 
 class Export2Lua {

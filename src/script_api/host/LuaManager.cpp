@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bridge/state/LuaDebugger.hpp"
 #include "bridge/state/LuaStackGuard.hpp"
 #include "platform/core/Exception.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -82,6 +83,7 @@ void LuaManager::Awake() {
 }
 
 bool LuaManager::InitStart() {
+    if (!svr) return false;  // the server was closed with the host
     return svr->init(
         nullptr, [this] { StartMain(); }, bridge::LSF_EXTLIB);
 }
@@ -129,12 +131,14 @@ void LuaManager::loadOnWorker() {
         bridge::TarvixState::loaderDelegate = [this](const std::string& fileName, std::string&) {
             return loader.LoaderDelegate(fileName);
         };
+        bridge::LuaDebugger_Init(state.L());
         engine::EngineLog::Log("lua OnStart 2");
         loader.chooseMode(std::filesystem::current_path());
         engine::EngineLog::Log("lua OnStart 4");
         Export2Lua::Export(state.L());
         engine::EngineLog::Log("lua OnStart 5");
         bridge::StartStatus status = bridge::StartStatus::Done;
+        if (!svr) throw core::Exception(core::ExceptionKind::InvalidOperation, "the script host was closed");
         svr->start("Main.lua", &status);
         if (status == bridge::StartStatus::CompileFailed) loadFailure = "Main.lua does not compile";
         if (status == bridge::StartStatus::ChunkFailed) loadFailure = "Main.lua failed while running";

@@ -43,7 +43,8 @@ public:
     static bool HasCodecFactory();
 
     // Starts the binding of every binder list; at its end StartMain queues the load. False (logged
-    // by the bridge) when the binding failed: then no load follows.
+    // by the bridge) when the binding failed, and false when the host's server was closed: then no
+    // load follows.
     bool InitStart() override;
     void StartMain();
     // Stops the task pool, calls the script global "Main" once and binds the optional functions.

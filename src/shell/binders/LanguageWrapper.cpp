@@ -14,7 +14,9 @@ std::string text() {
 }  // namespace
 
 void regLanguage(lua_State* L) {
-    bridge::ClassBinder<bridge::StaticClass<"Language">>(L, "Language")
+    using LanguageClass = bridge::StatelessClass<"Language">;
+    bridge::ClassBinder<LanguageClass>(L, "Language")
+        .constructor<&bridge::construct<LanguageClass>>()
         .staticProperty<"TipsGetVersionInfo", &text<&Language::TipsGetVersionInfo>>()
         .staticProperty<"TipsDownVersionInfo", &text<&Language::TipsDownVersionInfo>>()
         .staticProperty<"TipsGetVersionInfoCRC", &text<&Language::TipsGetVersionInfoCRC>>()

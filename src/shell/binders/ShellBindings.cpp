@@ -3,6 +3,7 @@
 
 #include "bridge/server/BindCustom.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "shell/anchors/LogicManager.hpp"
 #include "shell/binders/BootUiBindings.hpp"
 #include "shell/boot/GameManager.hpp"
 #include "shell/boot/GameManagerBinding.hpp"
@@ -38,6 +39,7 @@ void ShellBindings::Register() {
     engine::ComponentRegistry::Register<ObjectPoolManager>();
     engine::ComponentRegistry::Register<UpdateComponent>();
     engine::ComponentRegistry::Register<GameManager>();
+    engine::ComponentRegistry::Register<LogicManager>();
     // Here, not at start-up in their own files: nothing else in the client refers to them.
     engine::ComponentRegistry::Register<UISound>();
     engine::ComponentRegistry::Register<UIEventTriggerListener>();

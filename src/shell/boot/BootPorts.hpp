@@ -89,6 +89,19 @@ public:
     virtual void Unload() = 0;
 };
 
+// The twin rich-text component's process-wide set-up, made when the resources are ready.
+class IBootRichText {
+public:
+    // An inline asset by its key ("bundle,name,...") and the type asked for; null when none.
+    using AssetLookup =
+        std::function<core::Ref<core::Object>(const std::string& assetPath, const core::Type* type)>;
+
+    virtual ~IBootRichText() = default;
+    virtual void Init() = 0;
+    virtual void SetEditorMode(bool on) = 0;
+    virtual void SetAssetDelegate(AssetLookup lookup) = 0;
+};
+
 // Where the boot finds the ports; null until their layer installs them. Main thread only.
 class BootPorts {
 public:
@@ -96,8 +109,10 @@ public:
 
     static void InstallResources(std::shared_ptr<IBootResources> port);
     static void InstallNet(std::shared_ptr<IBootNet> port);
+    static void InstallRichText(std::shared_ptr<IBootRichText> port);
     static IBootResources* Resources();
     static IBootNet* Net();
+    static IBootRichText* RichText();
 };
 
 }  // namespace tarvix::shell

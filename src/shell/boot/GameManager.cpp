@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "bridge/state/LuaDebugger.hpp"
 #include "platform/core/Trim.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -14,7 +15,6 @@
 #include "platform/native/common/Easy.hpp"
 #include "platform/uikit/CanvasScaler.hpp"
 #include "platform/uikit/Image.hpp"
-#include "platform/uikit/ZyfRichTextSettings.hpp"
 #include "shell/boot/BootProgress.hpp"
 #include "shell/boot/TweenSequence.hpp"
 #include "shell/diagnostics/FPSCounter.hpp"
@@ -144,6 +144,7 @@ void GameManager::Awake() {
     viewLoader = core::MakeRef<ViewLoader>();
     if (IBootResources* port = BootPorts::Resources()) resHelper = port->TakeResHelper();
     engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
+    bridge::LuaDebugger_Create();
 }
 
 void GameManager::Start() {
@@ -351,14 +352,15 @@ Steps GameManager::LoadResources() {
 
 void GameManager::OnResourceInited() {
     EngineLog::Log("Initialize OK!!!");
-    uikit::ZyfRichTextSettings::Init();
-    uikit::ZyfRichTextSettings::editorMode = false;
-    core::WeakRef<GameManager> self(this);
-    uikit::ZyfRichTextSettings::assetDelegate = [self](const std::string& assetPath,
-                                                       const core::Type* assetType) {
-        core::Ref<GameManager> manager = self.Lock();
-        return manager ? manager->AssetDelegate(assetPath, assetType) : core::Ref<engine::EngineObject>();
-    };
+    if (IBootRichText* richText = BootPorts::RichText()) {
+        richText->Init();
+        richText->SetEditorMode(false);
+        core::WeakRef<GameManager> self(this);
+        richText->SetAssetDelegate([self](const std::string& assetPath, const core::Type* assetType) {
+            core::Ref<GameManager> manager = self.Lock();
+            return core::Ref<core::Object>(manager ? manager->AssetDelegate(assetPath, assetType) : nullptr);
+        });
+    }
     initialize = true;
 }
 
@@ -415,6 +417,7 @@ void GameManager::OnDestroy() {
     resHelper = nullptr;
     s_downloadErrorBox.reset();
     stopSampler();
+    bridge::LuaDebugger_Destroy();
     EngineLog::Log("~GameManager was destroyed");
 }
 

@@ -25,7 +25,9 @@ void setStatusBarState(int32_t state) {
 }
 
 void regAndroidStatusBar(lua_State* L) {
-    bridge::ClassBinder<bridge::StaticClass<"AndroidStatusBar">>(L, "AndroidStatusBar")
+    using StatusBarClass = bridge::StatelessClass<"AndroidStatusBar">;
+    bridge::ClassBinder<StatusBarClass>(L, "AndroidStatusBar")
+        .constructor<&bridge::construct<StatusBarClass>>()
         .staticProperty<"statusBarState", &statusBarState, &setStatusBarState>()
         .staticProperty<"dimmed", &AndroidStatusBar::dimmed, &AndroidStatusBar::setDimmed>()
         .staticProperty<"statusBarColor", &AndroidStatusBar::statusBarColor,

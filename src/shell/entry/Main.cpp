@@ -61,8 +61,13 @@ void Main::HandleDestroying() {
 
 void Main::StartRequest(std::shared_ptr<web::WebRequest> request,
                         std::function<void(web::WebRequest&)> onDone, int extraFrames) {
+    StartSwallowing(
+        [&] { return core::MakeRef<RequestRoutine>(std::move(request), std::move(onDone), extraFrames); });
+}
+
+void Main::StartSwallowing(const std::function<core::Ref<core::IEnumerator>()>& make) {
     try {
-        StartCoroutine(core::MakeRef<RequestRoutine>(std::move(request), std::move(onDone), extraFrames));
+        StartCoroutine(make());
     } catch (const std::exception&) {
         // As the entry component's routines do: a routine that cannot start is dropped.
     }

@@ -1,5 +1,6 @@
-// Main: the entry component; it hosts the telemetry records, the error reports and the scripts' web
-// requests as frame-stepped routines on its scene object.
+// Main: the entry component; it hosts the telemetry records, the error reports, the scripts' web
+// requests and the voice manager's speech-service requests as frame-stepped routines on its scene
+// object.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/ScriptBehaviour.hpp"
 #include "platform/engine/assets/Texture2D.hpp"
@@ -73,6 +75,18 @@ public:
     // channels).
     void LogError(const std::string& str);
 
+    // The voice manager's speech-service routines (token, recognition), made by the voice layer.
+    using VoiceTokenRoutine = std::function<core::Ref<core::IEnumerator>(
+        const std::string& voiceId, const std::vector<uint8_t>& voiceData)>;
+    using VoiceRecognitionRoutine = std::function<core::Ref<core::IEnumerator>(
+        const std::string& token, const std::string& voiceId, const std::vector<uint8_t>& voiceData)>;
+    static void SetVoiceRoutines(VoiceTokenRoutine token, VoiceRecognitionRoutine recognition);
+    // Start the voice manager's routine on this component, except in the review build; a routine that
+    // cannot be made or started is dropped.
+    void PostGetVoiceRecognitonToken(const std::string& voiceId, const std::vector<uint8_t>& voiceData);
+    void PostGetVoiceRecogniton(const std::string& para_API_access_token, const std::string& voiceId,
+                                const std::vector<uint8_t>& voiceData);
+
     // Web requests for scripts; the callback runs once, on the main thread.
     void Get(const std::string& path, TextCallback callback);
     void GetTexture(const std::string& path, TextureCallback callback);
@@ -91,6 +105,9 @@ private:
     bool m_gateReported = false;  // the closed gate was reported
     float m_gateSince = 0.0f;     // engine time the wait began
 
+    // Starts the routine that `make` gives on this component; a failure to make or start it is
+    // swallowed.
+    void StartSwallowing(const std::function<core::Ref<core::IEnumerator>()>& make);
     // Starts the request's routine on this component; a failure to start is swallowed.
     void StartRequest(std::shared_ptr<web::WebRequest> request, std::function<void(web::WebRequest&)> onDone,
                       int extraFrames = 0);

@@ -26,8 +26,8 @@ public:
     core::Quaternion m_LastRot{};                // the lagged rotation of the last update
     std::vector<core::Ref<SwingBone>> m_Bones;   // the swing bones of the direct children
     float drag = 7;                              // follow rate of the swing
-    float angelDrag = 15;                        // return rate towards the animated rotation
-    bool affectChild = true;                     // copy the three tuning values down the chain
+    float angelDrag = 15;     // return rate towards the animated rotation (name kept for compatibility)
+    bool affectChild = true;  // copy the three tuning values down the chain
 
 private:
     void Start() override;

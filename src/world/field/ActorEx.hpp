@@ -99,16 +99,16 @@ public:
     float mAttackDistance = 10;               // compared with squared planar distances
     core::Vector3 mFieldDestination{};        // the zero vector means none
     ScriptCallBack mCallBack;                 // the script callback
-    bool mIsDestory = false;                  // destroyed mark set by the scripts
-    bool mIsFieldSelect = false;              // chosen as somebody's target
-    bool mIsDie = false;                      // dying mark set by the scripts
-    int32_t mObjId = -1;                      // the scripts' object id
-    float mUpdateTime = 0;                    // game seconds, time of the next tick
-    float mFrameFixedTime = 0.033333f;        // seconds, tick interval
-    float mFrameFixedTimeThree = 0.099999f;   // seconds, target-check interval
-    float mFindMonsterTime = 0;               // unscaled seconds, time of the next target check
-    int32_t checkDistance = 100;              // squared check distance of the last search
-    float min_attack_distance = 0;            // best key of the last search
+    bool mIsDestory = false;            // destroyed mark set by the scripts (name kept for compatibility)
+    bool mIsFieldSelect = false;        // chosen as somebody's target
+    bool mIsDie = false;                // dying mark set by the scripts
+    int32_t mObjId = -1;                // the scripts' object id
+    float mUpdateTime = 0;              // game seconds, time of the next tick
+    float mFrameFixedTime = 0.033333f;  // seconds, tick interval
+    float mFrameFixedTimeThree = 0.099999f;  // seconds, target-check interval
+    float mFindMonsterTime = 0;              // unscaled seconds, time of the next target check
+    int32_t checkDistance = 100;             // squared check distance of the last search
+    float min_attack_distance = 0;           // best key of the last search
 
 protected:
     // The creation step: the shared keys and the agent; the kinds add their own keys.

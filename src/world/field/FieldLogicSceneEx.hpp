@@ -61,17 +61,17 @@ public:
     double mCameraAttackDistance = 0;                       // squared halt distance
     float mCheckNavPriorityTime = 0;                        // game seconds, next priority pass
     float mCheckMonsterDisTime = 0;                         // game seconds, next halt check
-    bool mbLasStopCameraMove = false;                       // result of the last halt check
-    float mCameraMoveSpeed = 0;                             // units per second
-    float mFrameFixedTime = 0.033333f;                      // seconds, substitute for a frame longer than 1 s
-    float mFrameFixedTimeTen = 0.33333f;                    // seconds, priority-pass and spawn-tick interval
-    float mFrameFixedTimeThree = 0.099999f;                 // seconds, halt-check interval
-    core::Vector3 mInitCameraPos{};                         // camera root position at Init: the strip's start
-    float mSceneLen = 240;                                  // strip length
-    ScriptCallBack mCallBack;                               // the script callback
-    bool mIsCurScene = false;                               // this scene is on screen
-    bool mIsCurHeroMoveAudio = false;                       // last reported all-heroes-walking value
-    float mCreateMonsterTime = 0;                           // game seconds, next spawn tick
+    bool mbLasStopCameraMove = false;        // result of the last halt check (name kept for compatibility)
+    float mCameraMoveSpeed = 0;              // units per second
+    float mFrameFixedTime = 0.033333f;       // seconds, substitute for a frame longer than 1 s
+    float mFrameFixedTimeTen = 0.33333f;     // seconds, priority-pass and spawn-tick interval
+    float mFrameFixedTimeThree = 0.099999f;  // seconds, halt-check interval
+    core::Vector3 mInitCameraPos{};          // camera root position at Init: the strip's start
+    float mSceneLen = 240;                   // strip length
+    ScriptCallBack mCallBack;                // the script callback
+    bool mIsCurScene = false;                // this scene is on screen
+    bool mIsCurHeroMoveAudio = false;        // last reported all-heroes-walking value
+    float mCreateMonsterTime = 0;            // game seconds, next spawn tick
 
 private:
     void Awake() override;

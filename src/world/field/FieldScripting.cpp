@@ -155,6 +155,7 @@ void describeActorLists() {
 
 void RegisterFieldScripting() {
     describeActorLists();
+    engine::ComponentRegistry::Register<ActorEx>();
     engine::ComponentRegistry::Register<HeroActorEx>();
     engine::ComponentRegistry::Register<MonsterActorEx>();
     engine::ComponentRegistry::Register<FieldLogicSceneEx>();

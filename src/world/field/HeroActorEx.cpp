@@ -36,7 +36,7 @@ void HeroActorEx::CheckFiledSpeed() {
         mUpdateSpeedSpace = engine::Random::Range(mHeroMoveSpeedDuration.x, mHeroMoveSpeedDuration.y);
         mAgent->SetSpeed(engine::Random::Range(mHeroMoveSpeed.x, mHeroMoveSpeed.y));
     }
-    if (!mFieldEx || !mFieldEx->mFieldPointRootTransform) return;
+    if (!mFieldEx || !engine::EngineObject::IsAlive(mFieldEx->mFieldPointRootTransform.get())) return;
     const float z = Position().z;
     const float root = mFieldEx->mFieldPointRootTransform->Position().z;
     if (z > root + mHeroMoveForwardDistance) {

@@ -211,6 +211,24 @@ TEST_F(ScriptPeer, DispatchPausedFromOnSocketKeepsTheRestQueued) {
     EXPECT_EQ(eval("table.concat(events, ' ')"), "101@1 104@1 105@1");
 }
 
+TEST_F(ScriptPeer, RecordsQueuedFromAScriptAreDispatchedLikeTheThreadsOwn) {
+    EXPECT_EQ(eval("NetworkManager.AddNetEvent(nil)"), "false");
+    ASSERT_EQ(run("local event = NetPacket() event.connId = net:GetConnId() event.ev = 105 "
+                  "assert(NetworkManager.AddNetEvent(event)) "
+                  "local stale = NetPacket() stale.connId = net:GetConnId() + 1 stale.ev = 103 "
+                  "assert(NetworkManager.AddNetEvent(stale)) "
+                  // A length beyond the body takes the body only; the script keeps its array.
+                  "body = Tarvix.MakeArray('System.Byte', {1, 2, 3}) "
+                  "local raw = NetPacket() raw.connId = net:GetConnId() raw.buffer = body raw.len = 100 "
+                  "assert(NetworkManager.AddRawNetPacket(raw)) "
+                  "local last = NetPacket() last.connId = net:GetConnId() last.ev = 104 "
+                  "assert(NetworkManager.AddNetEvent(last))"),
+              "");
+    ASSERT_TRUE(until("#events == 2"));
+    EXPECT_EQ(eval("table.concat(events, ' ')"), "105@0 104@0");
+    EXPECT_EQ(eval("body.Length .. ' ' .. body[3]"), "3 3");
+}
+
 TEST_F(ScriptPeer, EachPeerFaultGivesOneDisconnectAndTheScriptReconnects) {
     ASSERT_EQ(run("onEvent = function(ev) if ev == 103 then reconnect = true end end"), "");
     const std::function<void()> faults[] = {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/engine/Animation.hpp"
+#include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/NavAgent.hpp"
 #include "platform/engine/Time.hpp"
@@ -25,10 +26,6 @@ protected:
         agent->SetSpeed(2);
         agent->SetAcceleration(1000);
         agent->SetAngularSpeed(720);
-    }
-    void TearDown() override {
-        WalkableRegion::Clear();
-        ServicesTest::TearDown();
     }
     Vector3 at() const { return walker->GetTransform()->Position(); }
 
@@ -97,11 +94,15 @@ TEST_F(NavAgentTest, TheRegionDecidesWhereAnAgentStandsAndWhereItMayGo) {
         EXPECT_EQ(agent->IsOnRegion(), c.accepted);
         EXPECT_EQ(agent->SetDestination(c.target), c.accepted);
         EXPECT_EQ(agent->HasPath(), c.accepted);
-        if (c.accepted) EXPECT_EQ(agent->Destination(), c.destination);
+        if (c.accepted) {
+            EXPECT_EQ(agent->Destination(), c.destination);
+        }
     }
-    WalkableRegion::Clear();
-    walker->GetTransform()->SetPosition({500, 0, 500});
-    EXPECT_TRUE(agent->IsOnRegion()) << "without areas the whole plane is walkable";
+    FrameLoop::Reset(clock);
+    EXPECT_TRUE(WalkableRegion::Areas().empty()) << "the engine's reset forgets the areas";
+    auto far = core::MakeRef<GameObject>("far");
+    far->GetTransform()->SetPosition({500, 0, 500});
+    EXPECT_TRUE(far->AddComponent<NavAgent>()->IsOnRegion()) << "without areas the whole plane is walkable";
 }
 
 using AnimationStateTest = ServicesTest;

@@ -1,5 +1,6 @@
 #include "platform/engine/assets/AudioClip.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Exception.hpp"
@@ -43,6 +44,27 @@ core::Ref<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::str
 
 core::Ref<AudioClip> AudioClip::FromOggVorbis(std::span<const uint8_t> bytes, std::string name) {
     return MakeClip(detail::DecodeOggVorbis(bytes), std::move(name));
+}
+
+namespace {
+bool InRange(size_t dataSize, size_t count, int32_t offsetSamples, int32_t channels) {
+    if (offsetSamples < 0) return false;
+    size_t start = static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels);
+    return start <= dataSize && count <= dataSize - start;
+}
+}  // namespace
+
+bool AudioClip::GetData(std::span<float> out, int32_t offsetSamples) const {
+    if (!InRange(m_data.size(), out.size(), offsetSamples, m_channels)) return false;
+    std::copy_n(m_data.begin() + static_cast<ptrdiff_t>(offsetSamples) * m_channels, out.size(), out.begin());
+    return true;
+}
+
+bool AudioClip::SetData(std::span<const float> values, int32_t offsetSamples) {
+    if (!InRange(m_data.size(), values.size(), offsetSamples, m_channels)) return false;
+    std::copy(values.begin(), values.end(),
+              m_data.begin() + static_cast<ptrdiff_t>(offsetSamples) * m_channels);
+    return true;
 }
 
 void AudioClip::ReleaseData() {

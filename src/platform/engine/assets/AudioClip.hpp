@@ -27,6 +27,11 @@ public:
     float Length() const { return static_cast<float>(m_samples) / static_cast<float>(m_frequency); }
     // Interleaved, from -1 to 1.
     const std::vector<float>& Data() const { return m_data; }
+    // Copies out.size() interleaved values starting at sample `offsetSamples`; false (nothing copied)
+    // when they reach past the clip's end or the offset is negative.
+    bool GetData(std::span<float> out, int32_t offsetSamples) const;
+    // Writes the values there; false (nothing written) under the same conditions.
+    bool SetData(std::span<const float> values, int32_t offsetSamples);
 
 private:
     void ReleaseData() override;

@@ -153,8 +153,11 @@ DecodedAudio DecodeWav(std::span<const uint8_t> bytes) {
             size_t frames = size / frameBytes;
             if (frames == 0) Fail("no samples");
             if (frames > static_cast<size_t>(INT_MAX)) Fail("too many samples");
-            DecodedAudio audio{
-                static_cast<int32_t>(frames), format.channels, static_cast<int32_t>(format.frequency), {}};
+            DecodedAudio audio{static_cast<int32_t>(frames),
+                               format.channels,
+                               static_cast<int32_t>(format.frequency),
+                               format.bits,
+                               {}};
             audio.data.resize(frames * format.channels);
             for (size_t i = 0; i < audio.data.size(); ++i)
                 audio.data[i] = SampleAt(p + i * (format.bits / 8), format);
@@ -170,7 +173,7 @@ DecodedAudio DecodeOggVorbis(std::span<const uint8_t> bytes) {
     OggVorbisReader reader(bytes);
     const vorbis_info& info = reader.Info();
     if (info.channels < 1 || info.rate < 1 || info.rate > INT_MAX) Fail("no channels or no sample rate");
-    DecodedAudio audio{0, info.channels, static_cast<int32_t>(info.rate), {}};
+    DecodedAudio audio{0, info.channels, static_cast<int32_t>(info.rate), 0, {}};
     const size_t channels = static_cast<size_t>(info.channels);
     // Only the first stream of a chained file, whose channels and rate may differ from the next.
     while (const std::optional<OggVorbisReader::Block> block = reader.NextBlock()) {

@@ -11,6 +11,7 @@ struct DecodedAudio {
     int32_t samples = 0;      // per channel, at least 1
     int32_t channels = 0;     // at least 1
     int32_t frequency = 0;    // per second, at least 1
+    int32_t bits = 0;         // bits of a WAV sample; 0 for compressed sources
     std::vector<float> data;  // interleaved, -1 to 1
 };
 

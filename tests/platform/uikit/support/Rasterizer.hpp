@@ -1,61 +1,22 @@
-// Rasterizer: draws canvases into pixels on the CPU, so tests can compare what the UI shows.
+// The UI tests' rasterizer (tools/raster) and the comparison of its pictures with golden files.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/core/Color32.hpp"
-#include "platform/core/Rect.hpp"
-#include "platform/engine/Transform.hpp"
-#include "platform/engine/assets/Material.hpp"
-#include "platform/uikit/Canvas.hpp"
-#include "platform/uikit/MeshBuilder.hpp"
+#include "raster/Rasterizer.hpp"
 
 namespace tarvix::uikit::uitest {
 
-// A screen of pixels for overlay canvases (world units are screen pixels, y up). Triangles draw in
-// order without culling, each pixel centre inside a triangle taking the vertex colour (interpolated)
-// times the texture (nearest texel) times the material colour, blended over what is there by alpha.
-// Fully transparent fragments are dropped, so a mask's shape is the opaque part of its graphic. The
-// material's stencil values test and write an 8-bit stencil buffer; a clip rectangle drops the
-// pixel centres outside it.
-class Rasterizer {
-public:
-    Rasterizer(int width, int height, core::Color32 background = {0, 0, 0, 255});
+using raster::Rasterizer;
 
-    // Every enabled root canvas by sorting order (then order of enabling), each in hierarchy order;
-    // a mask's graphic draws again with its unmask material after the graphics below it.
-    void DrawCanvases();
-    void DrawCanvas(Canvas& canvas);
-    void DrawMesh(const MeshBuilder& mesh, const engine::Transform& transform, const engine::Texture* texture,
-                  const engine::Material* material, const std::optional<core::Rect>& clip);
-
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    // Top row first.
-    core::Color32 Pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y * m_width + x)]; }
-    std::vector<uint8_t> Rgba() const;
-    void WritePng(const std::filesystem::path& path) const;
-
-private:
-    struct Fragment;
-    void DrawObject(const engine::Transform& level);
-    void Shade(int x, int y, const Fragment& fragment, const engine::Material* material);
-
-    int m_width;
-    int m_height;
-    std::vector<core::Color32> m_pixels;  // top row first
-    std::vector<uint8_t> m_stencil;       // top row first
-};
-
-// Compares the picture with tests/platform/uikit/golden/<name>.png: every channel of every pixel
-// within `tolerance`. With TARVIX_UPDATE_GOLDEN=1 in the environment it writes the golden instead.
-// On a mismatch it writes the picture to tarvix_<name>.actual.png in the temporary folder and says where.
+// Compares the picture with <folder>/<name>.png (the folder from the repository's root): every channel
+// of every pixel within `tolerance`. With TARVIX_UPDATE_GOLDEN=1 in the environment it writes the golden
+// instead. On a mismatch it writes the picture to tarvix_<name>.actual.png in the temporary folder and
+// says where.
 ::testing::AssertionResult MatchesGolden(const Rasterizer& picture, const std::string& name,
-                                         int tolerance = 2);
+                                         int tolerance = 2,
+                                         const std::string& folder = "tests/platform/uikit/golden");
 
 }  // namespace tarvix::uikit::uitest

@@ -1,0 +1,7 @@
+#include "ui/richtext/QyvRichText.hpp"
+
+namespace tarvix::ui {
+
+TARVIX_DEFINE_TYPE(QyvRichText, "QyvRichText", uikit::MaskableGraphic)
+
+}  // namespace tarvix::ui

@@ -1,0 +1,7 @@
+#include "ui/richtext/ZyfRichText.hpp"
+
+namespace tarvix::ui {
+
+TARVIX_DEFINE_TYPE(ZyfRichText, "ZyfRichText", uikit::MaskableGraphic)
+
+}  // namespace tarvix::ui
