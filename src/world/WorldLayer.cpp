@@ -3,7 +3,10 @@
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
 #include "shell/util/Util.hpp"
+#include "world/cameras/CameraScripting.hpp"
+#include "world/cameras/LookAtTarget.hpp"
 #include "world/character/CharacterScripting.hpp"
+#include "world/effects/EffectScripting.hpp"
 #include "world/field/FieldScripting.hpp"
 #include "world/field/LevelGlobalKeys.hpp"
 #include "world/sorting/RenderSortingOrder.hpp"
@@ -38,8 +41,13 @@ void Register() {
     shell::Util::SetSortingOrderHook({&RenderSortingOrder::StaticType(), &setOffset});
     RegisterFieldScripting();
     RegisterCharacterScripting();
+    RegisterCameraScripting();
+    RegisterEffectScripting();
 }
 
-void ResetForTests() { LevelGlobalKeys::ResetForTests(); }
+void ResetForTests() {
+    LevelGlobalKeys::ResetForTests();
+    LookAtTarget::ResetForTests();
+}
 
 }  // namespace tarvix::world

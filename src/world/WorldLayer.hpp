@@ -4,11 +4,13 @@
 namespace tarvix::world {
 
 // Fills the world presentation's slots of the framework's binder list (sorting order, field actors and
-// scene, dropped items, swing bones, attachment points) and installs the sorting-order offsetter in
-// the shell's layer synchronisation. Run once at start-up, before the bridge's binding;
-// running it again changes nothing. Main thread only.
+// scene, dropped items, swing bones, attachment points, camera rig and movers, effect components, the effect
+// visibility members of "Export2Lua") and installs the sorting-order offsetter in the shell's layer
+// synchronisation. Run once at start-up, before the bridge's binding; running it again changes nothing. Main
+// thread only.
 void Register();
-// Returns every static the layer owns to its start value (the level-global keys already reported).
+// Returns every static the layer owns to its start value (the level-global keys already reported,
+// the look-at helpers).
 void ResetForTests();
 
 }  // namespace tarvix::world

@@ -74,6 +74,10 @@ struct InputState {
     std::vector<Touch> touches;      // shown up to touchesFrame
     std::vector<Touch> nextTouches;  // shown from touchesFrame on
     int64_t touchesFrame = 0;
+    core::Vector2 movement;  // mouse movement shown in movementFrame
+    int64_t movementFrame = -1;
+    core::Vector2 nextMovement;  // shown in nextMovementFrame, -1 while none is set
+    int64_t nextMovementFrame = -1;
     DeviceOrientation orientation = DeviceOrientation::Portrait;
 };
 
@@ -114,6 +118,19 @@ const std::vector<Touch>& CurrentTouches() {
     return state.touches;
 }
 
+// The mouse movement of the current frame, after taking over one set for it.
+core::Vector2 CurrentMovement() {
+    InputState& state = State();
+    const int64_t frame = Time::FrameCount();
+    if (state.nextMovementFrame != -1 && frame >= state.nextMovementFrame) {
+        state.movement = state.nextMovement;
+        state.movementFrame = state.nextMovementFrame;
+        state.nextMovement = {};
+        state.nextMovementFrame = -1;
+    }
+    return state.movementFrame == frame ? state.movement : core::Vector2{};
+}
+
 }  // namespace
 
 bool Input::GetKey(int32_t keyCode) { return Held(State().keys, keyCode); }
@@ -131,6 +148,20 @@ void Input::SetMouseButton(int32_t button, bool held) {
 
 core::Vector3 Input::MousePosition() { return State().mousePosition; }
 void Input::SetMousePosition(const core::Vector3& position) { State().mousePosition = position; }
+
+float Input::GetAxis(std::string_view axisName) {
+    if (axisName == "Mouse X") return CurrentMovement().x;
+    if (axisName == "Mouse Y") return CurrentMovement().y;
+    throw core::Exception(core::ExceptionKind::Argument,
+                          "Input Axis " + std::string(axisName) + " is not setup.");
+}
+
+void Input::SetMouseMovement(float x, float y) {
+    CurrentMovement();
+    InputState& state = State();
+    if (state.nextMovementFrame == -1) state.nextMovementFrame = Time::FrameCount() + 1;
+    state.nextMovement += core::Vector2{x, y};
+}
 
 int32_t Input::TouchCount() { return static_cast<int32_t>(CurrentTouches().size()); }
 

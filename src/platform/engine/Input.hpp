@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Type.hpp"
@@ -105,8 +106,8 @@ struct Touch {
 // frame N, reads as held from frame N+1 on and as gone down (GetKeyDown) in frame N+1 only. Changes
 // queue up, one shown per frame: a press and a release between two frames read as down in the next
 // frame and up in the one after. The same holds for mouse buttons; the touch list shows its last
-// setting from the next frame. The mouse position and the device orientation change at
-// once. Main thread only.
+// setting from the next frame, and a mouse movement shows in the next frame only. The mouse position and the
+// device orientation change at once. Main thread only.
 class Input {
 public:
     Input() = delete;
@@ -128,6 +129,12 @@ public:
     // Screen pixels, origin bottom left, z 0.
     static core::Vector3 MousePosition();
     static void SetMousePosition(const core::Vector3& position);
+
+    // The axes "Mouse X" and "Mouse Y": the mouse movement of this frame, 0 in a frame without one;
+    // any other name fails with an argument failure.
+    static float GetAxis(std::string_view axisName);
+    // The mouse movement the next frame shows on the two axes; calls before it add up.
+    static void SetMouseMovement(float x, float y);
 
     static int32_t TouchCount();
     // Fails with index out of range outside [0, TouchCount()).

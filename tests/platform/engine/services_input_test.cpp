@@ -57,6 +57,19 @@ TEST_F(InputTest, TouchesAreReadByIndex) {
     EXPECT_THROW(Input::GetTouch(-1), core::Exception);
 }
 
+TEST_F(InputTest, AMouseMovementShowsInTheNextFrameOnlyAndAddsUp) {
+    Step();
+    Input::SetMouseMovement(1.5f, -2);
+    Input::SetMouseMovement(0.5f, 1);
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0) << "not before the next frame";
+    Step();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 2);
+    EXPECT_EQ(Input::GetAxis("Mouse Y"), -1);
+    Step();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
+    EXPECT_THROW(Input::GetAxis("Horizontal"), core::Exception);
+}
+
 TEST_F(InputTest, ScreenAndDeviceStateAreWhatTheDriverSet) {
     Input::SetMousePosition({5, 6, 0});
     EXPECT_EQ(Input::MousePosition().y, 6);
