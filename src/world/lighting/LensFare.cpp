@@ -52,7 +52,8 @@ void LensFare::DoRender() {
     sunMat->SetTexture("_MainTex", sunTexure);
     sunMat->SetTexture("_AlphaTex", rt1x1);
     MakeOcclusionView();
-    if (engine::Screen::Width() > 0) BuildMesh({projected.x, projected.y});
+    if (std::optional<float> aspect = QuadAspect(engine::Screen::Width(), engine::Screen::Height()))
+        BuildMesh({projected.x, projected.y}, *aspect);
     if (sunObj) sunObj->SetLayer(sunLayer);
     if (!IsActiveAndEnabled()) ShowObjects(false);
     if (!copyMat) copyMat = core::MakeRef<engine::Material>(shaderAvg);
@@ -76,7 +77,12 @@ void LensFare::MakeOcclusionView() {
     mOccludieCamera->SetEnabled(false);
 }
 
-void LensFare::BuildMesh(const core::Vector2& sunOnScreen) {
+std::optional<float> LensFare::QuadAspect(int32_t screenWidth, int32_t screenHeight) {
+    if (screenWidth <= 0) return std::nullopt;
+    return static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
+}
+
+void LensFare::BuildMesh(const core::Vector2& sunOnScreen, float aspect) {
     const size_t n = indexs ? static_cast<size_t>(indexs->Length()) : 0;
     if (vs.size() != 4 * n) {
         vs.resize(4 * n);
@@ -89,8 +95,6 @@ void LensFare::BuildMesh(const core::Vector2& sunOnScreen) {
         mesh->MarkDynamic();
     }
     mesh->Clear();
-    const float aspect =
-        static_cast<float>(engine::Screen::Height()) / static_cast<float>(engine::Screen::Width());
     const float du = 1.0f / static_cast<float>(sunCount);
     for (size_t i = 0; i < n; ++i) {
         const core::Vector4 e = (*indexs)[static_cast<int32_t>(i)];

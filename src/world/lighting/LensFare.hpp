@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Array.hpp"
@@ -55,6 +56,10 @@ public:
     core::Ref<engine::RenderTexture> rt, rt1x1;
     float length = 500;
 
+    // Half width over half height of a square quad on this screen; none for a screen without width,
+    // where the flare mesh is skipped.
+    static std::optional<float> QuadAspect(int32_t screenWidth, int32_t screenHeight);
+
     // The flare geometry of the last draw (tests, diagnostics).
     engine::Mesh* FlareMesh() const { return mesh.get(); }
     engine::GameObject* FlareObject() const { return sunObj.get(); }
@@ -70,7 +75,7 @@ protected:
 private:
     void ShowObjects(bool active);
     void MakeOcclusionView();
-    void BuildMesh(const core::Vector2& sunOnScreen);
+    void BuildMesh(const core::Vector2& sunOnScreen, float aspect);
     void RenderOcclusion(const core::Vector3& from, const core::Vector3& toward);
 
     core::Ref<engine::Camera> mCamera;
