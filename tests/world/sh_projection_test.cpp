@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "world/lighting/bake/CubemapTexels.hpp"
 #include "world/lighting/bake/GpuProjection.hpp"
 #include "world/lighting/bake/SphericalHarmonicsBasis.hpp"
+#include "world/lighting/bake/TextureConversion.hpp"
 
 namespace tarvix::world {
 namespace {
@@ -216,6 +218,50 @@ TEST_F(ShProjectionTest, AMissingComputeShaderIsAWarningNotACrash) {
     EXPECT_EQ(logged(engine::LogType::Warning),
               (std::vector<std::string>{"compute shader Shaders/Reduce_Uniform is missing",
                                         "compute shader Shaders/Reduce_MC_1024 is missing"}));
+}
+
+TEST(TextureConversionTest, FormatsMapBothWays) {
+    using engine::RenderTextureFormat;
+    struct Case {
+        RenderTextureFormat render;
+        std::optional<TextureFormat> texture;
+    };
+    for (const Case& c :
+         {Case{RenderTextureFormat::ARGB32, TextureFormat::RGBA32},
+          Case{RenderTextureFormat::ARGBHalf, TextureFormat::RGBAHalf},
+          Case{RenderTextureFormat::ARGBFloat, TextureFormat::RGBAFloat},
+          Case{RenderTextureFormat::RGB565, TextureFormat::RGB565},
+          Case{RenderTextureFormat::RGFloat, TextureFormat::RGFloat},
+          Case{RenderTextureFormat::Default, std::nullopt}, Case{RenderTextureFormat::Depth, std::nullopt}}) {
+        SCOPED_TRACE(static_cast<int>(c.render));
+        EXPECT_EQ(TextureConversion::ConvertFormat(c.render), c.texture);
+        if (c.texture) EXPECT_EQ(TextureConversion::ConvertRenderFormat(*c.texture), c.render);
+    }
+}
+
+TEST_F(ShProjectionTest, ACubeRenderTextureIsReadFaceByFaceIntoACubemap) {
+    auto flat = core::MakeRef<engine::RenderTexture>(8, 8, 0, engine::RenderTextureFormat::ARGBHalf);
+    EXPECT_FALSE(TextureConversion::RenderTextureToCubemap(flat.get()));
+    auto wide = core::MakeRef<engine::RenderTexture>(8, 4, 0, engine::RenderTextureFormat::ARGBHalf);
+    wide->SetDimension(engine::TextureDimension::Cube);
+    EXPECT_FALSE(TextureConversion::RenderTextureToCubemap(wide.get()));
+    auto plain = core::MakeRef<engine::RenderTexture>(8, 8);
+    plain->SetDimension(engine::TextureDimension::Cube);
+    EXPECT_FALSE(TextureConversion::RenderTextureToCubemap(plain.get()));
+    EXPECT_EQ(logged(engine::LogType::Warning),
+              (std::vector<std::string>{"Input render texture dimension must be cube",
+                                        "Input render texture must be square",
+                                        "Input render texture format has no texture format"}));
+    auto live = core::MakeRef<engine::RenderTexture>(8, 8, 0, engine::RenderTextureFormat::ARGBHalf);
+    live->SetName("probe");
+    live->SetDimension(engine::TextureDimension::Cube);
+    core::Ref<engine::Cubemap> cube = TextureConversion::RenderTextureToCubemap(live.get());
+    ASSERT_TRUE(cube);
+    EXPECT_EQ(cube->Width(), 8);
+    EXPECT_EQ(cube->Format(), engine::RenderTextureFormat::ARGBHalf);
+    EXPECT_EQ(cube->ApplyCount(), 1);
+    EXPECT_EQ(calls().size(), 6u);
+    EXPECT_EQ(calls().back(), "ReadPixels probe face 5 mip 0 -> tmp_face");
 }
 
 TEST(SphericalHarmonicsBasisTest, TheNineFunctionsAtOneDirection) {
