@@ -19,6 +19,7 @@
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/device/DeviceBindings.hpp"
 #include "ui/UiLayer.hpp"
+#include "world/WorldLayer.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -55,6 +56,8 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
           "PointUpAndDownAndClickTriggerListener"}},
         {"tween facade", &ui::Register, {"TweenUtil"}},
         {"sprite animation", &ui::Register, {"UISpriteAnimation"}},
+        {"world lighting", &world::Register,
+         {"SkyCtrl", "LensFare", "ExponentialHeightFogCtrl", "SetGlobalSH9", "SetHitData"}},
     };
     return rows;
 }
