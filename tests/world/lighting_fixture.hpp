@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -33,8 +34,8 @@ protected:
             engine::EngineLog::Subscribe([this](const engine::LogMessage& m) { logs.push_back(m); });
         engine::ShaderGlobals::ResetForTests();
         engine::RenderCalls::ResetForTests();
-        root = std::filesystem::temp_directory_path() /
-               ("tarvix_lighting_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // One folder a process: ctest runs the cases of this binary side by side.
+        root = std::filesystem::temp_directory_path() / ("tarvix_lighting_" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "app");
         std::filesystem::copy(std::filesystem::path(TARVIX_SOURCE_DIR) / "sample/package/Resources",

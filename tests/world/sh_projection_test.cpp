@@ -235,7 +235,9 @@ TEST(TextureConversionTest, FormatsMapBothWays) {
           Case{RenderTextureFormat::Default, std::nullopt}, Case{RenderTextureFormat::Depth, std::nullopt}}) {
         SCOPED_TRACE(static_cast<int>(c.render));
         EXPECT_EQ(TextureConversion::ConvertFormat(c.render), c.texture);
-        if (c.texture) EXPECT_EQ(TextureConversion::ConvertRenderFormat(*c.texture), c.render);
+        if (c.texture) {
+            EXPECT_EQ(TextureConversion::ConvertRenderFormat(*c.texture), c.render);
+        }
     }
 }
 
