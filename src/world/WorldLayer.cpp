@@ -9,6 +9,7 @@
 #include "world/effects/EffectScripting.hpp"
 #include "world/field/FieldScripting.hpp"
 #include "world/field/LevelGlobalKeys.hpp"
+#include "world/lighting/LightingLayer.hpp"
 #include "world/sorting/RenderSortingOrder.hpp"
 
 namespace tarvix::world {
@@ -43,11 +44,13 @@ void Register() {
     RegisterCharacterScripting();
     RegisterCameraScripting();
     RegisterEffectScripting();
+    RegisterLighting();
 }
 
 void ResetForTests() {
     LevelGlobalKeys::ResetForTests();
     LookAtTarget::ResetForTests();
+    ResetLightingForTests();
 }
 
 }  // namespace tarvix::world

@@ -10,7 +10,7 @@ namespace tarvix::world {
 // thread only.
 void Register();
 // Returns every static the layer owns to its start value (the level-global keys already reported,
-// the look-at helpers).
+// the look-at helpers, the lighting components' statics).
 void ResetForTests();
 
 }  // namespace tarvix::world

@@ -12,6 +12,7 @@
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/TextAsset.hpp"
+#include "platform/engine/assets/ComputeShader.hpp"
 #include "platform/engine/assets/Texture2D.hpp"
 
 namespace tarvix::engine {
@@ -44,6 +45,11 @@ core::Ref<EngineObject> LoadTexture(std::string contents, const std::filesystem:
     }
 }
 
+core::Ref<EngineObject> LoadComputeShader(std::string contents, const std::filesystem::path&,
+                                          std::string name) {
+    return ComputeShader::Parse(std::move(name), contents);
+}
+
 struct Candidate {
     const char* extension;              // appended to the resource path
     const core::Type& (*loadedType)();  // what Load makes of the file
@@ -52,10 +58,14 @@ struct Candidate {
 
 // In lookup order.
 constexpr Candidate kCandidates[] = {
-    {".txt", &TextAsset::StaticType, &LoadText},     {".lua", &TextAsset::StaticType, &LoadText},
-    {".json", &TextAsset::StaticType, &LoadText},    {".tmpl", &ObjectTemplate::StaticType, &LoadTemplate},
-    {".png", &Texture2D::StaticType, &LoadTexture},  {".jpg", &Texture2D::StaticType, &LoadTexture},
+    {".txt", &TextAsset::StaticType, &LoadText},
+    {".lua", &TextAsset::StaticType, &LoadText},
+    {".json", &TextAsset::StaticType, &LoadText},
+    {".tmpl", &ObjectTemplate::StaticType, &LoadTemplate},
+    {".png", &Texture2D::StaticType, &LoadTexture},
+    {".jpg", &Texture2D::StaticType, &LoadTexture},
     {".jpeg", &Texture2D::StaticType, &LoadTexture},
+    {".compute", &ComputeShader::StaticType, &LoadComputeShader},
 };
 
 struct Found {

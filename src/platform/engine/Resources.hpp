@@ -16,9 +16,9 @@ class AsyncOperation;
 // A resource path names a file below Folder() without its extension, with '/' between folders:
 // "a/b" is the first of "a/b.txt", "a/b.lua", "a/b.json" (text resources, loaded as TextAsset) and
 // "a/b.tmpl" (an object template, loaded as ObjectTemplate), "a/b.png", "a/b.jpg" and "a/b.jpeg"
-// (images, loaded as Texture2D) that exists. A path that would leave the folder (absolute, "..", "."
-// or empty segments, a backslash, or a symbolic link that leads outside it) finds nothing and logs an
-// error. Every Load reads the file again. Main thread only.
+// (images, loaded as Texture2D) and "a/b.compute" (kernel names, loaded as ComputeShader) that exists. A path
+// that would leave the folder (absolute, "..", "." or empty segments, a backslash, or a symbolic link that
+// leads outside it) finds nothing and logs an error. Every Load reads the file again. Main thread only.
 class Resources {
 public:
     Resources() = delete;

@@ -11,7 +11,8 @@ namespace tarvix::engine {
 
 namespace {
 
-using GlobalValue = std::variant<float, core::Vector4, core::Color, core::Matrix4x4, core::Ref<Texture>>;
+using GlobalValue = std::variant<float, core::Vector4, core::Color, core::Matrix4x4, core::Ref<Texture>,
+                                 std::vector<core::Vector4>>;
 
 struct GlobalsState {
     std::map<std::string, GlobalValue, std::less<>> values;  // by property name
@@ -79,6 +80,18 @@ core::Vector4 ShaderGlobals::GetVector(std::string_view name) { return Read<core
 void ShaderGlobals::SetColor(std::string_view name, const core::Color& value) {
     Store(name, value);
     Log(name, "color " + Tuple(value.r, value.g, value.b, value.a));
+}
+
+void ShaderGlobals::SetVectorArray(std::string_view name, const std::vector<core::Vector4>& values) {
+    std::string text = "vectors [";
+    for (size_t i = 0; i < values.size(); ++i)
+        text += (i ? ", " : "") + Tuple(values[i].x, values[i].y, values[i].z, values[i].w);
+    Store(name, values);
+    Log(name, text + "]");
+}
+
+std::vector<core::Vector4> ShaderGlobals::GetVectorArray(std::string_view name) {
+    return Read<std::vector<core::Vector4>>(name, {});
 }
 
 core::Color ShaderGlobals::GetColor(std::string_view name) {

@@ -17,9 +17,8 @@ namespace tarvix::engine {
 struct ShaderGlobalWrite {
     int64_t frame;     // Time::FrameCount() when written
     std::string name;  // property or keyword name
-    // "float 1.5", "vector (1, 2, 3, 4)", "color (r, g, b, a)", "matrix (16 values column after
-    // column)", "texture name" ("texture none" for null),
-    // "keyword on" or "keyword off".
+    // "float 1.5", "vector (1, 2, 3, 4)", "vectors [(1, 2, 3, 4), ...]", "color (r, g, b, a)", "matrix (16
+    // values column after column)", "texture name" ("texture none" for null), "keyword on" or "keyword off".
     std::string value;
 
     friend bool operator==(const ShaderGlobalWrite&, const ShaderGlobalWrite&) = default;
@@ -36,6 +35,8 @@ public:
     static float GetFloat(std::string_view name);  // 0 when unset or not a float
     static void SetVector(std::string_view name, const core::Vector4& value);
     static core::Vector4 GetVector(std::string_view name);  // zero when unset or not a vector
+    static void SetVectorArray(std::string_view name, const std::vector<core::Vector4>& values);
+    static std::vector<core::Vector4> GetVectorArray(std::string_view name);  // empty when unset
     static void SetColor(std::string_view name, const core::Color& value);
     static core::Color GetColor(std::string_view name);  // transparent black when unset
     static void SetMatrix(std::string_view name, const core::Matrix4x4& value);
