@@ -2,11 +2,13 @@
 
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "shell/util/Util.hpp"
 #include "world/character/CharacterScripting.hpp"
 #include "world/field/FieldScripting.hpp"
 #include "world/field/LevelGlobalKeys.hpp"
 #include "world/sorting/RenderSortingOrder.hpp"
+#include "world/sound/SceneSound.hpp"
 
 namespace tarvix::world {
 
@@ -35,6 +37,7 @@ void setOffset(engine::Component& offsetter, int32_t order) {
 
 void Register() {
     bridge::BindCustom::fill("RenderSortingOrder", &regRenderSortingOrder);
+    engine::ComponentRegistry::Register<SceneSound>();
     shell::Util::SetSortingOrderHook({&RenderSortingOrder::StaticType(), &setOffset});
     RegisterFieldScripting();
     RegisterCharacterScripting();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "member_calls.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "world_voice_layers_fixture.hpp"
 
 namespace tarvix::testing {
@@ -246,6 +247,14 @@ using WorldVoiceMemberTable = WorldVoiceLayersFixture;
 TEST_F(WorldVoiceMemberTable, EveryMemberExistsAndAnswersACallWithValidArguments) {
     ASSERT_TRUE(script(kPrepare));
     expectEveryMemberAnswers(*state, memberCalls());
+}
+
+// Scene data places the looping scene sound by its type name; this binary names no world class in
+// C++, so only the layer's registration can make it known.
+TEST(WorldLayerRegistration, TheSceneSoundIsFoundByItsTypeName) {
+    world::Register();
+    EXPECT_NE(engine::ComponentRegistry::FindType("SceneSound"), nullptr);
+    world::ResetForTests();
 }
 
 }  // namespace
