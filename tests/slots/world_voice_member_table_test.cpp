@@ -41,9 +41,9 @@ fx.clip = Engine.AnimationClip()
 fx.dropGo:AddComponent(Engine.Animation):AddClip(fx.clip, 'fall')
 fx.animation = Engine.GameObject('members animation'):AddComponent(Engine.Animation)
 fx.effect = Engine.GameObject('members effect')
-local part = Engine.GameObject('members part')
-part.transform:SetParent(fx.effect.transform, false)
-part:AddComponent(Engine.SpriteRenderer).sortingOrder = 3
+fx.part = Engine.GameObject('members part')
+fx.part.transform:SetParent(fx.effect.transform, false)
+fx.part:AddComponent(Engine.SpriteRenderer).sortingOrder = 3
 fx.order = fx.effect:AddComponent(RenderSortingOrder)
 fx.swing = Engine.GameObject('members swing'):AddComponent(SwingBone)
 fx.attach = Engine.GameObject('members attach'):AddComponent(ActorAttachment)
@@ -176,6 +176,9 @@ const std::vector<MemberCall>& memberCalls() {
         {"RenderSortingOrder:_sortingOrder", "assert(fx.order._sortingOrder == 100)"},
         {"RenderSortingOrder:_gameobjectLayer", "fx.order._gameobjectLayer = 5"},
         {"RenderSortingOrder:bIsInit", "assert(fx.order.bIsInit == true)"},
+        {"Engine.Renderer:sortingOrder",
+         "assert(fx.part:GetComponent(Engine.SpriteRenderer).sortingOrder == 103)"},
+        {"Engine.GameObject:layer", "assert(fx.part.layer == 5)"},
         // The engine types the field scripts use: the navigation agent, the legacy animation.
         {"Engine.NavAgent:speed", "fx.agent.speed = 4 assert(fx.agent.speed == 4)"},
         {"Engine.NavAgent:angularSpeed", "fx.agent.angularSpeed = 360"},
