@@ -37,7 +37,7 @@ void setOffset(engine::Component& offsetter, int32_t order) {
 
 void Register() {
     bridge::BindCustom::fill("RenderSortingOrder", &regRenderSortingOrder);
-    engine::ComponentRegistry::Register<SceneSound>();
+    engine::ComponentRegistry::Register<SceneSound>();  // scene data places it by its type name
     shell::Util::SetSortingOrderHook({&RenderSortingOrder::StaticType(), &setOffset});
     RegisterFieldScripting();
     RegisterCharacterScripting();

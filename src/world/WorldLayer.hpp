@@ -4,9 +4,9 @@
 namespace tarvix::world {
 
 // Fills the world presentation's slots of the framework's binder list (sorting order, field actors and
-// scene, dropped items, swing bones, attachment points), makes the scene sound known by its type name
-// and installs the sorting-order offsetter in the shell's layer synchronisation. Run once at start-up,
-// before the bridge's binding; running it again changes nothing. Main thread only.
+// scene, dropped items, swing bones, attachment points) and installs the sorting-order offsetter in
+// the shell's layer synchronisation. Run once at start-up, before the bridge's binding;
+// running it again changes nothing. Main thread only.
 void Register();
 // Returns every static the layer owns to its start value (the level-global keys already reported).
 void ResetForTests();
