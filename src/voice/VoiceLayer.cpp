@@ -57,6 +57,13 @@ void declareManagerMembers() {
     property<&Manager::VoiceRecognitionAPISecretKey, &Manager::SetVoiceRecognitionAPISecretKey>(
         members, "VoiceRecognitionAPISecretKey");
     property<&Manager::AudioSource, &Manager::SetAudioSource>(members, "AudioSource");
+    // The same credentials under the names the shell's callers know them by.
+    property<&Manager::VoiceRecognitionAPIId, &Manager::SetVoiceRecognitionAPIId>(members,
+                                                                                  "VoiceRecognitonAPIId");
+    property<&Manager::VoiceRecognitionAPIKey, &Manager::SetVoiceRecognitionAPIKey>(members,
+                                                                                    "VoiceRecognitonAPIKey");
+    property<&Manager::VoiceRecognitionAPISecretKey, &Manager::SetVoiceRecognitionAPISecretKey>(
+        members, "VoiceRecognitonAPI_secret_key");
 }
 
 // The manager the entry component's routines serve; the failure is swallowed where they start.

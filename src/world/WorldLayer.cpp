@@ -2,6 +2,7 @@
 
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "shell/util/Util.hpp"
 #include "world/cameras/CameraScripting.hpp"
 #include "world/cameras/LookAtTarget.hpp"
@@ -11,6 +12,7 @@
 #include "world/field/LevelGlobalKeys.hpp"
 #include "world/lighting/LightingLayer.hpp"
 #include "world/sorting/RenderSortingOrder.hpp"
+#include "world/sound/SceneSound.hpp"
 
 namespace tarvix::world {
 
@@ -39,6 +41,7 @@ void setOffset(engine::Component& offsetter, int32_t order) {
 
 void Register() {
     bridge::BindCustom::fill("RenderSortingOrder", &regRenderSortingOrder);
+    engine::ComponentRegistry::Register<SceneSound>();  // scene data places it by its type name
     shell::Util::SetSortingOrderHook({&RenderSortingOrder::StaticType(), &setOffset});
     RegisterFieldScripting();
     RegisterCharacterScripting();

@@ -10,14 +10,10 @@
 #include <vector>
 
 #include "layers_fixture.hpp"
+#include "member_calls.hpp"
 
 namespace tarvix::testing {
 namespace {
-
-struct MemberCall {
-    std::string_view member;
-    std::string_view call;  // a chunk run with the fixtures of kPrepare in scope
-};
 
 // Objects the calls need, kept in the global table `fx`.
 constexpr const char* kPrepare = R"(
@@ -361,58 +357,11 @@ const std::vector<MemberCall>& memberCalls() {
     return rows;
 }
 
-// Answers "" when the member exists, else what is missing; run with the member's path.
-constexpr const char* kFindMember = R"(
-local path = ...
-local function lookup(dotted)
-    local v = _G
-    for part in dotted:gmatch('[^.]+') do if type(v) ~= 'table' then return nil end v = v[part] end
-    return v
-end
-local class, name = path:match('^(.+):([^:]+)$')
-if class == nil then
-    local owner, key = path:match('^(.+)%.([^.]+)$')
-    local value = owner and lookup(owner) or _G
-    if owner and type(value) ~= 'table' then return 'no table ' .. owner end
-    if owner and rawget(value, '__fullname') ~= nil then
-        local t = getmetatable(value)
-        while t ~= nil do
-            if rawget(t, key) ~= nil then return '' end
-            t = rawget(t, '__parent')
-        end
-        return 'missing'
-    end
-    local ok, found = pcall(function() return value[key or path] end)
-    if not ok then return tostring(found):find('write only', 1, true) and '' or tostring(found) end
-    return found ~= nil and '' or 'missing'
-end
-local classTable = lookup(class)
-if type(classTable) ~= 'table' or rawget(classTable, '__fullname') == nil then return 'no class ' .. class end
-local t = debug.getregistry()[rawget(classTable, '__fullname')]
-while t ~= nil do
-    if rawget(t, name) ~= nil then return '' end
-    t = rawget(t, '__parent')
-end
-return 'missing'
-)";
-
 using MemberTable = LayersFixture;
 
 TEST_F(MemberTable, EveryMemberExistsAndAnswersACallWithValidArguments) {
     ASSERT_TRUE(script(kPrepare));
-    ASSERT_EQ(luaL_loadstring(L, kFindMember), 0) << lua_tostring(L, -1);
-    const int find = lua_gettop(L);
-    for (const MemberCall& row : memberCalls()) {
-        lua_pushvalue(L, find);
-        lua_pushlstring(L, row.member.data(), row.member.size());
-        ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
-        const std::string missing = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        EXPECT_EQ(missing, "") << row.member;
-        if (!missing.empty()) continue;
-        EXPECT_EQ(run(std::string(row.call) + " return 'ok'"), "ok") << row.member << ": " << row.call;
-    }
-    lua_settop(L, find - 1);
+    expectEveryMemberAnswers(*state, memberCalls());
 }
 
 }  // namespace

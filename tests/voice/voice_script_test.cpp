@@ -149,5 +149,22 @@ TEST_F(VoiceScriptTest, ARecordEndFunctionThatAnswersNoTrueDropsTheRecording) {
     EXPECT_EQ(run("return asked"), "5");
 }
 
+TEST_F(VoiceScriptTest, ARecordingLengthOutsideOneSecondToAnHourIsAnErrorBeforeTheBeginEvent) {
+    ASSERT_TRUE(script(R"(
+        mgr = LogicManager.SpeechManager
+        began = 0
+        Export2Lua.RegisteVoiceRecordBegin(function() began = began + 1 end)
+    )"));
+    for (const char* seconds : {"0", "-1", "3601", "2147483647", "-2147483648"}) {
+        for (const char* launch : {"Export2Lua.LaunchRecord(", "mgr:LaunchRecord("}) {
+            const std::string call = std::string("return ") + launch + seconds + ")";
+            EXPECT_THAT(run(call), ::testing::HasSubstr("a recording lasts 1 to 3600 seconds")) << call;
+        }
+    }
+    expectCases({{"return began", "0"},
+                 {"return Export2Lua.LaunchRecord(3600)", "1"},
+                 {"Export2Lua.StopRecord(true) return began", "1"}});
+}
+
 }  // namespace
 }  // namespace tarvix::voice

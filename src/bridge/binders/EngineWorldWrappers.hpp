@@ -21,6 +21,9 @@ void regPhysics(lua_State* L);
 void regRenderer(lua_State* L);
 void regSpriteRenderer(lua_State* L);
 
+// The navigation agent (EngineNavigationWrappers.cpp).
+void regNavAgent(lua_State* L);
+
 // Scenes, their loads and asynchronous operations (EngineSceneLoadWrappers.cpp).
 void regScene(lua_State* L);
 void regAsyncOperation(lua_State* L);

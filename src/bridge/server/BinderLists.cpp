@@ -71,6 +71,7 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.BoxCollider", &regBoxCollider},
     NamedBinder{"Engine.SphereCollider", &regSphereCollider},
     NamedBinder{"Engine.Physics", &regPhysics},
+    NamedBinder{"Engine.NavAgent", &regNavAgent},
     NamedBinder{"Engine.Renderer", &regRenderer},
     NamedBinder{"Engine.SpriteRenderer", &regSpriteRenderer},
     NamedBinder{"Engine.Mesh", &regMesh},

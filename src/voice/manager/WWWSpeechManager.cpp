@@ -48,6 +48,7 @@ void WWWSpeechManager::Dispose() {
 
 bool WWWSpeechManager::LaunchRecord(int32_t maxSeconds) {
     if (!_Speecher || _Speecher->IsRecording()) return false;
+    Speecher::CheckRecordLength(maxSeconds);
     VoiceRecordBegin.Invoke();
     _Speecher->StartVoiceRecording(maxSeconds);
     return true;

@@ -31,7 +31,7 @@ public:
     ~WWWSpeechManager() override;
 
     // False when there is no recorder or a recording runs; otherwise VoiceRecordBegin, then a
-    // recording of at most `maxSeconds`.
+    // recording of at most `maxSeconds`. A length the recorder refuses fails before the event.
     bool LaunchRecord(int32_t maxSeconds);
     void StopRecord(bool cancel);
     // Ids other than the 36-character hexadecimal form are ignored with a warning.

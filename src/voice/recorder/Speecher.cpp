@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 
+#include "platform/core/Exception.hpp"
 #include "platform/engine/Microphone.hpp"
 #include "platform/engine/Time.hpp"
 #include "voice/codec/AMRCodec.hpp"
@@ -28,8 +30,16 @@ void Speecher::Dispose() {
     if (_TaskThread.joinable()) _TaskThread.join();
 }
 
+void Speecher::CheckRecordLength(int32_t maxSeconds) {
+    if (maxSeconds < 1 || maxSeconds > kMaxRecordSeconds)
+        throw core::Exception(core::ExceptionKind::ArgumentOutOfRange,
+                              "a recording lasts 1 to " + std::to_string(kMaxRecordSeconds) +
+                                  " seconds, not " + std::to_string(maxSeconds));
+}
+
 void Speecher::StartVoiceRecording(int32_t maxSeconds) {
     if (IsRecording()) return;
+    CheckRecordLength(maxSeconds);
     engine::Microphone::RequestPermission();
     _MaxRecordSec = maxSeconds;
     _MicrophoneClip = engine::Microphone::Start(_MicrophoneDevName, true, 2 * maxSeconds, _VoiceSampleRate);

@@ -45,8 +45,12 @@ public:
     int32_t SampleRate() const { return _VoiceSampleRate; }
     bool IsRecording() const { return _MicrophoneClip != nullptr; }
 
+    // The longest recording, in seconds: its ring clip of twice the length stays a modest allocation.
+    static constexpr int32_t kMaxRecordSeconds = 3600;
+    // Fails with argument out of range unless 1 <= `maxSeconds` <= kMaxRecordSeconds.
+    static void CheckRecordLength(int32_t maxSeconds);
     // Asks for the microphone permission (not waited for) and records into a looping clip of twice
-    // `maxSeconds`; nothing when a recording runs.
+    // `maxSeconds`; nothing when a recording runs. Fails as CheckRecordLength does.
     void StartVoiceRecording(int32_t maxSeconds);
     // Ends the recording; without `cancel` its samples are queued for encoding.
     void EndVoiceRecording(bool cancel);

@@ -1,6 +1,5 @@
 #include "world/sound/SceneSound.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "shell/pointer/SoundSourceMgr.hpp"
@@ -11,10 +10,6 @@ using shell::SoundSourceMgr;
 using shell::SoundType;
 
 TARVIX_DEFINE_TYPE(SceneSound, "SceneSound", engine::Behaviour)
-
-namespace {
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<SceneSound>(), true);
-}  // namespace
 
 void SceneSound::Awake() {
     source = core::Ref<engine::AudioSource>(GetGameObject()->GetComponent<engine::AudioSource>());
