@@ -7,6 +7,7 @@
 
 #include "member_calls.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "ui/UiLayer.hpp"
 #include "world_voice_layers_fixture.hpp"
 
 namespace tarvix::testing {
@@ -254,10 +255,22 @@ TEST_F(WorldVoiceMemberTable, EveryMemberExistsAndAnswersACallWithValidArguments
 
 // Scene data places the looping scene sound by its type name; this binary names no world class in
 // C++, so only the layer's registration can make it known.
-TEST(WorldLayerRegistration, TheSceneSoundIsFoundByItsTypeName) {
+// Scene data places these components by type name, and no script slot names them, so only their
+// layer's registration makes them known: a registration left to a static initialiser in a file
+// nothing else references is dropped by the linker.
+TEST(LayerRegistration, SceneComponentsAreFoundByTheirTypeNames) {
+    ui::Register();
     world::Register();
-    EXPECT_NE(engine::ComponentRegistry::FindType("SceneSound"), nullptr);
+    for (const char* name :
+         {"TextSpacing", "UIBlock", "NoDrawingRayCast", "Hole", "UIParticleScale", "Vesk_RadarChartHandler",
+          "ScrollCircle", "SceneSound", "OskimAttachCamera", "RotationRole", "LookAtTarget",
+          "ParticleSystemReplay", "EffectAnimaControl", "LightningChain", "LineLinker", "AutoMove",
+          "MeshScaleVisible", "TulvoRadialBlur", "TulvoRadialBlurControl", "FogCtrl", "ShaderManager", "Grass",
+          "GrasslNormalDir", "SceneLightingParam", "WeatherPreview", "BoxProjectReflectMaker",
+          "BoxProjectReflect", "SetBoxProjectReflectData", "RenderCubeMap", "SetLightDataCartoonForDevelop"})
+        EXPECT_NE(engine::ComponentRegistry::FindType(name), nullptr) << name;
     world::ResetForTests();
+    ui::ResetForTests();
 }
 
 }  // namespace

@@ -1,15 +1,10 @@
 #include "ui/effects/Hole.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/uikit/RectTransformUtility.hpp"
 
 namespace tarvix::ui {
 
 TARVIX_DEFINE_TYPE(Hole, "Hole", uikit::Mask)
-
-namespace {
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<Hole>(), true);
-}  // namespace
 
 bool Hole::IsRaycastLocationValid(const core::Vector2& screen, const engine::Camera* camera) const {
     if (!IsActiveAndEnabled()) return true;

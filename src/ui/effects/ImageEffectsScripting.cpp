@@ -5,10 +5,15 @@
 
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+#include "ui/effects/Hole.hpp"
 #include "ui/effects/HoleImage.hpp"
+#include "ui/effects/NoDrawingRayCast.hpp"
+#include "ui/effects/UIBlock.hpp"
 #include "ui/effects/UIImageMirror.hpp"
 #include "ui/effects/UIPolygon.hpp"
 #include "ui/effects/Vesk_RadarChart.hpp"
+#include "ui/effects/Vesk_RadarChartHandler.hpp"
 
 namespace tarvix::ui {
 
@@ -67,6 +72,14 @@ void regHoleImage(lua_State* L) { bridge::ClassBinder<HoleImage>(L, "HoleImage")
 }  // namespace
 
 void RegisterImageEffectsScripting() {
+    engine::ComponentRegistry::Register<UIImageMirror>();
+    engine::ComponentRegistry::Register<UIPolygon>();
+    engine::ComponentRegistry::Register<Vesk_RadarChart>();
+    engine::ComponentRegistry::Register<Vesk_RadarChartHandler>();
+    engine::ComponentRegistry::Register<UIBlock>();
+    engine::ComponentRegistry::Register<NoDrawingRayCast>();
+    engine::ComponentRegistry::Register<Hole>();
+    engine::ComponentRegistry::Register<HoleImage>();
     bridge::BindCustom::fill("UIImageMirror", &regUIImageMirror);
     bridge::BindCustom::fill("UIPolygon", &regUIPolygon);
     bridge::BindCustom::fill("Vesk_RadarChart", &regVesk_RadarChart);

@@ -6,9 +6,11 @@
 
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "ui/effects/UIParticle.hpp"
 #include "ui/effects/UIParticleMask.hpp"
+#include "ui/effects/UIParticleScale.hpp"
 
 namespace tarvix::ui {
 
@@ -37,6 +39,9 @@ void addParticleMembers(script_api::Export2LuaBinder& cls) { cls.staticMethod<"R
 }  // namespace
 
 void RegisterParticleScripting() {
+    engine::ComponentRegistry::Register<UIParticle>();
+    engine::ComponentRegistry::Register<UIParticleMask>();
+    engine::ComponentRegistry::Register<UIParticleScale>();
     bridge::BindCustom::fill("UIParticle", &regUIParticle);
     bridge::BindCustom::fill("UIParticleMask", &regUIParticleMask);
     script_api::Export2Lua::addMembers(&addParticleMembers);

@@ -5,6 +5,8 @@
 
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+#include "ui/effects/TextSpacing.hpp"
 #include "ui/effects/UIGradient.hpp"
 #include "ui/effects/WordArt.hpp"
 
@@ -38,6 +40,9 @@ void regUIGradient(lua_State* L) {
 }  // namespace
 
 void RegisterTextEffectsScripting() {
+    engine::ComponentRegistry::Register<WordArt>();
+    engine::ComponentRegistry::Register<TextSpacing>();
+    engine::ComponentRegistry::Register<UIGradient>();
     bridge::BindCustom::fill("WordArt", &regWordArt);
     bridge::BindCustom::fill("UIGradient", &regUIGradient);
 }

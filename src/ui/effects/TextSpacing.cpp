@@ -1,6 +1,5 @@
 #include "ui/effects/TextSpacing.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/uikit/Text.hpp"
 #include "platform/uikit/VertexListPool.hpp"
@@ -11,8 +10,6 @@ namespace tarvix::ui {
 TARVIX_DEFINE_TYPE(TextSpacing, "TextSpacing", uikit::MeshEffect)
 
 namespace {
-
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<TextSpacing>(), true);
 
 // Stream positions 0, 1, 2 and 4 of a quad's six are its vertices 0 to 3; 3 and 5 repeat 2 and 0.
 constexpr int32_t kStreamOfQuadVertex[] = {0, 1, 2, 4};

@@ -1,16 +1,11 @@
 #include "ui/effects/UIGradient.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/uikit/VertexListPool.hpp"
 #include "ui/effects/VertexGradient.hpp"
 
 namespace tarvix::ui {
 
 TARVIX_DEFINE_TYPE(UIGradient, "UIGradient", uikit::MeshEffect)
-
-namespace {
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<UIGradient>(), true);
-}  // namespace
 
 void UIGradient::ModifyMesh(uikit::MeshBuilder& mesh) {
     if (!IsActiveAndEnabled()) return;

@@ -1,6 +1,5 @@
 #include "ui/effects/UIImageMirror.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/Screen.hpp"
 #include "platform/uikit/Image.hpp"
 #include "platform/uikit/RawImage.hpp"
@@ -9,10 +8,6 @@ namespace tarvix::ui {
 
 TARVIX_DEFINE_TYPE(UIImageMirror, "UIImageMirror", uikit::MeshEffect)
 TARVIX_DEFINE_ENUM(eMirrorType, "eMirrorType", {"eHor", 0}, {"eVer", 1})
-
-namespace {
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<UIImageMirror>(), true);
-}  // namespace
 
 bool UIImageMirror::Mirrors() const {
     uikit::Graphic* graphic = GetGraphic();

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/assets/Shader.hpp"
 #include "platform/uikit/Canvas.hpp"
@@ -18,8 +17,6 @@ namespace tarvix::ui {
 TARVIX_DEFINE_TYPE(UIParticle, "UIParticle", engine::ScriptBehaviour)
 
 namespace {
-
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<UIParticle>(), true);
 
 constexpr int32_t kMaskIdUnset = -99;
 int32_t g_maskId = kMaskIdUnset;  // the property id of "_Mask" once requested

@@ -1,6 +1,5 @@
 #include "ui/effects/UIParticleMask.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ParticleSystemRenderer.hpp"
 #include "platform/engine/RectTransform.hpp"
@@ -10,10 +9,6 @@
 namespace tarvix::ui {
 
 TARVIX_DEFINE_TYPE(UIParticleMask, "UIParticleMask", uikit::Mask)
-
-namespace {
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<UIParticleMask>(), true);
-}  // namespace
 
 void UIParticleMask::OnEnable() {
     Mask::OnEnable();

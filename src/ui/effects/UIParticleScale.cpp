@@ -1,6 +1,5 @@
 #include "ui/effects/UIParticleScale.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ParticleSystem.hpp"
 #include "platform/engine/Screen.hpp"
@@ -8,10 +7,6 @@
 namespace tarvix::ui {
 
 TARVIX_DEFINE_TYPE(UIParticleScale, "UIParticleScale", engine::ScriptBehaviour)
-
-namespace {
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<UIParticleScale>(), true);
-}  // namespace
 
 void UIParticleScale::Awake() {
     for (const core::Ref<engine::Component>& system :

@@ -6,15 +6,12 @@
 #include <numbers>
 
 #include "platform/core/Exception.hpp"
-#include "platform/engine/ComponentRegistry.hpp"
 
 namespace tarvix::ui {
 
 TARVIX_DEFINE_TYPE(UIPolygon, "UIPolygon", uikit::MaskableGraphic)
 
 namespace {
-
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<UIPolygon>(), true);
 
 // The most corners a polygon holds: its distances keep one entry more, the closing repeat.
 constexpr int32_t kMaxSides = std::numeric_limits<int32_t>::max() - 1;

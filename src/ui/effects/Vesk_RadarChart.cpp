@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/core/Exception.hpp"
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
 
 namespace tarvix::ui {
@@ -13,8 +12,6 @@ namespace tarvix::ui {
 TARVIX_DEFINE_TYPE(Vesk_RadarChart, "Vesk_RadarChart", uikit::Image)
 
 namespace {
-
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<Vesk_RadarChart>(), true);
 
 constexpr float kPointRadius = 100;
 

@@ -1,16 +1,10 @@
 #include "ui/effects/Vesk_RadarChartHandler.hpp"
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
 
 namespace tarvix::ui {
 
 TARVIX_DEFINE_TYPE(Vesk_RadarChartHandler, "Vesk_RadarChartHandler", engine::ScriptBehaviour)
-
-namespace {
-[[maybe_unused]] const bool g_registered =
-    (engine::ComponentRegistry::Register<Vesk_RadarChartHandler>(), true);
-}  // namespace
 
 uikit::Image* Vesk_RadarChartHandler::Image() {
     if (!engine::EngineObject::IsAlive(_image.get()))

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/uikit/Text.hpp"
 #include "platform/uikit/VertexListPool.hpp"
@@ -15,8 +14,6 @@ namespace tarvix::ui {
 TARVIX_DEFINE_TYPE(WordArt, "WordArt", uikit::ShadowEffect)
 
 namespace {
-
-[[maybe_unused]] const bool g_registered = (engine::ComponentRegistry::Register<WordArt>(), true);
 
 int32_t ClampedCount(int32_t count) { return std::clamp(count, 1, WordArt::maxHalfSampleCount); }
 
