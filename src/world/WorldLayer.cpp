@@ -3,6 +3,7 @@
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
 #include "shell/util/Util.hpp"
+#include "world/rendering/RenderingComponents.hpp"
 #include "world/sorting/RenderSortingOrder.hpp"
 
 namespace tarvix::world {
@@ -33,8 +34,9 @@ void setOffset(engine::Component& offsetter, int32_t order) {
 void Register() {
     bridge::BindCustom::fill("RenderSortingOrder", &regRenderSortingOrder);
     shell::Util::SetSortingOrderHook({&RenderSortingOrder::StaticType(), &setOffset});
+    RegisterRenderingComponents();
 }
 
-void ResetForTests() {}
+void ResetForTests() { ResetRenderingForTests(); }
 
 }  // namespace tarvix::world

@@ -7,7 +7,7 @@ namespace tarvix::world {
 // offsetter in the shell's layer synchronisation. Run once at start-up, before the bridge's binding;
 // running it again changes nothing. Main thread only.
 void Register();
-// Returns every static the layer owns to its start value (it owns none beyond what Register fills).
+// Returns every static the layer owns to its start value.
 void ResetForTests();
 
 }  // namespace tarvix::world
