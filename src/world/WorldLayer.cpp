@@ -3,6 +3,9 @@
 #include "bridge/binding/Bind.hpp"
 #include "bridge/server/BindCustom.hpp"
 #include "shell/util/Util.hpp"
+#include "world/character/CharacterScripting.hpp"
+#include "world/field/FieldScripting.hpp"
+#include "world/field/LevelGlobalKeys.hpp"
 #include "world/rendering/RenderingComponents.hpp"
 #include "world/sorting/RenderSortingOrder.hpp"
 
@@ -34,9 +37,14 @@ void setOffset(engine::Component& offsetter, int32_t order) {
 void Register() {
     bridge::BindCustom::fill("RenderSortingOrder", &regRenderSortingOrder);
     shell::Util::SetSortingOrderHook({&RenderSortingOrder::StaticType(), &setOffset});
+    RegisterFieldScripting();
+    RegisterCharacterScripting();
     RegisterRenderingComponents();
 }
 
-void ResetForTests() { ResetRenderingForTests(); }
+void ResetForTests() {
+    LevelGlobalKeys::ResetForTests();
+    ResetRenderingForTests();
+}
 
 }  // namespace tarvix::world

@@ -3,11 +3,13 @@
 
 namespace tarvix::world {
 
-// Fills the world presentation's slots of the framework's binder list and installs the sorting-order
-// offsetter in the shell's layer synchronisation. Run once at start-up, before the bridge's binding;
+// Fills the world presentation's slots of the framework's binder list (sorting order, field actors and
+// scene, dropped items, swing bones, attachment points, the rendering components) and installs the sorting-order offsetter in
+// the shell's layer synchronisation. Run once at start-up, before the bridge's binding;
 // running it again changes nothing. Main thread only.
 void Register();
-// Returns every static the layer owns to its start value.
+// Returns every static the layer owns to its start value (the level-global keys already reported, the
+// rendering's quality switches and tables).
 void ResetForTests();
 
 }  // namespace tarvix::world

@@ -19,6 +19,7 @@
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/device/DeviceBindings.hpp"
 #include "ui/UiLayer.hpp"
+#include "world/WorldLayer.hpp"
 
 namespace tarvix::testing {
 namespace {
@@ -55,6 +56,9 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
           "PointUpAndDownAndClickTriggerListener"}},
         {"tween facade", &ui::Register, {"TweenUtil"}},
         {"sprite animation", &ui::Register, {"UISpriteAnimation"}},
+        {"field actors, scene and drops", &world::Register,
+         {"ActorEx", "HeroActorEx", "MonsterActorEx", "FieldLogicSceneEx", "DropItemObjEx"}},
+        {"swing bones and attachments", &world::Register, {"SwingBone", "ActorAttachment"}},
     };
     return rows;
 }

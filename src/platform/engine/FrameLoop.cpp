@@ -15,6 +15,7 @@
 #include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/ShaderGlobals.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/engine/WalkableRegion.hpp"
 #include "platform/engine/assets/Asset.hpp"
 #include "platform/engine/assets/RenderTexture.hpp"
 #include "platform/engine/assets/Shader.hpp"
@@ -139,6 +140,7 @@ bool FrameLoop::Shutdown() {
 void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     SceneManager::Reset();
     LayerNames::Reset();
+    WalkableRegion::Clear();
     detail::RoutineScheduler::Instance().Clear();
     detail::InvokeScheduler::Instance().Clear();
     detail::DestroyQueue::Instance().Clear();

@@ -14,6 +14,7 @@ struct TimeState {
     double frameStart = origin;    // clock reading when the current frame began
     double scaledTime = 0;         // seconds
     double deltaTime = 0;          // seconds
+    double smoothDeltaTime = 0;    // seconds, deltaTime smoothed over the last frames
     double unscaledTime = 0;       // seconds
     double unscaledDeltaTime = 0;  // seconds
     float timeScale = 1.0f;
@@ -32,6 +33,7 @@ float Time::ScaledTime() { return static_cast<float>(State().scaledTime); }
 float Time::DeltaTime() { return static_cast<float>(State().deltaTime); }
 float Time::UnscaledTime() { return static_cast<float>(State().unscaledTime); }
 float Time::UnscaledDeltaTime() { return static_cast<float>(State().unscaledDeltaTime); }
+float Time::SmoothDeltaTime() { return static_cast<float>(State().smoothDeltaTime); }
 float Time::TimeScale() { return State().timeScale; }
 int64_t Time::FrameCount() { return State().frameCount; }
 float Time::RealtimeSinceStartup() { return static_cast<float>(RealtimeExact()); }
@@ -68,6 +70,11 @@ void Time::BeginFrame() {
     state.unscaledTime = now - state.origin;
     state.deltaTime = state.unscaledDeltaTime * state.timeScale;
     state.scaledTime += state.deltaTime;
+    constexpr double kSmoothing = 0.2;  // share of the new delta taken each frame
+    state.smoothDeltaTime =
+        state.frameCount == 0
+            ? state.deltaTime
+            : state.smoothDeltaTime + (state.deltaTime - state.smoothDeltaTime) * kSmoothing;
     ++state.frameCount;
 }
 

@@ -20,6 +20,9 @@ public:
     static float DeltaTime();
     static float UnscaledTime();
     static float UnscaledDeltaTime();
+    // The scaled frame time smoothed over the last frames: each frame moves it a fifth of the way
+    // to that frame's delta (the first frame takes its delta as it is).
+    static float SmoothDeltaTime();
     static float TimeScale();
     // Fails with argument out of range for a negative or non-finite scale.
     static void SetTimeScale(float scale);
