@@ -11,6 +11,7 @@
 #include "world/rendering/SceneDescriptors.hpp"
 #include "world/rendering/SceneGroupInfo.hpp"
 #include "world/rendering/SceneQualityCfg.hpp"
+#include "world/rendering/ShadowCamera.hpp"
 #include "world/rendering/WaterHack.hpp"
 
 namespace tarvix::world {
@@ -18,6 +19,41 @@ namespace tarvix::world {
 namespace {
 
 using engine::ComponentRegistry;
+
+void removeLoadObject(engine::GameObject* obj) { ShadowCamera::RemoveLoadObj(obj); }
+void removeLoadName(const std::string& name) { ShadowCamera::RemoveLoadObj(name); }
+void actorFromObject(engine::GameObject* actor, bool bHigh, bool bShadow, bool bSwingBone) {
+    ShadowCamera::CheckActorShadowMat(actor, bHigh, bShadow, bSwingBone);
+}
+void actorFromTransform(engine::Transform* actor, bool bHigh, bool bShadow, bool bSwingBone) {
+    ShadowCamera::CheckActorShadowMat(actor, bHigh, bShadow, bSwingBone);
+}
+
+void regShadowCamera(lua_State* L) {
+    using S = ShadowCamera;
+    bridge::ClassBinder<S>(L, "ShadowCamera")
+        .method<"Push", &S::Push>()
+        .method<"Pop", &S::Pop>()
+        .method<"CreateShadowCamera", &S::CreateShadowCamera>()
+        .method<"CheckQuality", &S::CheckQuality>()
+        .method<"SetCamera", &S::SetCamera>()
+        .method<"SetScene", &S::SetScene>()
+        .method<"UpdateOnce", &S::UpdateOnce>()
+        .method<"OnProjectorUpdate", &S::OnProjectorUpdate>()
+        .method<"OnCameraUpdate", &S::OnCameraUpdate>()
+        .method<"OnWaitingUpdate", &S::OnWaitingUpdate>()
+        .staticMethod<"CheckCommonQuality", &S::CheckCommonQuality>()
+        .staticMethod<"AddFilterObj", &S::AddFilterObj>()
+        .staticMethod<"RemoveFilterObj", &S::RemoveFilterObj>()
+        .staticMethod<"CheckActorShadowMat", &actorFromTransform, &actorFromObject>()
+        .staticMethod<"AddLoadObject", &S::AddLoadObject>()
+        .staticMethod<"RemoveLoadObj", &removeLoadObject, &removeLoadName>()
+        .field<"mSceneUseHighMat", &S::mSceneUseHighMat>()
+        .field<"mSceneUseShadow", &S::mSceneUseShadow>()
+        .field<"followTarget", &S::followTarget>()
+        .property<"camera", &S::camera>()
+        .end();
+}
 
 void regPostProcessingBehaviour(lua_State* L) {
     using P = PostProcessingBehaviour;
@@ -65,11 +101,16 @@ void RegisterRenderingComponents() {
     ComponentRegistry::Register<DepthTextureType>();
     ComponentRegistry::Register<CameraDepth>();
     ComponentRegistry::Register<PostProcessingBehaviour>();
+    ComponentRegistry::Register<ShadowCamera>();
+    bridge::BindCustom::fill("ShadowCamera", &regShadowCamera);
     bridge::BindCustom::fill("PostProcessingBehaviour", &regPostProcessingBehaviour);
     bridge::BindCustom::fill("SceneQualityCfg", &regSceneQualityCfg);
     bridge::BindCustom::fill("SceneQualityInfo", &regSceneQualityInfo);
 }
 
-void ResetRenderingForTests() { PostProcessingBehaviour::KeepDepth = false; }
+void ResetRenderingForTests() {
+    ShadowCamera::ResetStatics();
+    PostProcessingBehaviour::KeepDepth = false;
+}
 
 }  // namespace tarvix::world
