@@ -7,6 +7,7 @@
 #include "world/rendering/DepthModes.hpp"
 #include "world/rendering/DepthOfFieldPostEffect.hpp"
 #include "world/rendering/ImageEffectMgr.hpp"
+#include "world/rendering/PlanarReflection.hpp"
 #include "world/rendering/PostProcessingBehaviour.hpp"
 #include "world/rendering/SceneDescriptors.hpp"
 #include "world/rendering/SceneGroupInfo.hpp"
@@ -52,6 +53,24 @@ void regShadowCamera(lua_State* L) {
         .field<"mSceneUseShadow", &S::mSceneUseShadow>()
         .field<"followTarget", &S::followTarget>()
         .property<"camera", &S::camera>()
+        .end();
+}
+
+void regMirrorReflectionEx(lua_State* L) {
+    using M = MirrorReflectionEx;
+    bridge::ClassBinder<M>(L, "MirrorReflectionEx")
+        .field<"reflectionMask", &M::reflectionMask>()
+        .field<"clearColor", &M::clearColor>()
+        .field<"reflectSkybox", &M::reflectSkybox>()
+        .field<"m_DisablePixelLights", &M::m_DisablePixelLights>()
+        .field<"UpdateSceneView", &M::UpdateSceneView>()
+        .field<"clipPlaneOffset", &M::clipPlaneOffset>()
+        .field<"CurrentCamera", &M::CurrentCamera>()
+        .method<"RenderHelpCameras", &M::RenderHelpCameras>()
+        .method<"setMaterial", &M::setMaterial>()
+        .method<"WaterTileBeingRendered", &M::WaterTileBeingRendered>()
+        .method<"OnWillRenderObject", &M::OnWillRenderObject>()
+        .method<"LateUpdate", &M::LateUpdate>()
         .end();
 }
 
@@ -102,6 +121,9 @@ void RegisterRenderingComponents() {
     ComponentRegistry::Register<CameraDepth>();
     ComponentRegistry::Register<PostProcessingBehaviour>();
     ComponentRegistry::Register<ShadowCamera>();
+    ComponentRegistry::Register<MirrorReflectionEx>();
+    ComponentRegistry::Register<MirrorReflection>();
+    bridge::BindCustom::fill("MirrorReflectionEx", &regMirrorReflectionEx);
     bridge::BindCustom::fill("ShadowCamera", &regShadowCamera);
     bridge::BindCustom::fill("PostProcessingBehaviour", &regPostProcessingBehaviour);
     bridge::BindCustom::fill("SceneQualityCfg", &regSceneQualityCfg);
