@@ -6,6 +6,7 @@
 #include "world/rendering/CombineNoBakeMesh.hpp"
 #include "world/rendering/DepthModes.hpp"
 #include "world/rendering/DepthOfFieldPostEffect.hpp"
+#include "world/rendering/GenerateDepthTexture2.hpp"
 #include "world/rendering/ImageEffectMgr.hpp"
 #include "world/rendering/PlanarReflection.hpp"
 #include "world/rendering/PostProcessingBehaviour.hpp"
@@ -13,6 +14,7 @@
 #include "world/rendering/SceneGroupInfo.hpp"
 #include "world/rendering/SceneQualityCfg.hpp"
 #include "world/rendering/ShadowCamera.hpp"
+#include "world/rendering/ShadowMap.hpp"
 #include "world/rendering/WaterHack.hpp"
 
 namespace tarvix::world {
@@ -123,6 +125,8 @@ void RegisterRenderingComponents() {
     ComponentRegistry::Register<ShadowCamera>();
     ComponentRegistry::Register<MirrorReflectionEx>();
     ComponentRegistry::Register<MirrorReflection>();
+    ComponentRegistry::Register<ShadowMap>();
+    ComponentRegistry::Register<GenerateDepthTexture2>();
     bridge::BindCustom::fill("MirrorReflectionEx", &regMirrorReflectionEx);
     bridge::BindCustom::fill("ShadowCamera", &regShadowCamera);
     bridge::BindCustom::fill("PostProcessingBehaviour", &regPostProcessingBehaviour);
