@@ -59,6 +59,8 @@ const std::vector<SubsystemSlots>& finishedSubsystems() {
         {"field actors, scene and drops", &world::Register,
          {"ActorEx", "HeroActorEx", "MonsterActorEx", "FieldLogicSceneEx", "DropItemObjEx"}},
         {"swing bones and attachments", &world::Register, {"SwingBone", "ActorAttachment"}},
+        {"world rendering", &world::Register,
+         {"ShadowCamera", "MirrorReflectionEx", "PostProcessingBehaviour", "SceneQualityCfg", "SceneQualityInfo"}},
     };
     return rows;
 }
