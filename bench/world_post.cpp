@@ -1,7 +1,7 @@
 // Draining 1,000 queued quality holders under the per-frame cap of 10 groups (100 loaded objects of 10
 // materials each, so every dequeued holder re-applies a group of 10), and a 1080p bloom frame's set-up
-// (bright pass, three pyramid levels, combine, with every temporary texture taken and returned),
-// each beside a bare loop of the same material writes and pool traffic.
+// (bright pass, three pyramid levels, combine, with every temporary texture taken and returned, one
+// engine frame step each), each beside a bare loop of the same material writes and pool traffic.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -29,7 +29,7 @@ struct LoadedObjects {
             for (int j = 0; j < kMaterialsPerObject; ++j) {
                 auto part = core::MakeRef<engine::GameObject>("part");
                 part->GetTransform()->SetParent(root->GetTransform(), false);
-                auto material = core::MakeRef<engine::Material>(engine::Shader::Find("TA/Scene/Tree"));
+                auto material = core::MakeRef<engine::Material>(tree);
                 part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
                 materials.push_back(material);
             }
@@ -41,10 +41,14 @@ struct LoadedObjects {
         world::ShadowCamera::ResetStatics();
         engine::FrameLoop::Reset();
     }
+    // Every material back on its high shader (the drain leaves them on the script's answer) and every
+    // object queued afresh.
     void queueAll() {
+        for (const auto& material : materials) material->SetShader(tree);
         for (const auto& root : roots) world::ShadowCamera::AddLoadObject(root.get());
     }
 
+    core::Ref<engine::Shader> tree = engine::Shader::Find("TA/Scene/Tree");
     std::vector<core::Ref<engine::GameObject>> roots;
     std::vector<core::Ref<engine::Material>> materials;
     core::Ref<world::ShadowCamera> shadow;
@@ -74,6 +78,9 @@ void BM_DrainBaseline(benchmark::State& state) {
     LoadedObjects scene;
     const std::string wanted = "Brannoc/Cutout";
     for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& material : scene.materials) material->SetShader(scene.tree);
+        state.ResumeTiming();
         for (int object = 0; object < kObjects; ++object) {
             for (int holder = 0; holder < kMaterialsPerObject; ++holder) {
                 for (int i = 0; i < kMaterialsPerObject; ++i) {
@@ -103,7 +110,10 @@ struct BloomFrame {
 
 void BM_BloomFrameSetUp(benchmark::State& state) {
     BloomFrame frame;
-    for (auto _ : state) frame.bloom->OnBloomEffect(frame.source.get(), nullptr);
+    for (auto _ : state) {
+        engine::FrameLoop::Step();  // one bloom a frame, so the render log holds one frame's calls
+        frame.bloom->OnBloomEffect(frame.source.get(), nullptr);
+    }
     state.counters["outstanding"] = engine::RenderTexture::OutstandingCount();
 }
 BENCHMARK(BM_BloomFrameSetUp)->Unit(benchmark::kMicrosecond);
@@ -115,6 +125,7 @@ void BM_BloomBaseline(benchmark::State& state) {
     const std::pair<int32_t, int32_t> sizes[] = {{960, 540}, {480, 270}, {240, 135},
                                                  {120, 67},  {240, 135}, {480, 270}};
     for (auto _ : state) {
+        engine::FrameLoop::Step();
         material.SetFloat("_Threshold", 0.6f);
         material.SetVector("_Curve", {0.3f, 0.6f, 0.8f, 0});
         material.SetFloat("_PrefilterOffs", 0);

@@ -31,7 +31,9 @@ TEST(BloomLevelsTest, TheLevelCountFollowsHeightAndRadiusAndStaysAboveOnePixel) 
         SCOPED_TRACE(std::to_string(c.height) + " r" + std::to_string(c.radius));
         BloomLevels levels = ComputeBloomLevels(c.width, c.height, c.radius);
         EXPECT_EQ(levels.iterations, c.iterations);
-        if (c.radius < 40 && c.height > 4) EXPECT_NEAR(levels.sampleScale, c.sampleScale, 1e-4);
+        if (c.radius < 40 && c.height > 4) {
+            EXPECT_NEAR(levels.sampleScale, c.sampleScale, 1e-4);
+        }
     }
 }
 

@@ -87,6 +87,21 @@ TEST_F(ShadowCameraTest, TheFadeObjectComesFromTheScriptsTemplate) {
     EXPECT_EQ(shadow->mShadowFadeTexture, fadeTexture);
 }
 
+TEST_F(ShadowCameraTest, TheLoadedCastShaderReplacesByRenderTypeAndAMissingOneIsLogged) {
+    create();
+    std::vector<core::Ref<engine::EngineObject>> assets{nullptr};
+    shadow->OnCastShaderLoaded(&assets);
+    EXPECT_EQ(shadow->camera()->ReplacementShader(), nullptr);
+    EXPECT_THAT(
+        logged(engine::LogType::Error),
+        ::testing::ElementsAre("can find shader on ShadowCamera , shader path = CharacterShadowCast"));
+    shadow->OnCastShaderLoaded(nullptr);
+    assets = {engine::Shader::Find("CharacterShadowCast")};
+    shadow->OnCastShaderLoaded(&assets);
+    EXPECT_EQ(shadow->camera()->ReplacementShader()->Name(), "CharacterShadowCast");
+    EXPECT_EQ(shadow->camera()->ReplacementTag(), "RenderType");
+}
+
 TEST_F(ShadowCameraTest, OutOfOrderCallsFailWithAClearError) {
     auto target = core::MakeRef<GameObject>("hero");
     EXPECT_THROW(shadow->Push(target->GetTransform(), 1), core::Exception);

@@ -77,17 +77,20 @@ void ShadowCamera::LoadReplacementShader() {
     if (!manager) return;
     core::Ref<ShadowCamera> self(this);
     manager->LoadShaderEx(
-        "Props/Shader", kCastShader, [self](const resources::ResourceManager::Assets* assets) {
-            if (!assets || assets->empty() || !engine::EngineObject::IsAlive(self->mSceneCamera.get()) ||
-                !engine::EngineObject::IsAlive(self->mCamera.get()))
-                return;
-            if (auto* shader = dynamic_cast<engine::Shader*>(assets->front().get())) {
-                self->mCamera->SetReplacementShader(core::Ref<engine::Shader>(shader), "RenderType");
-            } else if (!assets->front()) {
-                engine::EngineLog::LogError(std::string("can find shader on ShadowCamera , shader path = ") +
-                                            kCastShader);
-            }
-        });
+        "Props/Shader", kCastShader,
+        [self](const resources::ResourceManager::Assets* assets) { self->OnCastShaderLoaded(assets); });
+}
+
+void ShadowCamera::OnCastShaderLoaded(const std::vector<core::Ref<engine::EngineObject>>* assets) {
+    if (!assets || assets->empty() || !engine::EngineObject::IsAlive(mSceneCamera.get()) ||
+        !engine::EngineObject::IsAlive(mCamera.get()))
+        return;
+    if (auto* shader = dynamic_cast<engine::Shader*>(assets->front().get())) {
+        mCamera->SetReplacementShader(core::Ref<engine::Shader>(shader), "RenderType");
+    } else if (!assets->front()) {
+        engine::EngineLog::LogError(std::string("can find shader on ShadowCamera , shader path = ") +
+                                    kCastShader);
+    }
 }
 
 void ShadowCamera::MakeFadeObject() {

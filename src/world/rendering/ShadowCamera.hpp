@@ -57,6 +57,9 @@ public:
     // Activates the active scene's first root "Effect" and the "Effect" child of the main camera.
     void OnQualityChangedSceneEffect();
     engine::Camera* camera() const { return mCamera.get(); }
+    // The completion of the cast shader's load: a shader becomes the replacement for "RenderType"; a
+    // null first asset is logged; no assets, or no scene camera, change nothing.
+    void OnCastShaderLoaded(const std::vector<core::Ref<engine::EngineObject>>* assets);
 
     // --- the material quality swap (process-wide) ---
     static void AddFilterObj(const std::string& sPath);

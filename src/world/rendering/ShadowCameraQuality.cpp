@@ -119,21 +119,23 @@ void ShadowCamera::OnWaitingUpdate() {
     if (mWaitingShadowMats.empty()) return;
     _removeList.clear();
     int32_t applied = 0;
-    // Shaders come from script calls, which may add or remove loaded objects: every step looks its
-    // queue up again and holds the group it applies.
-    std::vector<std::string> names;
-    for (const auto& [name, queue] : mWaitingShadowMats) names.push_back(name);
-    for (const std::string& name : names) {
-        auto queue = FindNamed(mWaitingShadowMats, name);
+    // Shaders come from script calls, which may add or remove loaded objects: the walk finds its
+    // queue again by name after each group and holds the group it applies.
+    for (size_t next = 0; next < mWaitingShadowMats.size() && applied < s_LoadPF;) {
+        const std::string name = mWaitingShadowMats[next].first;
+        auto queue = mWaitingShadowMats.begin() + static_cast<std::ptrdiff_t>(next);
         while (queue != mWaitingShadowMats.end() && !queue->second.empty() && applied < s_LoadPF) {
             core::Ref<ReplaceMaterial> group(queue->second.front()->info);
             queue->second.pop_front();
             OnQualityChangeReplaceSceneMaterial(*group, mSelfSceneUseHighMat);
             ++applied;
-            queue = FindNamed(mWaitingShadowMats, name);
+            bool inPlace = next < mWaitingShadowMats.size() && mWaitingShadowMats[next].first == name;
+            queue = inPlace ? mWaitingShadowMats.begin() + static_cast<std::ptrdiff_t>(next)
+                            : FindNamed(mWaitingShadowMats, name);
         }
-        if (queue != mWaitingShadowMats.end() && queue->second.empty()) _removeList.push_back(name);
-        if (applied >= s_LoadPF) break;
+        if (queue == mWaitingShadowMats.end()) continue;  // removed meanwhile: `next` is its successor now
+        if (queue->second.empty()) _removeList.push_back(name);
+        next = static_cast<size_t>(queue - mWaitingShadowMats.begin()) + 1;
     }
     for (const std::string& name : _removeList) {
         auto found = FindNamed(mWaitingShadowMats, name);
