@@ -98,6 +98,39 @@ TEST_F(RenderingScript, LoadedObjectsAndActorsSwitchFromScripts) {
         << ::testing::PrintToString(logged(engine::LogType::Error));
 }
 
+// A script's shader look-up that removes or adds loaded objects mid-drain leaves the walk sound.
+TEST_F(RenderingScript, AShaderLookUpThatChangesTheQueuesMidDrainIsSafe) {
+    ASSERT_TRUE(script(R"(
+        eye = Engine.GameObject('eye'):AddComponent(Engine.Camera)
+        shadow = Engine.GameObject('shadowRoot'):AddComponent('ShadowCamera')
+        shadow:SetCamera(eye)
+        shadow:CreateShadowCamera()
+        function loaded(name, count)
+            local root = Engine.GameObject(name)
+            for i = 1, count do
+                local part = Engine.GameObject('part')
+                part.transform:SetParent(root.transform, false)
+                part:AddComponent(Engine.MeshRenderer).sharedMaterial = Engine.Material(Engine.Shader.Find('TA/Scene/Tree'))
+            end
+            ShadowCamera.AddLoadObject(root)
+        end
+        loaded('first', 3) loaded('second', 3)
+        looked = 0
+        game:SetShaderCallBack(function(name)
+            looked = looked + 1
+            if looked == 1 then ShadowCamera.RemoveLoadObj('first') loaded('third', 2) end
+            return Engine.Shader.Find(name)
+        end)
+        shadow:OnWaitingUpdate()
+        shadow:OnWaitingUpdate()
+    )"));
+    EXPECT_TRUE(ShadowCamera::mWaitingShadowMats.empty());
+    ASSERT_EQ(ShadowCamera::mSubShadowMats.size(), 2u);
+    EXPECT_EQ(ShadowCamera::mSubShadowMats.front().first, "second");
+    EXPECT_TRUE(logged(engine::LogType::Error).empty())
+        << ::testing::PrintToString(logged(engine::LogType::Error));
+}
+
 TEST_F(RenderingScript, ABloomFrameLeavesNoRenderTextureOutstanding) {
     engine::Screen::SetSize(1920, 1080);
     ASSERT_TRUE(script(R"(

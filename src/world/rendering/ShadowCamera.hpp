@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,7 +85,7 @@ public:
     static inline const core::Vector4 direction1{-1, 0.3f, 3.5f, 0};                      // low light 1
     static inline const core::Vector4 direction2{0.35f, 0.15f, -0.5f, 0};                 // low light 2
     static inline std::vector<std::pair<std::string, MaterialTable>> mSubShadowMats;      // by object name
-    static inline std::vector<std::pair<std::string, HolderQueue>> mWaitingShadowMats;    // by object name
+    static inline std::list<std::pair<std::string, HolderQueue>> mWaitingShadowMats;      // by object name
     static inline std::vector<std::string> mFilterObjs;  // path fragments never collected
     static inline const std::string CharBRDFDiffuseTexPropName = "sam_diffuse";
 

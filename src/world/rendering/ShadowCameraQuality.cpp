@@ -11,6 +11,8 @@ namespace tarvix::world {
 
 namespace {
 
+uint64_t g_waitingEdits = 0;  // changes of the loaded objects' queues by registration or removal
+
 // The shader the scripts give for a name; null (assigned as it comes) when they give none.
 core::Ref<engine::Shader> ScriptShader(const std::string& name) {
     shell::GameManager* game = shell::GameManager::Instance();
@@ -119,23 +121,25 @@ void ShadowCamera::OnWaitingUpdate() {
     if (mWaitingShadowMats.empty()) return;
     _removeList.clear();
     int32_t applied = 0;
-    // Shaders come from script calls, which may add or remove loaded objects: the walk finds its
-    // queue again by name after each group and holds the group it applies.
-    for (size_t next = 0; next < mWaitingShadowMats.size() && applied < s_LoadPF;) {
-        const std::string name = mWaitingShadowMats[next].first;
-        auto queue = mWaitingShadowMats.begin() + static_cast<std::ptrdiff_t>(next);
+    // Shaders come from script calls, which may add or remove loaded objects: after such a change the
+    // walk finds its queue again by name (from the start when it is gone), and it holds the group it
+    // applies.
+    for (auto queue = mWaitingShadowMats.begin(); queue != mWaitingShadowMats.end() && applied < s_LoadPF;) {
+        const std::string name = queue->first;
         while (queue != mWaitingShadowMats.end() && !queue->second.empty() && applied < s_LoadPF) {
             core::Ref<ReplaceMaterial> group(queue->second.front()->info);
             queue->second.pop_front();
+            const uint64_t edits = g_waitingEdits;
             OnQualityChangeReplaceSceneMaterial(*group, mSelfSceneUseHighMat);
             ++applied;
-            bool inPlace = next < mWaitingShadowMats.size() && mWaitingShadowMats[next].first == name;
-            queue = inPlace ? mWaitingShadowMats.begin() + static_cast<std::ptrdiff_t>(next)
-                            : FindNamed(mWaitingShadowMats, name);
+            if (g_waitingEdits != edits) queue = FindNamed(mWaitingShadowMats, name);
         }
-        if (queue == mWaitingShadowMats.end()) continue;  // removed meanwhile: `next` is its successor now
+        if (queue == mWaitingShadowMats.end()) {
+            queue = mWaitingShadowMats.begin();
+            continue;
+        }
         if (queue->second.empty()) _removeList.push_back(name);
-        next = static_cast<size_t>(queue - mWaitingShadowMats.begin()) + 1;
+        ++queue;
     }
     for (const std::string& name : _removeList) {
         auto found = FindNamed(mWaitingShadowMats, name);
@@ -158,6 +162,7 @@ void ShadowCamera::AddLoadObject(engine::GameObject* obj) {
     auto queue = FindNamed(mWaitingShadowMats, name);
     if (queue == mWaitingShadowMats.end())
         queue = mWaitingShadowMats.insert(mWaitingShadowMats.end(), {name, {}});
+    ++g_waitingEdits;
     FindShadowRecievers(*obj, mFilterObjs, table->second, &queue->second);
 }
 
@@ -170,6 +175,7 @@ void ShadowCamera::RemoveLoadObj(const std::string& name) {
     if (table != mSubShadowMats.end()) mSubShadowMats.erase(table);
     auto queue = FindNamed(mWaitingShadowMats, name);
     if (queue != mWaitingShadowMats.end()) mWaitingShadowMats.erase(queue);
+    ++g_waitingEdits;
 }
 
 void ShadowCamera::CheckCommonQuality() {
@@ -218,6 +224,7 @@ void ShadowCamera::ResetStatics() {
     mSceneUseShadow = false;
     mSubShadowMats.clear();
     mWaitingShadowMats.clear();
+    ++g_waitingEdits;
     mFilterObjs.clear();
 }
 
