@@ -93,6 +93,19 @@ TEST_F(BloomTest, ANegativeThresholdCountsAsZero) {
     EXPECT_FLOAT_EQ(bloom->threshold, 0);
 }
 
+TEST_F(BloomTest, TheMaterialLivesFromEnableToDisable) {
+    auto bloom = core::MakeRef<GameObject>("bloom")->AddComponent<ImageEffectMgr>();
+    core::Ref<engine::Material> material = bloom->_material;
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->ShaderName(), "Hidden/Bloom");
+    bloom->SetEnabled(false);
+    EXPECT_EQ(bloom->_material, nullptr);
+    EXPECT_FALSE(engine::EngineObject::IsAlive(material.get()));
+    bloom->_shader = engine::Shader::Find("Custom/Glow");
+    bloom->SetEnabled(true);
+    EXPECT_EQ(bloom->_material->ShaderName(), "Custom/Glow");
+}
+
 TEST_F(BloomTest, WithoutABloomShaderTheImagePassesThrough) {
     auto object = core::MakeRef<GameObject>("bloom");
     object->SetActive(false);
