@@ -11,6 +11,7 @@
 #include "world/field/FieldScripting.hpp"
 #include "world/field/LevelGlobalKeys.hpp"
 #include "world/lighting/LightingLayer.hpp"
+#include "world/rendering/RenderingComponents.hpp"
 #include "world/sorting/RenderSortingOrder.hpp"
 #include "world/sound/SceneSound.hpp"
 
@@ -48,12 +49,14 @@ void Register() {
     RegisterCameraScripting();
     RegisterEffectScripting();
     RegisterLighting();
+    RegisterRenderingComponents();
 }
 
 void ResetForTests() {
     LevelGlobalKeys::ResetForTests();
     LookAtTarget::ResetForTests();
     ResetLightingForTests();
+    ResetRenderingForTests();
 }
 
 }  // namespace tarvix::world

@@ -1,7 +1,5 @@
 // The custom binder list: all 87 slots in order, each with the subsystem that fills it, its kind and
-// its base. A finished subsystem's slots must be filled and behave as their kind says; a subsystem
-// still being built lists its slots with `finished` false, and only the slots it fills already are
-// checked. A subsystem that finishes sets its flag (and adds its library to this binary).
+// its base. Every slot must be filled by its subsystem's registration and behave as its kind says.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -38,7 +36,6 @@ struct ExpectedSlot {
 struct SubsystemSlots {
     const char* subsystem;
     void (*fill)();  // the layer's start-up registration; null when the bridge fills its slots itself
-    bool finished;
     std::vector<ExpectedSlot> slots;
 };
 
@@ -50,7 +47,6 @@ const std::vector<SubsystemSlots>& subsystems() {
     static const std::vector<SubsystemSlots> rows = {
         {"scripting bridge",
          nullptr,
-         true,
          {{"ListInt", kList, kRoot},
           {"ListString", kList, kRoot},
           {"ListData", kList, kRoot},
@@ -60,7 +56,6 @@ const std::vector<SubsystemSlots>& subsystems() {
           {"GuiUtility", kClass, kRoot}}},
         {"application shell",
          &shell::Register,
-         true,
          {{"ViewLoader", kClass, kRoot},
           {"EventManager", kComponent, kComp},
           {"GameManager", kComponent, kComp},
@@ -76,19 +71,16 @@ const std::vector<SubsystemSlots>& subsystems() {
           {"WXKeyBoard", kComponent, kComp}}},
         {"script host and API",
          &script_api::Register,
-         true,
          {{"Export2Lua", kClass, kRoot},
           {"LuaHelper", kStatic, kRoot},
           {"LuaHandle", kClass, kRoot},
           {"LuaManager", kComponent, kComp}}},
         {"resources",
          &resources::Register,
-         true,
          {{"LuaCSVObject", kClass, kRoot}, {"ResourceManager", kComponent, kComp}}},
-        {"server connection", &net::Register, true, {{"NetworkManager", kComponent, kComp}}},
+        {"server connection", &net::Register, {{"NetworkManager", kComponent, kComp}}},
         {"UI",
          &ui::Register,
-         true,
          {{"ListBox", kComponent, kComp},
           {"ListItem", kComponent, kComp},
           {"LuaListBox", kComponent, "ListBox"},
@@ -127,7 +119,6 @@ const std::vector<SubsystemSlots>& subsystems() {
           {"HoleImage", kComponent, "Engine.UI.Image"}}},
         {"world presentation",
          &world::Register,
-         false,
          {{"FullscreenImageScaler", kComponent, kComp},
           {"MoveObject2Object", kComponent, kComp},
           {"MoveCamera", kComponent, kComp},
@@ -230,14 +221,12 @@ TEST_F(SlotTable, EveryFilledSlotRegistersItsClassAsItsKindSays) {
     lua_State* L = bridge::TarvixSvr::luaState()->L();
     ASSERT_EQ(luaL_loadstring(L, kCheckSlot), 0) << lua_tostring(L, -1);
     const int check = lua_gettop(L);
-    std::vector<std::string_view> pending;
     for (const SubsystemSlots& row : subsystems()) {
         for (const ExpectedSlot& expected : row.slots) {
             const BindCustom::Slot* slot = findSlot(expected.name);
             ASSERT_NE(slot, nullptr) << expected.name;
             if (!slot->reg) {
-                EXPECT_FALSE(row.finished) << row.subsystem << " leaves " << expected.name << " empty";
-                pending.push_back(expected.name);
+                ADD_FAILURE() << row.subsystem << " leaves " << expected.name << " empty";
                 continue;
             }
             lua_pushvalue(L, check);
@@ -254,10 +243,6 @@ TEST_F(SlotTable, EveryFilledSlotRegistersItsClassAsItsKindSays) {
         }
     }
     lua_settop(L, check - 1);
-    std::string waiting;
-    for (std::string_view name : pending) waiting += std::string(name) + " ";
-    std::cout << "[ slots    ] " << BindCustom::slots().size() - pending.size() << " of "
-              << BindCustom::slots().size() << " filled; still empty: " << waiting << "\n";
     engine::FrameLoop::Reset();
 }
 

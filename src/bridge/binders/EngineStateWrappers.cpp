@@ -87,6 +87,9 @@ void regRenderTexture(lua_State* L) {
         .staticMethod<"ReleaseTemporary", &RenderTexture::ReleaseTemporary>()
         .staticProperty<"outstandingCount", &RenderTexture::OutstandingCount>()
         .property<"depth", &RenderTexture::Depth>()
+        .property<"antiAliasing", &RenderTexture::AntiAliasing>()
+        .property<"useMipMap", &RenderTexture::UseMipMap>()
+        .property<"autoGenerateMips", &RenderTexture::AutoGenerateMips>()
         .constructor<&newRenderTexture>()
         .end();
 }

@@ -29,7 +29,7 @@ TARVIX_DEFINE_ENGINE_TYPE(Camera, "Engine.Camera", Behaviour)
 TARVIX_DEFINE_ENGINE_ENUM(CameraClearFlags, "Engine.CameraClearFlags", {"Skybox", 1}, {"SolidColor", 2},
                           {"Depth", 3}, {"Nothing", 4})
 TARVIX_DEFINE_ENGINE_ENUM(DepthTextureMode, "Engine.DepthTextureMode", {"None", 0}, {"Depth", 1},
-                          {"DepthNormals", 2})
+                          {"DepthNormals", 2}, {"MotionVectors", 4})
 
 namespace {
 

@@ -22,7 +22,7 @@ enum class CameraClearFlags : int32_t { Skybox = 1, SolidColor = 2, Depth = 3, N
 TARVIX_DECLARE_TYPE(CameraClearFlags);
 
 // Extra textures a camera produces for the shaders, as bit flags.
-enum class DepthTextureMode : int32_t { None = 0, Depth = 1, DepthNormals = 2 };
+enum class DepthTextureMode : int32_t { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
 TARVIX_DECLARE_TYPE(DepthTextureMode);
 
 // Looks down its transform's forward axis (+z), y up. Viewport points run from (0, 0) at the

@@ -7,6 +7,7 @@
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/ImageEffects.hpp"
+#include "platform/engine/ImmediateGui.hpp"
 #include "platform/engine/LayerNames.hpp"
 #include "platform/engine/RenderCalls.hpp"
 #include "platform/engine/RenderSettings.hpp"
@@ -152,6 +153,7 @@ void FrameLoop::Reset(std::shared_ptr<Clock> clock) {
     RenderCalls::ResetForTests();
     RenderSettings::ResetForTests();
     ImageEffects::ResetForTests();
+    ImmediateGui::ResetForTests();
     detail::BehaviourList::Instance().Clear();
     g_quitRequested = false;
     Time::Reset(clock ? std::move(clock) : std::make_shared<SteadyClock>());

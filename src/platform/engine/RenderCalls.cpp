@@ -1,5 +1,7 @@
 #include "platform/engine/RenderCalls.hpp"
 
+#include <cstdio>
+
 #include "platform/engine/Time.hpp"
 #include "platform/engine/assets/Material.hpp"
 
@@ -11,6 +13,16 @@ std::vector<RenderCall>& Log() {
     return *log;
 }
 }  // namespace
+
+std::string RenderCalls::Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+std::string RenderCalls::Tuple(float a, float b, float c, float d) {
+    return "(" + Number(a) + ", " + Number(b) + ", " + Number(c) + ", " + Number(d) + ")";
+}
 
 std::string RenderCalls::TextureName(const Texture* texture, const char* nullName) {
     return texture ? texture->Name() : nullName;

@@ -34,6 +34,9 @@ public:
     static std::vector<RenderCall> FrameCalls(int64_t frame);
     static void ResetForTests();
 
+    // A number as the logs write it ("%g"), and four of them as "(a, b, c, d)".
+    static std::string Number(float value);
+    static std::string Tuple(float a, float b, float c, float d);
     // The log's name of a texture: its name, "none" for null.
     static std::string TextureName(const Texture* texture, const char* nullName = "none");
 };

@@ -18,6 +18,7 @@ struct Settings {
     float fogEnd = 300;                             // linear mode, world units
     core::Ref<Material> skybox;                     // sky material, may be null
     int32_t pixelLightCount = 4;                    // lights drawn per pixel
+    bool invertCulling = false;                     // front faces culled instead of back faces
 };
 
 Settings& State() {
@@ -43,6 +44,9 @@ Material* RenderSettings::Skybox() { return State().skybox.get(); }
 void RenderSettings::SetSkybox(core::Ref<Material> material) { State().skybox = std::move(material); }
 int32_t RenderSettings::PixelLightCount() { return State().pixelLightCount; }
 void RenderSettings::SetPixelLightCount(int32_t count) { State().pixelLightCount = count; }
+
+bool RenderSettings::InvertCulling() { return State().invertCulling; }
+void RenderSettings::SetInvertCulling(bool invert) { State().invertCulling = invert; }
 
 void RenderSettings::ResetForTests() { State() = Settings(); }
 

@@ -1,5 +1,5 @@
 // RenderSettings: the scene-wide render settings: the built-in fog, the sky material and the
-// per-pixel light count.
+// per-pixel light count and the culling inversion.
 #pragma once
 
 #include "platform/core/Color.hpp"
@@ -35,6 +35,9 @@ public:
     // Lights drawn per pixel (the quality setting render effects lower and restore).
     static int32_t PixelLightCount();
     static void SetPixelLightCount(int32_t count);
+    // Back faces are drawn and front faces culled while on (mirrored renders flip the winding).
+    static bool InvertCulling();
+    static void SetInvertCulling(bool invert);
 
     // Every setting back to its start value.
     static void ResetForTests();

@@ -19,7 +19,9 @@ std::vector<Renderer*>& EnabledRenderers() {
     ComponentRegistry::Register<Renderer>();
     detail::MemberDecl<Renderer>()
         .Property("sortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder)
-        .Property("sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName);
+        .Property("sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName)
+        .Property("lightmapIndex", &Renderer::LightmapIndex, &Renderer::SetLightmapIndex)
+        .Property("lightmapScaleOffset", &Renderer::LightmapScaleOffset, &Renderer::SetLightmapScaleOffset);
     return true;
 }();
 }  // namespace
@@ -57,7 +59,10 @@ Material* Renderer::OwnMaterial() {
 
 void Renderer::CopyFieldsTo(Component& copy) const {
     Behaviour::CopyFieldsTo(copy);
-    static_cast<Renderer&>(copy).m_materials = m_materials;
+    auto& renderer = static_cast<Renderer&>(copy);
+    renderer.m_materials = m_materials;
+    renderer.m_lightmapIndex = m_lightmapIndex;
+    renderer.m_lightmapScaleOffset = m_lightmapScaleOffset;
 }
 
 }  // namespace tarvix::engine

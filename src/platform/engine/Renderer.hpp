@@ -32,6 +32,13 @@ public:
     // is); null without a material.
     Material* OwnMaterial();
 
+    // The baked lightmap this renderer samples (-1: none) and its placement in it: scale x, scale y,
+    // offset x, offset y.
+    int32_t LightmapIndex() const { return m_lightmapIndex; }
+    void SetLightmapIndex(int32_t index) { m_lightmapIndex = index; }
+    const core::Vector4& LightmapScaleOffset() const { return m_lightmapScaleOffset; }
+    void SetLightmapScaleOffset(const core::Vector4& scaleOffset) { m_lightmapScaleOffset = scaleOffset; }
+
     // Every enabled renderer on an active object, in order of enabling.
     static const std::vector<Renderer*>& Enabled();
 
@@ -44,8 +51,10 @@ private:
     std::vector<core::Ref<Material>> m_materials;  // drawn in order; entries may be null
     bool m_ownsFirst = false;                      // the first entry is this renderer's copy
 
-    int32_t m_sortingOrder = 0;                  // order within the sorting layer
-    std::string m_sortingLayerName = "Default";  // name of the sorting layer
+    int32_t m_sortingOrder = 0;                       // order within the sorting layer
+    std::string m_sortingLayerName = "Default";       // name of the sorting layer
+    int32_t m_lightmapIndex = -1;                     // baked lightmap, -1: none
+    core::Vector4 m_lightmapScaleOffset{1, 1, 0, 0};  // placement in the lightmap
 };
 
 }  // namespace tarvix::engine

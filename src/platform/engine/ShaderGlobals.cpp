@@ -1,10 +1,10 @@
 #include "platform/engine/ShaderGlobals.hpp"
 
-#include <cstdio>
 #include <map>
 #include <set>
 #include <variant>
 
+#include "platform/engine/RenderCalls.hpp"
 #include "platform/engine/Time.hpp"
 
 namespace tarvix::engine {
@@ -25,15 +25,9 @@ GlobalsState& State() {
     return *state;
 }
 
-std::string Number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
+std::string Number(float value) { return RenderCalls::Number(value); }
 
-std::string Tuple(float a, float b, float c, float d) {
-    return "(" + Number(a) + ", " + Number(b) + ", " + Number(c) + ", " + Number(d) + ")";
-}
+std::string Tuple(float a, float b, float c, float d) { return RenderCalls::Tuple(a, b, c, d); }
 
 void Log(std::string_view name, std::string value) {
     std::vector<ShaderGlobalWrite>& log = State().log;

@@ -154,6 +154,7 @@ void regUtil(lua_State* L) {
             .staticMethod<"SetRenderLayer", &renderLayerT, &renderLayerG>()
             .staticMethod<"PlayAnimation", &U::PlayAnimation>()
             .staticMethod<"RemoveAnimation", &U::RemoveAnimation>()
+            .staticMethod<"GetTextureTemporary", &U::GetTextureTemporary>()
             .staticMethod<"TracedInstantiate", &instantiate>()
             .staticMethod<"TracedInstantiateGo", &instantiateGo, &instantiateGoUnder>()
             .staticMethod<"TracedDestroy", &destroy, &destroyAfter>()

@@ -83,6 +83,15 @@ public:
     // Removes the clip `name` when the component has it.
     static void RemoveAnimation(engine::Animation* anim, const std::string& name);
 
+    // --- render textures ---
+    // A temporary render texture from the engine's pool, mip maps and their generation off; `format`
+    // and `readOrWrite` are the values of RenderTextureFormat and RenderTextureReadWrite, `antiAliasing`
+    // 1, 2, 4 or 8 samples. Other values fail with an argument error and take nothing from the pool.
+    // The caller gives it back with RenderTexture.ReleaseTemporary.
+    static core::Ref<engine::RenderTexture> GetTextureTemporary(int32_t width, int32_t height,
+                                                                int32_t depthBuffer, int32_t format,
+                                                                int32_t readOrWrite, int32_t antiAliasing);
+
     // --- creation and destruction (no allocation tracer is installed) ---
     static core::Ref<engine::EngineObject> TracedInstantiate(const engine::EngineObject& source,
                                                              engine::Transform* parent,

@@ -38,6 +38,7 @@ void RenderTexture::ResetSettings() {
     SetName("");
     m_dimension = TextureDimension::Tex2D;
     m_antiAliasing = 1;
+    m_readWrite = RenderTextureReadWrite::Default;
     m_useMipMap = false;
     m_autoGenerateMips = true;
 }

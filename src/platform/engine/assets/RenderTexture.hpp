@@ -18,6 +18,9 @@ enum class RenderTextureFormat : int32_t {
     Depth = 7,       // depth only
 };
 
+// The colour space a render texture's values are kept in: the project's default, linear or sRGB.
+enum class RenderTextureReadWrite : int32_t { Default = 0, Linear = 1, sRGB = 2 };
+
 // What a render texture holds: one image or the six faces of a cube.
 enum class TextureDimension : int32_t { Tex2D = 0, Cube = 1 };
 
@@ -37,6 +40,8 @@ public:
     void SetDimension(TextureDimension dimension) { m_dimension = dimension; }
     int32_t AntiAliasing() const { return m_antiAliasing; }
     void SetAntiAliasing(int32_t samples) { m_antiAliasing = samples; }
+    RenderTextureReadWrite ReadWrite() const { return m_readWrite; }
+    void SetReadWrite(RenderTextureReadWrite readWrite) { m_readWrite = readWrite; }
     bool UseMipMap() const { return m_useMipMap; }
     void SetUseMipMap(bool use) { m_useMipMap = use; }
     bool AutoGenerateMips() const { return m_autoGenerateMips; }
@@ -59,14 +64,15 @@ public:
 private:
     void ResetSettings();
 
-    int32_t m_depth;                                         // depth-buffer bits
-    RenderTextureFormat m_format;                            // pixel format
-    TextureDimension m_dimension = TextureDimension::Tex2D;  // image or cube
-    int32_t m_antiAliasing = 1;                              // samples per pixel
-    bool m_useMipMap = false;                                // has a mip chain
-    bool m_autoGenerateMips = true;                          // mips follow each render
-    bool m_temporary = false;                                // came from GetTemporary
-    bool m_handedOut = false;                                // temporary and not in the pool
+    int32_t m_depth;                                                       // depth-buffer bits
+    RenderTextureFormat m_format;                                          // pixel format
+    TextureDimension m_dimension = TextureDimension::Tex2D;                // image or cube
+    int32_t m_antiAliasing = 1;                                            // samples per pixel
+    RenderTextureReadWrite m_readWrite = RenderTextureReadWrite::Default;  // colour space
+    bool m_useMipMap = false;                                              // has a mip chain
+    bool m_autoGenerateMips = true;                                        // mips follow each render
+    bool m_temporary = false;                                              // came from GetTemporary
+    bool m_handedOut = false;                                              // temporary and not in the pool
 };
 
 }  // namespace tarvix::engine
