@@ -397,6 +397,8 @@ const std::vector<MemberCall>& memberCalls() {
         {"CameraTransform:ChangeAngle",
          "local c = fx.add(CameraTransform) c.src = fx.camera c.desc = fx.camera c:ChangeAngle(0.5) "
          "assert(c.t == 0.5)"},
+        {"CameraTransform:cam",
+         "local c = fx.add(CameraTransform) c.cam = fx.camera assert(c.cam == fx.camera)"},
         {"MoveCamera:SetTarget",
          "local m = fx.add(MoveCamera) m:SetTarget(fx.go.transform) m:Start() m:LateUpdate() "
          "m.turnSpeed = 2 m.angle = 1 m.maxAngle = 10 m.minAngle = -10 assert(m.player == fx.go.transform and "
