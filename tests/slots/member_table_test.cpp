@@ -362,12 +362,14 @@ const std::vector<MemberCall>& memberCalls() {
          "local r = fx.add(AttachCamera) r:SetCamera(fx.camera) r:ResetPos() r:SetInBattle(true) "
          "r:ExecLateUpdate()"},
         {"AttachCamera:immediateToTarget",
-         "local r = fx.add(AttachCamera) r.immediateToTarget = false r.follow_dis_max = 5 r.force_follow = true "
-         "r.logic_force_follow = false r.smooth_time = 0.5 r.initPos = Engine.Vector3(1, 2, 3) "
-         "assert(r.follow_dis_max == 5 and not r.logic_force_follow and r.initPos.z == 3)"},
+         "local r = fx.add(AttachCamera) r.immediateToTarget = false r.follow_dis_max = 5 "
+         "r.force_follow = true r.logic_force_follow = false r.smooth_time = 0.5 "
+         "r.initPos = Engine.Vector3(1, 2, 3) assert(r.follow_dis_max == 5 and not r.logic_force_follow and "
+         "r.initPos.z == 3)"},
         {"AttachCamera:Awake",
          "local r = fx.add(AttachCamera) r:Awake() r:OnEnable() r:OnDisable() r:LateUpdate() r:OnDestroy()"},
-        {"AttachCamera:SetTarget", "local r = fx.add(AttachCamera) r:SetTarget(fx.go.transform) r:SetTarget(nil)"},
+        {"AttachCamera:SetTarget",
+         "local r = fx.add(AttachCamera) r:SetTarget(fx.go.transform) r:SetTarget(nil)"},
         {"AttachCamera:Shock",
          "local r = fx.add(AttachCamera) r:SetInBattle(true) r:Shock(Engine.Vector3(0, 90, 0), 1, 2, 0.5) "
          "r:ExecLateUpdate()"},
@@ -401,8 +403,8 @@ const std::vector<MemberCall>& memberCalls() {
          "local c = fx.add(CameraTransform) c.cam = fx.camera assert(c.cam == fx.camera)"},
         {"MoveCamera:SetTarget",
          "local m = fx.add(MoveCamera) m:SetTarget(fx.go.transform) m:Start() m:LateUpdate() "
-         "m.turnSpeed = 2 m.angle = 1 m.maxAngle = 10 m.minAngle = -10 assert(m.player == fx.go.transform and "
-         "m.self ~= nil)"},
+         "m.turnSpeed = 2 m.angle = 1 m.maxAngle = 10 m.minAngle = -10 "
+         "assert(m.player == fx.go.transform and m.self ~= nil)"},
         {"MoveObject2Object:SetMoveInfo",
          "local m = fx.add(MoveObject2Object) m:SetMoveInfo(fx.go, fx.rect, 1, function() end) m:Update() "
          "assert(m.movetTime == 1 and m.callback ~= nil and m.startPos ~= nil and m.endRot ~= nil and "
@@ -421,10 +423,12 @@ const std::vector<MemberCall>& memberCalls() {
         {"LensFare:Render",
          "local f = fx.add(LensFare) f:StartRender() f:DoRender() f:StopRender() f:Render()"},
         {"LensFare:sun",
-         "local f = fx.add(LensFare) f.sun = Engine.Vector3(0, 90, 0) f.sunTexure = nil f.sunCount = 3 f.sunRange = 0.2 "
-         "f.color = Engine.Color(1, 1, 1, 1) f.sun_radius = 0.2 f.occludieMark = -1 f.enbaleReplayShader = "
-         "false f.sunLayer = 30 f.develop = false f._Alpha = 0.5 f.shader = nil f.shaderAvg = nil "
-         "f.shaderSpr = nil f.rt = nil f.rt1x1 = nil f.length = 100 assert(f.indexs ~= nil and f.sunCount == 3)"},
+         "local f = fx.add(LensFare) f.sun = Engine.Vector3(0, 90, 0) f.sunTexure = nil f.sunCount = 3 "
+         "f.sunRange = 0.2 f.color = Engine.Color(1, 1, 1, 1) f.sun_radius = 0.2 f.occludieMark = -1 "
+         "f.enbaleReplayShader = false f.sunLayer = 30 f.develop = false f._Alpha = 0.5 f.shader = nil "
+         "f.shaderAvg = nil "
+         "f.shaderSpr = nil f.rt = nil f.rt1x1 = nil f.length = 100 "
+         "assert(f.indexs ~= nil and f.sunCount == 3)"},
         {"ExponentialHeightFogCtrl:Render",
          "local f = fx.add(ExponentialHeightFogCtrl) f:StartRender() f:DoRender() f:StopRender() f:Render()"},
         {"ExponentialHeightFogCtrl:fog01",
@@ -436,15 +440,15 @@ const std::vector<MemberCall>& memberCalls() {
          "f.dirLight = fx.add(Engine.Light) f.directionalInscatteringExponent = 2 "
          "f.directionalInscatteringStartDistance = 1 f.directionalInscatteringColor = Engine.Color(1, 1, 0, "
          "1) f.directionalInscatteringIntensity = 0.5 f:Render() assert(f.startDistance == 3)"},
-        {"SetGlobalSH9:Render",
-         "local s = fx.add(SetGlobalSH9) s:StartRender() s:StopRender() s:Render()"},
+        {"SetGlobalSH9:Render", "local s = fx.add(SetGlobalSH9) s:StartRender() s:StopRender() s:Render()"},
         {"SetGlobalSH9:GlobalTotalColor",
          "local s = fx.add(SetGlobalSH9) s.data = nil s.GlobalTotalColor = Engine.Color(1, 1, 1, 1) "
          "s.GlobalHeightEffectPower = 1 s.GlobalIntensityColor = Engine.Color(0, 0, 0, 1) "
          "s.virtualDirectLightColor0 = Engine.Color(1, 1, 1, 1) s.virtualDirectLightColor0Intensity = 2 "
-         "s.VirtualDirectLight0 = Engine.Vector3(45, 0, 0) s._DifSC = 0.5 s._BackColor = Engine.Color(0, 0, 0, "
-         "1) s.sss_scatter0 = 0.1 s._CullSepe = 0.2 s.virtualSceneDirectLightColor0 = Engine.Color(1, 1, 1, 1) "
-         "s.VirtualSceneDirectLight0 = Engine.Vector3(0, 90, 0) s.virtualSceneDirectLightColor0Intensity = 1 "
+         "s.VirtualDirectLight0 = Engine.Vector3(45, 0, 0) s._DifSC = 0.5 "
+         "s._BackColor = Engine.Color(0, 0, 0, 1) s.sss_scatter0 = 0.1 s._CullSepe = 0.2 "
+         "s.virtualSceneDirectLightColor0 = Engine.Color(1, 1, 1, 1) s.VirtualSceneDirectLight0 = "
+         "Engine.Vector3(0, 90, 0) s.virtualSceneDirectLightColor0Intensity = 1 "
          "s._GlobalEmissionPower = 0.3 s:Render() assert(s._DifSC == 0.5)"},
         {"SetHitData:radius",
          "local h = fx.add(SetHitData) h.radius = 3 h.index = 2 assert(h.radius + h.index == 5)"},
