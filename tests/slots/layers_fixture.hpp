@@ -1,6 +1,6 @@
-// The bridge server with the shell, the script host, the resources, the server connection and the UI
-// widgets registered, their global functions exported, the remote-call codec made over the main state, and
-// the application's folders in a fresh temporary root.
+// The bridge server with the shell, the script host, the resources, the server connection, the UI
+// widgets and the world presentation registered, their global functions exported, the remote-call
+// codec made over the main state, and the application's folders in a fresh temporary root.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "script_api/export/Export2Lua.hpp"
 #include "shell/ShellLayer.hpp"
 #include "ui/UiLayer.hpp"
+#include "world/WorldLayer.hpp"
 
 namespace tarvix::testing {
 
@@ -34,6 +35,7 @@ protected:
         resources::Register();
         net::Register();
         ui::Register();
+        world::Register();
         script_api::Export2Lua::ForgetRegisteredKeys();
         ServerFixture::SetUp();
         script_api::Export2Lua::Export(L);
@@ -50,6 +52,7 @@ protected:
         resources::ResetForTests();
         net::ResetForTests();
         ui::ResetForTests();
+        world::ResetForTests();
         std::filesystem::remove_all(root);
     }
 

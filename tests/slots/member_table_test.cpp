@@ -353,6 +353,105 @@ const std::vector<MemberCall>& memberCalls() {
         {"Export2Lua.SetTweenEase", "Export2Lua.SetTweenEase(fx.tween, 5)"},
         {"Export2Lua.PlayAnima", "Export2Lua.PlayAnima(fx.anim, 'none')"},
         {"Export2Lua.RePlayAnimation", "Export2Lua.RePlayAnimation(fx.anim, 'none')"},
+        // World presentation: camera rigs, movers, effect and lighting components, effect visibility.
+        {"AttachCamera:SetCamera",
+         "local r = fx.add(AttachCamera) r:SetCamera(fx.camera) r:ResetPos() r:SetInBattle(true) "
+         "r:ExecLateUpdate()"},
+        {"AttachCamera:immediateToTarget",
+         "local r = fx.add(AttachCamera) r.immediateToTarget = false r.follow_dis_max = 5 "
+         "r.force_follow = true r.logic_force_follow = false r.smooth_time = 0.5 "
+         "r.initPos = Engine.Vector3(1, 2, 3) assert(r.follow_dis_max == 5 and not r.logic_force_follow and "
+         "r.initPos.z == 3)"},
+        {"AttachCamera:Awake",
+         "local r = fx.add(AttachCamera) r:Awake() r:OnEnable() r:OnDisable() r:LateUpdate() r:OnDestroy()"},
+        {"AttachCamera:SetTarget",
+         "local r = fx.add(AttachCamera) r:SetTarget(fx.go.transform) r:SetTarget(nil)"},
+        {"AttachCamera:Shock",
+         "local r = fx.add(AttachCamera) r:SetInBattle(true) r:Shock(Engine.Vector3(0, 90, 0), 1, 2, 0.5) "
+         "r:ExecLateUpdate()"},
+        {"AttachCamera:Rotate",
+         "local r = fx.add(AttachCamera) r:SetInBattle(true) r:Rotate(1, 20, 1) r:Rotate(2, 30, 1) "
+         "r:ExecLateUpdate()"},
+        {"AttachCamera:SetTargetRot", "fx.add(AttachCamera):SetTargetRot(Engine.Vector3(30, 60, 0), 0.5)"},
+        {"AttachCamera:RotateToDest", "fx.add(AttachCamera):RotateToDest(40, 90)"},
+        {"AttachCamera:SetCameraRotY", "fx.add(AttachCamera):SetCameraRotY(45)"},
+        {"AttachCamera:SetCameraAngleXLimit", "fx.add(AttachCamera):SetCameraAngleXLimit(5, 70)"},
+        {"AttachCamera:ResetXAngleParam", "fx.add(AttachCamera):ResetXAngleParam()"},
+        {"AttachCamera:SetTargetFov",
+         "local r = fx.add(AttachCamera) r:SetTargetFov(50) r:SetCamera(fx.camera) r:UpdateFov()"},
+        {"AttachCamera:SetTargetRootOffY",
+         "local r = fx.add(AttachCamera) r:SetTargetRootOffY(2) r:SetLockTargetId(7) "
+         "r:SetDesPos(Engine.Vector3(1, 0, 1))"},
+        {"AttachCamera:PlayAnimation", "fx.add(AttachCamera):PlayAnimation(fx.anim, 'no/bundle', 'clip')"},
+        {"AttachCamera:PlayCameraAnimation",
+         "local r = fx.add(AttachCamera) r:SetCamera(fx.camera) r:PlayCameraAnimation('no/bundle', 'clip')"},
+        {"AttachCamera:PlayRootCameraAnimation", "fx.add(AttachCamera):PlayRootCameraAnimation('a', 'b')"},
+        {"AttachCamera:ResetInitParam",
+         "local r = fx.add(AttachCamera) r:ResetInitParam() assert(r.immediateToTarget)"},
+        {"AttachCamera:GetEulerAngles", "assert(fx.add(AttachCamera):GetEulerAngles() == 0)"},
+        {"AttachCamera:SetLogicForceFollow",
+         "local r = fx.add(AttachCamera) r:SetLogicForceFollow(false) assert(r.logic_force_follow)"},
+        {"AttachCamera:DisableRotate", "fx.add(AttachCamera):DisableRotate()"},
+        {"CameraTransform:ChangeAngle",
+         "local c = fx.add(CameraTransform) c.src = fx.camera c.desc = fx.camera c:ChangeAngle(0.5) "
+         "assert(c.t == 0.5)"},
+        {"CameraTransform:cam",
+         "local c = fx.add(CameraTransform) c.cam = fx.camera assert(c.cam == fx.camera)"},
+        {"MoveCamera:SetTarget",
+         "local m = fx.add(MoveCamera) m:SetTarget(fx.go.transform) m:Start() m:LateUpdate() "
+         "m.turnSpeed = 2 m.angle = 1 m.maxAngle = 10 m.minAngle = -10 "
+         "assert(m.player == fx.go.transform and m.self ~= nil)"},
+        {"MoveObject2Object:SetMoveInfo",
+         "local m = fx.add(MoveObject2Object) m:SetMoveInfo(fx.go, fx.rect, 1, function() end) m:Update() "
+         "assert(m.movetTime == 1 and m.callback ~= nil and m.startPos ~= nil and m.endRot ~= nil and "
+         "m.startRot ~= nil and m.endPos ~= nil and m.startTime >= 0)"},
+        {"ParticleSystemDev:Speed",
+         "local p = fx.add(ParticleSystemDev) p.Speed = 2 assert(p.Speed == 2 and p._speed == 2)"},
+        {"FullscreenImageScaler", "fx.add(FullscreenImageScaler)"},
+        {"SkyCtrl:StartRender",
+         "local s = fx.add(SkyCtrl) s:StartRender() s:UpdateSky() s:StopRender() s:TweenWeather(1, 0.5) "
+         "s:StopTweenWeather(true)"},
+        {"SkyCtrl:mr",
+         "local s = fx.add(SkyCtrl) s.mr = nil s.datas = nil s.t = 0.5 s.pre_t = 0 s.fade = 0.1 "
+         "s.sh9Ctrl = fx.add(SetGlobalSH9) s.fog = fx.add(ExponentialHeightFogCtrl) s.lensflare = "
+         "fx.add(LensFare) s.mainLight = fx.add(Engine.Light) s.fxmat = nil s.water = nil "
+         "assert(s.sh9Ctrl ~= nil and s.fog ~= nil and s.lensflare ~= nil and s.mainLight ~= nil)"},
+        {"LensFare:Render",
+         "local f = fx.add(LensFare) f:StartRender() f:DoRender() f:StopRender() f:Render()"},
+        {"LensFare:sun",
+         "local f = fx.add(LensFare) f.sun = Engine.Vector3(0, 90, 0) f.sunTexure = nil f.sunCount = 3 "
+         "f.sunRange = 0.2 f.color = Engine.Color(1, 1, 1, 1) f.sun_radius = 0.2 f.occludieMark = -1 "
+         "f.enbaleReplayShader = false f.sunLayer = 30 f.develop = false f._Alpha = 0.5 f.shader = nil "
+         "f.shaderAvg = nil "
+         "f.shaderSpr = nil f.rt = nil f.rt1x1 = nil f.length = 100 "
+         "assert(f.indexs ~= nil and f.sunCount == 3)"},
+        {"ExponentialHeightFogCtrl:Render",
+         "local f = fx.add(ExponentialHeightFogCtrl) f:StartRender() f:DoRender() f:StopRender() f:Render()"},
+        {"ExponentialHeightFogCtrl:fog01",
+         "local f = fx.add(ExponentialHeightFogCtrl) f.fog01 = false f.fogDensity = 0.1 f.fogHeightFalloff = "
+         "0.3 f.fogHeight = 1 f.fogInscatteringColor = Engine.Color(1, 0, 0, 1) f.farColor = Engine.Color(0, "
+         "0, 1, 1) f.farColorCtrl = 0.2 f.fog02 = false f.fogDensity2 = 0.1 f.fogHeightFalloff2 = 0.3 "
+         "f.fogHeight2 = 2 f.fogInscatteringColor2Top = Engine.Color(1, 1, 1, 1) f.fogInscatteringColor2 = "
+         "Engine.Color(0, 1, 0, 1) f.fogBaseColorCtrl = 0.5 f.fogMaxOpacity = 0.9 f.startDistance = 3 "
+         "f.dirLight = fx.add(Engine.Light) f.directionalInscatteringExponent = 2 "
+         "f.directionalInscatteringStartDistance = 1 f.directionalInscatteringColor = Engine.Color(1, 1, 0, "
+         "1) f.directionalInscatteringIntensity = 0.5 f:Render() assert(f.startDistance == 3)"},
+        {"SetGlobalSH9:Render", "local s = fx.add(SetGlobalSH9) s:StartRender() s:StopRender() s:Render()"},
+        {"SetGlobalSH9:GlobalTotalColor",
+         "local s = fx.add(SetGlobalSH9) s.data = nil s.GlobalTotalColor = Engine.Color(1, 1, 1, 1) "
+         "s.GlobalHeightEffectPower = 1 s.GlobalIntensityColor = Engine.Color(0, 0, 0, 1) "
+         "s.virtualDirectLightColor0 = Engine.Color(1, 1, 1, 1) s.virtualDirectLightColor0Intensity = 2 "
+         "s.VirtualDirectLight0 = Engine.Vector3(45, 0, 0) s._DifSC = 0.5 "
+         "s._BackColor = Engine.Color(0, 0, 0, 1) s.sss_scatter0 = 0.1 s._CullSepe = 0.2 "
+         "s.virtualSceneDirectLightColor0 = Engine.Color(1, 1, 1, 1) s.VirtualSceneDirectLight0 = "
+         "Engine.Vector3(0, 90, 0) s.virtualSceneDirectLightColor0Intensity = 1 "
+         "s._GlobalEmissionPower = 0.3 s:Render() assert(s._DifSC == 0.5)"},
+        {"SetHitData:radius",
+         "local h = fx.add(SetHitData) h.radius = 3 h.index = 2 assert(h.radius + h.index == 5)"},
+        {"Engine.Light", "assert(fx.add(Engine.Light) ~= nil)"},
+        {"Export2Lua.InitActorEffectVisible", "Export2Lua.InitActorEffectVisible(fx.go)"},
+        {"Export2Lua.ProcessEffectVisible",
+         "Export2Lua.ProcessEffectVisible(fx.go, 'attack') Export2Lua.ProcessEffectVisible(fx.go, 'attack')"},
     };
     return rows;
 }

@@ -1,4 +1,5 @@
-// EngineRenderWrappers: shaders and the global shader store, meshes, mesh filters and mesh renderers.
+// EngineRenderWrappers: shaders and the global shader store, meshes, mesh filters, mesh renderers and
+// lights.
 //
 // Script names (Engine.*):
 //   Shader: Find(name), PropertyToID(name), WarmupAllShaders(), isSupported;
@@ -12,11 +13,13 @@
 //   MeshFilter: sharedMesh (read and write), mesh (the filter's own copy, made on first read).
 //   Renderer (and so MeshRenderer): sharedMaterial (read and write), material (the renderer's own
 //     copy, made on first read); MeshRenderer adds nothing.
+//   Light: the type alone, for the lighting components' light fields (scripts add and hand it).
 // The camera's render members (EngineWorldWrappers.cpp) and RenderTexture.outstandingCount
 // (EngineStateWrappers.cpp) are listed in docs/rendering.md with these.
 #include "bridge/binders/EngineWorldWrappers.hpp"
 #include "bridge/binding/Bind.hpp"
 #include "platform/core/Array.hpp"
+#include "platform/engine/Light.hpp"
 #include "platform/engine/MeshFilter.hpp"
 #include "platform/engine/MeshRenderer.hpp"
 #include "platform/engine/ShaderGlobals.hpp"
@@ -127,5 +130,7 @@ void regMeshFilter(lua_State* L) {
 }
 
 void regMeshRenderer(lua_State* L) { ClassBinder<engine::MeshRenderer>(L, "Engine.MeshRenderer").end(); }
+
+void regLight(lua_State* L) { ClassBinder<engine::Light>(L, "Engine.Light").end(); }
 
 }  // namespace tarvix::bridge

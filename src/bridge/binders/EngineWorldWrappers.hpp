@@ -53,11 +53,12 @@ void regRenderTexture(lua_State* L);
 void regAnimation(lua_State* L);
 void regAudioSource(lua_State* L);
 
-// Shaders with the global shader store and its write log, meshes, mesh filters and mesh renderers
-// (EngineRenderWrappers.cpp).
+// Shaders with the global shader store and its write log, meshes, mesh filters, mesh renderers and
+// lights (EngineRenderWrappers.cpp).
 void regShader(lua_State* L);
 void regMesh(lua_State* L);
 void regMeshFilter(lua_State* L);
 void regMeshRenderer(lua_State* L);
+void regLight(lua_State* L);
 
 }  // namespace tarvix::bridge

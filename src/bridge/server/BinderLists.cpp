@@ -77,6 +77,7 @@ constexpr std::array kEngine{
     NamedBinder{"Engine.Mesh", &regMesh},
     NamedBinder{"Engine.MeshFilter", &regMeshFilter},
     NamedBinder{"Engine.MeshRenderer", &regMeshRenderer},
+    NamedBinder{"Engine.Light", &regLight},
     NamedBinder{"Engine.Scene", &regScene},
     NamedBinder{"Engine.AsyncOperation", &regAsyncOperation},
     NamedBinder{"Engine.SceneManager", &regSceneManager},

@@ -65,6 +65,7 @@ void regCameraTransform(lua_State* L) {
         .field<"src", &CameraTransform::src>()
         .field<"desc", &CameraTransform::desc>()
         .field<"t", &CameraTransform::t>()
+        .field<"cam", &CameraTransform::cam>()
         .method<"ChangeAngle", &CameraTransform::ChangeAngle>()
         .end();
 }
