@@ -44,6 +44,14 @@ protected:
         }
     }
 
+    // A "GameManager" for the scripts' version check alone: once a test of this binary has
+    // registered the layers, its Start would also boot, and the boot sets the content-hash flag.
+    static core::Ref<GameManager> versionChecker(engine::GameObject& object) {
+        core::Ref<GameManager> boot = object.AddComponent<GameManager>();
+        boot->runBoot = false;
+        return boot;
+    }
+
     // Runs the scripts' version check against the version service on `host` and returns its code.
     int32_t checkVersion(GameManager& boot, const std::string& host) {
         SystemDefine::serviceScheme = "http";
@@ -112,7 +120,7 @@ TEST_F(SteppedEngine, VersionCheckReportsEachCode) {
     ASSERT_TRUE(server.Start());
     SystemDefine::key = config.key;
     auto object = core::MakeRef<engine::GameObject>("GameManager");
-    core::Ref<GameManager> boot = object->AddComponent<GameManager>();
+    core::Ref<GameManager> boot = versionChecker(*object);
 
     const auto check = [&](bool usingCrc, const std::string& host) {
         SystemDefine::usingCrc = usingCrc;
@@ -143,7 +151,7 @@ TEST_F(SteppedEngine, VersionAnswerPastItsLimitFailsAndOnlyItsStartIsLogged) {
         {"far past the limit", size_t{4} << 20, VersionQuery::kNetworkError},
     };
     auto object = core::MakeRef<engine::GameObject>("GameManager");
-    core::Ref<GameManager> boot = object->AddComponent<GameManager>();
+    core::Ref<GameManager> boot = versionChecker(*object);
     SystemDefine::usingCrc = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
