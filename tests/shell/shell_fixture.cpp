@@ -29,7 +29,7 @@ void ShellFixture::SetUp() {
     engine::Input::Reset();
     engine::Application::SetRoot(root);
     capture.start();
-    ShellLayers::SetUp();
+    ShellLayers::reset();
     ShellBindings::Register();
     TestLuaManager::loadComplete = false;
     TestLuaManager::collections = 0;
@@ -40,7 +40,7 @@ void ShellFixture::SetUp() {
 }
 
 void ShellFixture::TearDown() {
-    ShellLayers::TearDown();
+    ShellLayers::reset();
     engine::EngineLog::Reset();
     engine::FrameLoop::Reset();
 }
@@ -56,7 +56,7 @@ void ScriptFixture::SetUp() {
 }
 
 void ScriptFixture::TearDown() {
-    resetLayers();  // the managers and the script handlers go before the server they call into
+    ShellLayers::reset();  // the managers and the script handlers go before the server they call into
     server.reset();
     ShellFixture::TearDown();
 }

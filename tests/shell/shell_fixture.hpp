@@ -52,9 +52,9 @@ public:
 };
 
 // The layers this binary links, reset before and after each test.
-using ShellLayers = support::LayerTest<bridge::ResetForTests, shell::ResetForTests>;
+using ShellLayers = support::Layers<bridge::ResetForTests, shell::ResetForTests>;
 
-class ShellFixture : public ShellLayers {
+class ShellFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 64;
 

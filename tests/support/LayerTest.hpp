@@ -25,8 +25,7 @@ public:
     explicit TempRoot(const std::string& prefix)
         : m_path(std::filesystem::temp_directory_path() /
                  (prefix + "-" + testName() + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
+        clear();
     }
     ~TempRoot() {
         std::error_code ignored;
@@ -36,6 +35,11 @@ public:
     TempRoot& operator=(const TempRoot&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
+    // Empties the root, for a test that starts over within itself.
+    void clear() const {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
     // A folder below the root; created.
     std::filesystem::path folder(const std::string& name) const {
         std::filesystem::path path = m_path / name;
@@ -107,15 +111,19 @@ private:
     double m_frameSeconds;
 };
 
-// A fixture base that runs the test resets of the layers its binary links, lowest first, at set-up
-// and at tear-down. A fixture that overrides SetUp or TearDown calls these first.
+// The test resets of the layers a test binary links, lowest first; a fixture runs them at set-up
+// and at tear-down.
 template <void (*... Resets)()>
+struct Layers {
+    static void reset() { (Resets(), ...); }
+};
+
+// A fixture base that resets the layers of `LayerList` (a Layers) at set-up and at tear-down.
+template <class LayerList>
 class LayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetLayers(); }
-    void TearDown() override { resetLayers(); }
-
-    static void resetLayers() { (Resets(), ...); }
+    void SetUp() override { LayerList::reset(); }
+    void TearDown() override { LayerList::reset(); }
 };
 
 }  // namespace tarvix::support
