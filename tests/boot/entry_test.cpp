@@ -5,13 +5,13 @@
 #include <thread>
 
 #include "ReportServer.hpp"
+#include "boot_layers.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Time.hpp"
-#include "shell/ShellLayer.hpp"
 #include "shell/boot/GameManager.hpp"
 #include "shell/boot/VersionQuery.hpp"
 #include "shell/device/AndroidTool.hpp"
@@ -26,12 +26,11 @@ namespace {
 class SteppedEngine : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock = std::make_shared<engine::ManualClock>();
         engine::FrameLoop::Reset(clock);
-        ResetForTests();
+        boot_testing::BootLayers::reset();
     }
     void TearDown() override {
-        ResetForTests();
+        boot_testing::BootLayers::reset();
         engine::FrameLoop::Reset();
         engine::EngineLog::Reset();
     }
@@ -66,7 +65,7 @@ protected:
         return code;
     }
 
-    std::shared_ptr<engine::ManualClock> clock;
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
 };
 
 TEST_F(SteppedEngine, LowMemoryIsHandledOncePerFiveSecondsAfterTheFirst300) {
