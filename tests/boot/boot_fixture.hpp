@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ReportServer.hpp"
@@ -105,15 +107,20 @@ protected:
         return files;
     }
 
-    // The "data" fields of the telemetry posts, in arrival order.
-    std::vector<std::string> telemetry() const {
-        std::vector<std::string> records;
-        for (const report_server::RecordedRequest& request :
-             reports->Requests(report_server::Service::Telemetry))
-            for (const auto& [name, value] : request.form)
-                if (name == "data") records.push_back(value);
+    // The "data" fields of the telemetry posts, in arrival order, once at least `expected` of them
+    // arrived or kArrivalBound passed. A client may exit right after its last posts, before the
+    // server's threads have read them.
+    std::vector<std::string> telemetry(size_t expected = 0) const {
+        const auto deadline = std::chrono::steady_clock::now() + kArrivalBound;
+        std::vector<std::string> records = telemetryNow();
+        while (records.size() < expected && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            records = telemetryNow();
+        }
         return records;
     }
+
+    static constexpr std::chrono::seconds kArrivalBound{20};
 
     std::filesystem::path work;
     std::filesystem::path root;
@@ -121,6 +128,16 @@ protected:
     std::unique_ptr<tools::ResourceServer> resources;
     std::mutex servedLock;
     std::vector<std::string> served;  // paths served whole, in order
+
+private:
+    std::vector<std::string> telemetryNow() const {
+        std::vector<std::string> records;
+        for (const report_server::RecordedRequest& request :
+             reports->Requests(report_server::Service::Telemetry))
+            for (const auto& [name, value] : request.form)
+                if (name == "data") records.push_back(value);
+        return records;
+    }
 };
 
 // Occurrences of `needle` in `text`.

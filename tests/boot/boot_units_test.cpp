@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "boot_layers.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
-#include "shell/ShellLayer.hpp"
 #include "shell/boot/BootPorts.hpp"
 #include "shell/boot/BootProgress.hpp"
 #include "shell/boot/GameManager.hpp"
@@ -152,7 +152,7 @@ class BootManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FrameLoop::Reset();
-        ResetForTests();
+        boot_testing::BootLayers::reset();
         object = core::MakeRef<engine::GameObject>("GameManager");
         host = AppFacade::Instance().AddManager<CountingHost>(ManagerName::Lua);
         boot = object->AddComponent<GameManager>();
@@ -160,7 +160,7 @@ protected:
     void TearDown() override {
         boot = nullptr;
         engine::EngineObject::DestroyImmediate(object.get());
-        AppFacade::ResetForTests();
+        boot_testing::BootLayers::reset();
         engine::FrameLoop::Reset();
     }
 

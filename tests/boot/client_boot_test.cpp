@@ -60,8 +60,10 @@ TEST_F(ClientBoot, FirstRunFillsTheCacheAndReportsTheBootSecondRunDownloadsNothi
 
     // "active", then (on its answer) the first-run record, each once, and the six boot marks, each
     // once. On a stepped clock the pre-roll takes no real time, so the marks' posts race the
-    // "active" one over separate connections: only the causal order is checked.
-    const std::vector<std::string> records = telemetry();
+    // "active" one over separate connections: only the causal order is checked. The last marks
+    // are posted just before the client quits: the wait for all eight also keeps them out of the
+    // second run's record.
+    const std::vector<std::string> records = telemetry(8);
     int active = -1;
     int firstRun = -1;
     std::multiset<int> marks;

@@ -5,13 +5,13 @@
 #include <thread>
 
 #include "ReportServer.hpp"
+#include "boot_layers.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Time.hpp"
-#include "shell/ShellLayer.hpp"
 #include "shell/boot/GameManager.hpp"
 #include "shell/boot/VersionQuery.hpp"
 #include "shell/device/AndroidTool.hpp"
@@ -26,12 +26,11 @@ namespace {
 class SteppedEngine : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock = std::make_shared<engine::ManualClock>();
         engine::FrameLoop::Reset(clock);
-        ResetForTests();
+        boot_testing::BootLayers::reset();
     }
     void TearDown() override {
-        ResetForTests();
+        boot_testing::BootLayers::reset();
         engine::FrameLoop::Reset();
         engine::EngineLog::Reset();
     }
@@ -42,6 +41,14 @@ protected:
             clock->Advance(std::min(1.0, seconds - engine::Time::ScaledTimeExact()));
             engine::FrameLoop::Step();
         }
+    }
+
+    // A "GameManager" for the scripts' version check alone: once a test of this binary has
+    // registered the layers, its Start would also boot, and the boot sets the content-hash flag.
+    static core::Ref<GameManager> versionChecker(engine::GameObject& object) {
+        core::Ref<GameManager> boot = object.AddComponent<GameManager>();
+        boot->runBoot = false;
+        return boot;
     }
 
     // Runs the scripts' version check against the version service on `host` and returns its code.
@@ -58,7 +65,7 @@ protected:
         return code;
     }
 
-    std::shared_ptr<engine::ManualClock> clock;
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
 };
 
 TEST_F(SteppedEngine, LowMemoryIsHandledOncePerFiveSecondsAfterTheFirst300) {
@@ -112,7 +119,7 @@ TEST_F(SteppedEngine, VersionCheckReportsEachCode) {
     ASSERT_TRUE(server.Start());
     SystemDefine::key = config.key;
     auto object = core::MakeRef<engine::GameObject>("GameManager");
-    core::Ref<GameManager> boot = object->AddComponent<GameManager>();
+    core::Ref<GameManager> boot = versionChecker(*object);
 
     const auto check = [&](bool usingCrc, const std::string& host) {
         SystemDefine::usingCrc = usingCrc;
@@ -143,7 +150,7 @@ TEST_F(SteppedEngine, VersionAnswerPastItsLimitFailsAndOnlyItsStartIsLogged) {
         {"far past the limit", size_t{4} << 20, VersionQuery::kNetworkError},
     };
     auto object = core::MakeRef<engine::GameObject>("GameManager");
-    core::Ref<GameManager> boot = object->AddComponent<GameManager>();
+    core::Ref<GameManager> boot = versionChecker(*object);
     SystemDefine::usingCrc = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

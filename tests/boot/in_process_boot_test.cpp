@@ -6,6 +6,7 @@
 
 #include "Layers.hpp"
 #include "boot_fixture.hpp"
+#include "boot_layers.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Clock.hpp"
 #include "platform/engine/EngineLog.hpp"
@@ -15,10 +16,8 @@
 #include "platform/engine/Transform.hpp"
 #include "platform/uikit/Slider.hpp"
 #include "platform/uikit/Text.hpp"
-#include "resources/ResourcesLayer.hpp"
 #include "resources/tables/DataManager.hpp"
 #include "script_api/host/LuaManager.hpp"
-#include "shell/ShellLayer.hpp"
 #include "shell/boot/BootPorts.hpp"
 #include "shell/boot/BootRegistration.hpp"
 #include "shell/boot/FirstScene.hpp"
@@ -42,15 +41,11 @@ class InProcessBoot : public BootFixture {
 protected:
     void SetUp() override {
         BootFixture::SetUp();
-        clock = std::make_shared<engine::ManualClock>();
-        engine::FrameLoop::Reset(clock);
+        stepped.start();
         engine::EngineLog::Reset();
-        subscription = engine::EngineLog::Subscribe([this](const engine::LogMessage& message) {
-            if (message.type == engine::LogType::Error) errors.push_back(message.text);
-        });
+        capture.start();
         engine::Application::SetRoot(root);
-        shell::ResetForTests();
-        resources::ResetForTests();
+        BootLayers::reset();
         app::RegisterLayers();
     }
 
@@ -60,9 +55,9 @@ protected:
         if (engine::GameObject* gameManager = engine::GameObject::Find("GameManager"))
             engine::EngineObject::DestroyImmediate(gameManager);
         if (host) host->CloseServer();
-        shell::ResetForTests();
+        BootLayers::reset();
         engine::FrameLoop::Reset();
-        engine::EngineLog::Unsubscribe(subscription);
+        capture.stop();
         engine::EngineLog::Reset();
         BootFixture::TearDown();
     }
@@ -73,12 +68,7 @@ protected:
         shell::FirstScene::Build();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock->Advance(0.02);
-            engine::FrameLoop::Step();
-        }
-    }
+    void frames(int count) { stepped.frames(count); }
 
     // Steps frames until `ready` holds; network answers arrive on other threads, so a frame in
     // which it does not yet hold waits a little real time. False when it never does.
@@ -110,9 +100,8 @@ protected:
         listener->Invoke(nullptr, shell::PointerEventType::PointerClick);
     }
 
-    std::shared_ptr<engine::ManualClock> clock;
-    engine::EngineLog::SubscriptionId subscription = 0;
-    std::vector<std::string> errors;
+    support::SteppedClock stepped{0.02};
+    support::LogCapture capture;
 };
 
 TEST_F(InProcessBoot, MalformedVersionAnswerAsksToRetryTheSameQueryThenQuits) {
@@ -212,7 +201,8 @@ TEST_F(InProcessBoot, SdkBuildOpensTheGateOnlyOnItsInitMessageAndReportsAStuckSt
     frames(static_cast<int>(shell::Main::kGateReportSeconds / 0.02) + 10);
     engine::EngineLog::DispatchPending();
     int reported = 0;
-    for (const std::string& text : errors) reported += text.find("SDK's initialisation") != std::string::npos;
+    for (const std::string& text : capture.texts(engine::LogType::Error))
+        reported += text.find("SDK's initialisation") != std::string::npos;
     EXPECT_EQ(reported, 1) << "one error once the gate stayed closed for 30 s";
     EXPECT_EQ(engine::GameObject::Find("UpdateObject"), nullptr) << "and the start keeps waiting";
 
@@ -223,7 +213,8 @@ TEST_F(InProcessBoot, SdkBuildOpensTheGateOnlyOnItsInitMessageAndReportsAStuckSt
                                                            {});  // a repeated message starts nothing again
     frames(int(60 / 0.02));
     reported = 0;
-    for (const std::string& text : errors) reported += text.find("SDK's initialisation") != std::string::npos;
+    for (const std::string& text : capture.texts(engine::LogType::Error))
+        reported += text.find("SDK's initialisation") != std::string::npos;
     EXPECT_EQ(reported, 1);
 }
 

@@ -15,6 +15,7 @@
 #include "script_api/ScriptApi.hpp"
 #include "script_api/export/Export2Lua.hpp"
 #include "script_api/host/LuaManager.hpp"
+#include "script_api_layers.hpp"
 #include "shell/ShellLayer.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/StartUpRegistry.hpp"
@@ -28,18 +29,16 @@ protected:
 
     // A stepped clock and a fresh engine log, captured from here on.
     void startEngine() {
-        clock = std::make_shared<engine::ManualClock>();
-        engine::FrameLoop::Reset(clock);
+        stepped.start();
         engine::EngineLog::Reset();
-        subscription = engine::EngineLog::Subscribe(
-            [this](const engine::LogMessage& message) { logs.push_back(message); });
+        capture.start();
     }
 
-    // A fresh shell layer (facade, start-up registry, settings, ...) with this layer registered, and the object "GameManager".
+    // Fresh layers (facade, start-up registry, settings, ...) with this layer registered, and the object
+    // "GameManager".
     static void freshFacade() {
-        shell::ResetForTests();
+        ScriptApiLayers::reset();
         RegisterScriptApi();
-        Export2Lua::ForgetRegisteredKeys();
         auto gameManager = core::MakeRef<engine::GameObject>("GameManager");
         engine::EngineObject::DontDestroyOnLoad(gameManager.get());
     }
@@ -49,30 +48,21 @@ protected:
         if (!host) host = shell::AppFacade::Instance().GetManager<LuaManager>(shell::ManagerName::Lua);
         if (host) host->CloseServer();
         host = nullptr;
-        shell::ResetForTests();
+        ScriptApiLayers::reset();
         engine::FrameLoop::Reset();
-        engine::EngineLog::Unsubscribe(subscription);
+        capture.stop();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock->Advance(kFrame);
-            engine::FrameLoop::Step();
-        }
-    }
+    void frames(int count) { stepped.frames(count); }
 
     std::vector<std::string> logged(engine::LogType type) {
         engine::EngineLog::DispatchPending();
-        std::vector<std::string> texts;
-        for (const engine::LogMessage& message : logs)
-            if (message.type == type) texts.push_back(message.text);
-        return texts;
+        return capture.texts(type);
     }
 
-    std::shared_ptr<engine::ManualClock> clock;
+    support::SteppedClock stepped{kFrame};
     core::Ref<LuaManager> host;  // the script host, kept so that its server is closed at the end
-    std::vector<engine::LogMessage> logs;
-    engine::EngineLog::SubscriptionId subscription = 0;
+    support::LogCapture capture;
 };
 
 }  // namespace tarvix::script_api::testing

@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -24,20 +23,14 @@ class HostFixture : public EngineFixture {
 protected:
     void SetUp() override {
         startEngine();
-        root = std::filesystem::temp_directory_path() /
-               ("tarvix-host-" + std::to_string(getpid()) + "-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
+        temp.clear();  // some tests start over within themselves
         std::filesystem::create_directories(root / "app");
         engine::Application::SetRoot(root);
         ASSERT_EQ(native::Easy::SetAPKPath((root / "app").string()), 1);
         freshFacade();
     }
 
-    void TearDown() override {
-        stopEngine();
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { stopEngine(); }
 
     // Stores a script under its package name.
     void packageScript(const std::string& name, const std::string& text) {
@@ -62,7 +55,8 @@ protected:
     bridge::MainState& state() { return *bridge::TarvixSvr::luaState(); }
     std::string global(const std::string& path) { return core::Convert::ToText(state().getValue(path)); }
 
-    std::filesystem::path root;
+    support::TempRoot temp{"tarvix-host"};
+    std::filesystem::path root = temp.path();
 };
 
 }  // namespace tarvix::script_api::testing

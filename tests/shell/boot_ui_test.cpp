@@ -181,7 +181,6 @@ TEST_F(BootUiTest, ASecondDownloadFailureReplacesTheDialogAndItsButtonsStillQuit
     EXPECT_NE(text.find("second"), std::string::npos) << text;
     Tap(kOk);
     EXPECT_TRUE(engine::FrameLoop::QuitRequested());
-    GameManager::ResetForTests();
 }
 
 // Waits for the dialog inside a routine, as the boot does, and notes the frame it resumes in.

@@ -100,7 +100,7 @@ TEST_F(SettingsTest, BuildSettingsComeFromTheFileAndNeverReachTheLog) {
     EXPECT_EQ(SystemDefine::uploadPath, "https://127.0.0.1/report") << "a bad host keeps the default";
     EXPECT_EQ(logged(engine::LogType::Error).size(), 2u) << "the bad host and the line without '='";
     EXPECT_EQ(logged(engine::LogType::Warning).size(), 1u) << "the unknown name";
-    for (const engine::LogMessage& message : logs) {
+    for (const engine::LogMessage& message : capture.messages) {
         EXPECT_EQ(message.text.find(kTestKey), std::string::npos);
         EXPECT_EQ(message.text.find("ABCDEF0123456789"), std::string::npos);
     }

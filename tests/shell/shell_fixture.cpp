@@ -1,11 +1,8 @@
 // The shell test fixtures.
 #include "shell_fixture.hpp"
 
-#include <unistd.h>
-
 #include "bridge/handles/LuaFunction.hpp"
 #include "platform/core/Convert.hpp"
-#include "shell/ShellLayer.hpp"
 #include "shell/binders/ShellBindings.hpp"
 #include "shell/settings/ManagerName.hpp"
 
@@ -27,20 +24,12 @@ void TestLuaManager::LuaGC() {
 }
 
 void ShellFixture::SetUp() {
-    clock = std::make_shared<engine::ManualClock>();
-    engine::FrameLoop::Reset(clock);
+    stepped.start();
     engine::EngineLog::Reset();
     engine::Input::Reset();
-    // One folder per test and process: ctest may run a test and its "threads." copy at once.
-    root = std::filesystem::temp_directory_path() /
-           ("tarvix-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
     engine::Application::SetRoot(root);
-    subscription =
-        engine::EngineLog::Subscribe([this](const engine::LogMessage& message) { logs.push_back(message); });
-    shell::ResetForTests();
+    capture.start();
+    ShellLayers::reset();
     ShellBindings::Register();
     TestLuaManager::loadComplete = false;
     TestLuaManager::collections = 0;
@@ -51,31 +40,9 @@ void ShellFixture::SetUp() {
 }
 
 void ShellFixture::TearDown() {
-    AppFacade::ResetForTests();
+    ShellLayers::reset();
     engine::EngineLog::Reset();
     engine::FrameLoop::Reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-}
-
-void ShellFixture::frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        clock->Advance(kFrame);
-        engine::FrameLoop::Step();
-    }
-}
-
-std::vector<std::string> ShellFixture::logged(engine::LogType type) const {
-    std::vector<std::string> texts;
-    for (const engine::LogMessage& message : logs)
-        if (message.type == type) texts.push_back(message.text);
-    return texts;
-}
-
-std::filesystem::path ShellFixture::folder(const std::string& name) const {
-    std::filesystem::path path = root / name;
-    std::filesystem::create_directories(path);
-    return path;
 }
 
 void ScriptFixture::SetUp() {
@@ -85,11 +52,11 @@ void ScriptFixture::SetUp() {
     ASSERT_TRUE(server->init(nullptr, nullptr, bridge::LSF_EXTLIB)) << server->failure();
     state = bridge::TarvixSvr::luaState();
     state->startTick();
-    logs.clear();
+    capture.messages.clear();
 }
 
 void ScriptFixture::TearDown() {
-    AppFacade::ResetForTests();
+    ShellLayers::reset();  // the managers and the script handlers go before the server they call into
     server.reset();
     ShellFixture::TearDown();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/BridgeLayer.hpp"
 #include "bridge/server/TarvixSvr.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Clock.hpp"
@@ -16,11 +17,13 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Input.hpp"
+#include "shell/ShellLayer.hpp"
 #include "shell/facade/Facade.hpp"
 #include "shell/facade/ScriptHost.hpp"
 #include "shell/facade/StartUpRegistry.hpp"
 #include "shell/settings/SystemDefine.hpp"
 #include "shell/util/Util.hpp"
+#include "support/LayerTest.hpp"
 
 namespace tarvix::shell::testing {
 
@@ -48,6 +51,9 @@ public:
     static inline int mainStarts = 0;         // OnMainStart calls
 };
 
+// The layers this binary links, reset before and after each test.
+using ShellLayers = support::Layers<bridge::ResetForTests, shell::ResetForTests>;
+
 class ShellFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 64;
@@ -55,16 +61,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void frames(int count);
+    void frames(int count) { stepped.frames(count); }
     // The log texts of one type, in order.
-    std::vector<std::string> logged(engine::LogType type) const;
+    std::vector<std::string> logged(engine::LogType type) const { return capture.texts(type); }
     // A folder below the test's temporary root; created.
-    std::filesystem::path folder(const std::string& name) const;
+    std::filesystem::path folder(const std::string& name) const { return temp.folder(name); }
 
-    std::shared_ptr<engine::ManualClock> clock;
-    std::filesystem::path root;  // the application root of this test
-    std::vector<engine::LogMessage> logs;
-    engine::EngineLog::SubscriptionId subscription = 0;
+    support::SteppedClock stepped{kFrame};
+    std::shared_ptr<engine::ManualClock> clock = stepped.clock;
+    support::TempRoot temp{"tarvix-shell"};
+    std::filesystem::path root = temp.path();  // the application root of this test
+    support::LogCapture capture;
 };
 
 // The same with the bridge server started and "LuaManager" registered.

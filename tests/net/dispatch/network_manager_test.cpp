@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "net/connection/GameConnection.hpp"
-#include "net/NetLayer.hpp"
 #include "net/connection/NetPacketPool.hpp"
 #include "net/dispatch/MessageDispatcher.hpp"
 #include "net/dispatch/NetworkManager.hpp"
+#include "net/net_layers.hpp"
 #include "platform/core/Exception.hpp"
 
 namespace tarvix::net {
 namespace {
 
-class Dispatch : public ::testing::Test {
+class Dispatch : public support::LayerTest<testing::NetLayers> {
 protected:
     void SetUp() override {
+        LayerTest::SetUp();
         NetworkManager::UseConnection(&connection);
         saved = NetworkManager::hooks();
         NetworkManager::hooks() = {[this](std::string_view command) { seen.emplace_back(command); },
@@ -29,12 +30,12 @@ protected:
                                    [this] { return now; }};
         manager = core::MakeRef<NetworkManager>();
         manager->Disconnect();  // empty queues from an earlier test
-        ResetForTests();
     }
     void TearDown() override {
         manager->Disconnect();
         NetworkManager::hooks() = saved;
         NetworkManager::UseConnection(nullptr);
+        LayerTest::TearDown();
     }
 
     static void event(NetworkEvent ev, uint32_t connId = 0) {
@@ -81,7 +82,7 @@ TEST_F(Dispatch, TheBudgetSpreadsWorkOverFrames) {
         {5, 0, 2, 100, {1, 1}},       // at least one record per frame
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.maxTime << "/" << c.maxCount << "/" << c.queued);
+        SCOPED_TRACE(::testing::Message() << c.maxTime << "/" << c.maxCount << "/" << c.queued);
         manager->Disconnect();
         NetworkManager::MaxProcessTime = c.maxTime;
         NetworkManager::MaxPacketCount = c.maxCount;

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "GamePeer.hpp"
-#include "net/NetLayer.hpp"
 #include "net/dispatch/NetworkManager.hpp"
+#include "net/net_layers.hpp"
 
 namespace tarvix::net {
 namespace {
 
-class ReceiveBacklog : public ::testing::Test {
+class ReceiveBacklog : public support::LayerTest<testing::NetLayers> {
 protected:
     void SetUp() override {
+        LayerTest::SetUp();
         NetworkManager::UseConnection(&connection);
         saved = NetworkManager::hooks();
         NetworkManager::hooks() = {[](std::string_view) {}, [this](int32_t ev, uint32_t) { ++seen[ev]; },
@@ -23,7 +24,6 @@ protected:
         manager = core::MakeRef<NetworkManager>();
         manager->Disconnect();  // empty queues from an earlier test
         manager->Awake();
-        ResetForTests();
     }
     void TearDown() override {
         connection.Stop();
@@ -31,6 +31,7 @@ protected:
         manager->Disconnect();
         NetworkManager::hooks() = saved;
         NetworkManager::UseConnection(nullptr);
+        LayerTest::TearDown();
     }
 
     game_peer::GamePeer peer;

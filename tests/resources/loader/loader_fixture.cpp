@@ -1,6 +1,5 @@
 #include "loader_fixture.hpp"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -45,22 +44,19 @@ std::string LoaderTest::BundleBytes(const std::string& text) {
 }
 
 void LoaderTest::SetUp() {
-    root = fs::temp_directory_path() / ("tarvix_loader_" + std::to_string(::getpid()));
-    fs::remove_all(root);
     fs::create_directories(root / "streaming" / "Pkg");
     fs::create_directories(root / "srv" / "_Android");
     engine::Application::SetRoot(root);
     engine::FrameLoop::Reset(clock);
-    ResourceLoaderManager::ResetForTests();
+    resources::testing::ResourcesLayers::reset();
     server = std::make_unique<tools::ResourceServer>(root / "srv");
     server->Start();
 }
 
 void LoaderTest::TearDown() {
-    ResourceLoaderManager::ResetForTests();
+    resources::testing::ResourcesLayers::reset();
     engine::FrameLoop::Reset();
     server->Stop();
-    fs::remove_all(root);
 }
 
 void LoaderTest::Build(const std::vector<TestResource>& resources, uint32_t bytesEnd, uint32_t firstEnd) {
@@ -94,7 +90,7 @@ void LoaderTest::Initialize() {
 }
 
 void LoaderTest::Restart() {
-    ResourceLoaderManager::ResetForTests();
+    ResourceLoaderManager::ResetForTests();  // the loader alone starts over, as on a new run
     engine::FrameLoop::Reset(clock);
     server->ResetCounters();
     errors.clear();

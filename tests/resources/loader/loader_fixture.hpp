@@ -14,6 +14,7 @@
 #include "ResourceServer.hpp"
 #include "platform/engine/Clock.hpp"
 #include "resources/loader/ResourceLoaderManager.hpp"
+#include "resources/resources_layers.hpp"
 
 namespace tarvix::resources::test {
 
@@ -57,7 +58,8 @@ protected:
     uint32_t StoredCrc(const std::string& plain) const;
     static uint32_t Crc(const std::string& text);
 
-    std::filesystem::path root;
+    support::TempRoot temp{"tarvix-loader"};
+    std::filesystem::path root = temp.path();
     std::filesystem::path cacheDir() const { return root / "persistent" / "Android"; }
     std::unique_ptr<tools::ResourceServer> server;
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();

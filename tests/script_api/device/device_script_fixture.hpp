@@ -2,8 +2,6 @@
 // layer's registrations, the recording Java bridge, the loopback report server and the entry component.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +13,7 @@
 #include "platform/web/WebRequest.hpp"
 #include "script_api/ScriptApi.hpp"
 #include "script_api/export/Export2Lua.hpp"
+#include "script_api/script_api_layers.hpp"
 #include "shell/ShellLayer.hpp"
 #include "shell/anchors/LogicManager.hpp"
 #include "shell/binders/ShellBindings.hpp"
@@ -44,20 +43,15 @@ protected:
     }
 
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               (std::string("tarvix_device_") + test->name() + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "persistent");
         engine::Application::SetRoot(root);
         reportServer->Reset();
         javaBridge = std::make_shared<device::RecordingJavaBridge>();
         device::JavaBridge::Install(javaBridge);
         device::PushService::Install(nullptr);
-        shell::ResetForTests();
+        ScriptApiLayers::reset();
         shell::ShellBindings::Register();
         RegisterScriptApi();
-        Export2Lua::ForgetRegisteredKeys();
         ServerFixture::SetUp();
         Export2Lua::Export(L);
         shell::RuvoSDKCallback::InitCallback();
@@ -67,11 +61,10 @@ protected:
     }
 
     void TearDown() override {
-        shell::ResetForTests();  // drops the script handlers before their state closes
+        ScriptApiLayers::reset();  // drops the script handlers before their state closes
         web::WebRequest::SetDefaultTimeout(60);
         ServerFixture::TearDown();
         device::JavaBridge::Install(nullptr);
-        std::filesystem::remove_all(root);
     }
 
     // Steps frames until the global `name` of the script is not nil (at most `maxFrames`).
@@ -88,7 +81,8 @@ protected:
 
     static inline report_server::ReportServer* reportServer = nullptr;
     std::shared_ptr<device::RecordingJavaBridge> javaBridge;
-    std::filesystem::path root;
+    support::TempRoot temp{"tarvix-device"};
+    std::filesystem::path root = temp.path();
     std::string base;  // the report server's address
 };
 

@@ -10,7 +10,6 @@
 #include "platform/engine/SettingsStore.hpp"
 #include "platform/engine/SystemInfo.hpp"
 #include "platform/web/WebRequest.hpp"
-#include "shell/ShellLayer.hpp"
 #include "shell/reports/ReportTexts.hpp"
 
 namespace tarvix::shell::testing {
@@ -52,16 +51,14 @@ void ReportFixture::SetUp() {
     engine::SystemInfo::SetDevice(device);
     engine::Screen::SetSize(1080, 1920);
     web::WebRequest::SetDefaultTimeout(20);
-    Main::Reset();
     entry = &Main::CreateEntry();
 }
 
 void ReportFixture::TearDown() {
-    shell::ResetForTests();
+    ShellFixture::TearDown();
     ReportTexts::unixTime = nullptr;
     web::WebRequest::SetDefaultTimeout(60);
     device::JavaBridge::Install(nullptr);
-    ShellFixture::TearDown();
 }
 
 bool ReportFixture::framesUntil(const std::function<bool()>& done, int maxFrames) {

@@ -16,12 +16,12 @@ protected:
     std::vector<std::string> check(const std::string& text) {
         std::filesystem::create_directories(engine::Application::StreamingAssetsPath());
         std::ofstream(engine::Application::StreamingAssetsPath() + "/version.txt", std::ios::binary) << text;
-        logs.clear();
+        capture.messages.clear();
         entry->initCheckData();
         std::vector<std::string> lines;
         const auto collect = [&] {
             lines.clear();
-            for (const engine::LogMessage& message : logs)
+            for (const engine::LogMessage& message : capture.messages)
                 for (const char* start :
                      {"initVersion", "sPingIOSResVersion", "CheckUpdateVersion:", "loadingBgPath"})
                     if (message.text.starts_with(start)) lines.push_back(message.text);

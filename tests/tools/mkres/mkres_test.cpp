@@ -18,6 +18,7 @@
 #include "resources/TempDir.hpp"
 #include "resources/cache/DiskInfo.hpp"
 #include "resources/manifest/VersionInfo.hpp"
+#include "resources/resources_layers.hpp"
 #include "resources/tables/DataManager.hpp"
 
 namespace tarvix::mkres {
@@ -26,6 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using resources::testing::Bytes;
 using resources::testing::TempDir;
+
+// The tables a test loads go with the layers' reset at its end.
+class MkresTest : public support::LayerTest<resources::testing::ResourcesLayers> {};
 
 const fs::path kSample = fs::path(TARVIX_SOURCE_DIR) / "sample" / "resources";
 
@@ -56,7 +60,7 @@ std::string ExpectedDump(const ResourceTree& tree) {
     return out;
 }
 
-TEST(MkresTest, SampleTreeReadsBackEqualToItsDump) {
+TEST_F(MkresTest, SampleTreeReadsBackEqualToItsDump) {
     TempDir out;
     const ResourceTree tree = SampleTree();
     WritePackageFolder(tree, out.path());
@@ -101,13 +105,12 @@ TEST(MkresTest, SampleTreeReadsBackEqualToItsDump) {
     EXPECT_EQ(ReadWholeFile(out.path() / "app" / Md5Name(table)), ReadWholeFile(kSample / table));
 }
 
-TEST(MkresTest, PackagedLevelGlobalTableFillsTheProvider) {
+TEST_F(MkresTest, PackagedLevelGlobalTableFillsTheProvider) {
     TempDir out;
     const ResourceTree tree = SampleTree();
     WritePackageFolder(tree, out.path());
     WriteTables(tree, out.path());
     ASSERT_EQ(native::Easy::SetAPKPath((out.path() / "app").string()), 1);
-    resources::DataManager::ResetForTests();
     resources::DataManager::LoadInitCsv();
     const auto& provider = resources::DataManager::globalDataProvider();
     ASSERT_NE(provider.GetLevelGlobalInfo("MaxHeroLevel"), nullptr);
@@ -116,10 +119,9 @@ TEST(MkresTest, PackagedLevelGlobalTableFillsTheProvider) {
     EXPECT_EQ(provider.GetLevelGlobalInfo("WelcomeText")->StringValue, "Welcome, hero!");
     EXPECT_TRUE(provider.GetLevelGlobalInfo("OfflineRewards")->BooleanValue);
     EXPECT_EQ(provider.DownloadInfos, (std::vector<std::string>{Md5Name("bundles/ui.bundle")}));
-    resources::DataManager::ResetForTests();
 }
 
-TEST(MkresTest, BadSideFilesAreRefused) {
+TEST_F(MkresTest, BadSideFilesAreRefused) {
     TempDir src;
     resources::testing::WriteFileBytes(src.file("a.txt"), "a");
     const std::vector<std::string> bad = {"bytes missing.txt",
@@ -138,7 +140,7 @@ TEST(MkresTest, BadSideFilesAreRefused) {
     EXPECT_EQ(tree.files.size(), 1u);
 }
 
-TEST(MkresTest, SideFileErrorsNameTheLineOfTheStatement) {
+TEST_F(MkresTest, SideFileErrorsNameTheLineOfTheStatement) {
     TempDir src;
     resources::testing::WriteFileBytes(src.file("a.txt"), "a");
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -160,7 +162,7 @@ TEST(MkresTest, SideFileErrorsNameTheLineOfTheStatement) {
     }
 }
 
-TEST(MkresTest, EveryDamagedFormIsRefused) {
+TEST_F(MkresTest, EveryDamagedFormIsRefused) {
     TempDir src;
     for (const char* name : {"a", "b", "c"}) resources::testing::WriteFileBytes(src.file(name), name);
     const ResourceTree tree =
@@ -195,7 +197,7 @@ TEST(MkresTest, EveryDamagedFormIsRefused) {
     EXPECT_TRUE(fs::exists(out.path() / "damaged" / "manifest_name_not_hex"));
 }
 
-TEST(MkresTest, DumpNamesTheRecordOfADamagedManifest) {
+TEST_F(MkresTest, DumpNamesTheRecordOfADamagedManifest) {
     TempDir src;
     for (const char* name : {"a", "b", "c"}) resources::testing::WriteFileBytes(src.file(name), name);
     const ResourceTree tree =
