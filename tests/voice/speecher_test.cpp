@@ -38,7 +38,7 @@ protected:
     // Frames of `seconds` each, stepping the recorder.
     void record(int frames, double seconds = kFrame) {
         for (int i = 0; i < frames; ++i) {
-            clock->Advance(seconds);
+            stepped.clock->Advance(seconds);
             engine::FrameLoop::Step();
             recorder->Update();
         }

@@ -31,7 +31,7 @@ protected:
         shell::Main::CreateEntry();
     }
     void TearDown() override {
-        stepped.clear();
+        updated.clear();
         HelperFixture::TearDown();
         ResetForTests();
         engine::Microphone::Reset();
@@ -47,17 +47,17 @@ protected:
         return *made;
     }
     void step(WWWSpeechManager& manager) {
-        for (WWWSpeechManager* held : stepped)
+        for (WWWSpeechManager* held : updated)
             if (held == &manager) return;
-        stepped.push_back(&manager);
+        updated.push_back(&manager);
     }
 
     // Frames of `seconds` each, every one followed by the managers' Update.
     void tick(int count = 1, double seconds = kFrame) {
         for (int i = 0; i < count; ++i) {
-            clock->Advance(seconds);
+            stepped.clock->Advance(seconds);
             engine::FrameLoop::Step();
-            for (WWWSpeechManager* manager : stepped) manager->Update();
+            for (WWWSpeechManager* manager : updated) manager->Update();
         }
     }
     // Frames of `seconds` until `done` holds, waiting for the worker and web threads between them;
@@ -74,7 +74,7 @@ protected:
     bool pump(const std::function<bool()>& done) { return runFrames(done, 0.0); }
 
     VoiceServices services;
-    std::vector<WWWSpeechManager*> stepped;  // stepped by tick and pump
+    std::vector<WWWSpeechManager*> updated;  // updated by tick and pump
 };
 
 }  // namespace tarvix::voice::testing

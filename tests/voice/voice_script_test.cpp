@@ -31,7 +31,7 @@ protected:
     // Frames that run the script's tick() until `done` holds, waiting for the threads meanwhile.
     bool scriptFrames(const std::function<bool()>& done) {
         for (int i = 0; i < 5000; ++i) {
-            clock->Advance(kFrame);
+            stepped.clock->Advance(kFrame);
             engine::FrameLoop::Step();
             if (!script("tick()")) return false;
             if (done()) return true;

@@ -41,7 +41,7 @@ protected:
 
     // One frame of `seconds` on the stepped clock.
     void step(double seconds) {
-        clock->Advance(seconds);
+        stepped.clock->Advance(seconds);
         engine::FrameLoop::Step();
     }
     // A scene object at `position`, kept for the test.

@@ -79,7 +79,7 @@ protected:
 
     // One frame of `seconds` on the stepped clock.
     void step(double seconds) {
-        clock->Advance(seconds);
+        stepped.clock->Advance(seconds);
         engine::FrameLoop::Step();
     }
     std::string events() { return run("return events()"); }
