@@ -1,6 +1,6 @@
 #include "platform/engine/ShaderWriteLog.hpp"
 
-#include <cstdio>
+#include <charconv>
 #include <utility>
 
 #include "platform/engine/Time.hpp"
@@ -57,10 +57,12 @@ std::string& Begin(const ShaderWriteTarget& target) {
     return entry.value;
 }
 
+// Six significant digits, as printf's "%g" writes them.
 void AppendNumber(std::string& text, float value) {
     char digits[32];
-    int length = std::snprintf(digits, sizeof digits, "%g", static_cast<double>(value));
-    text.append(digits, static_cast<size_t>(length));
+    auto written = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
+                                 std::chars_format::general, 6);
+    text.append(digits, written.ptr);
 }
 
 void AppendTuple(std::string& text, float a, float b, float c, float d) {
