@@ -45,9 +45,10 @@ struct ShaderWriteTarget {
     std::string_view property;  // property or keyword name
 };
 
-// Every write, also of an unchanged value, joins the log of its frame. The entries of the current and
-// the previous frame are kept in two buffers that swap at a frame change and keep their memory, so a
-// write allocates nothing once the buffers have grown to a frame's size. Main thread only.
+// Every write, also of an unchanged value, joins the log of its frame. The writes of the current and
+// the previous frame are kept as made in two buffers that swap at a frame change and keep their
+// memory, so a write allocates nothing once the buffers have grown to a frame's size; the texts are
+// written when the log is read. Main thread only.
 class ShaderWriteLog {
 public:
     ShaderWriteLog() = delete;
