@@ -34,6 +34,32 @@ TEST_F(EngineRenderTest, ScriptsPublishAndReadBackGlobalValuesKeywordsAndTheFram
     });
 }
 
+TEST_F(EngineRenderTest, ScriptsReadMaterialWritesBackFromTheFrameLog) {
+    ASSERT_TRUE(
+        script("function joined(w) local t = {} for i = 1, w.Length do t[i] = w[i] end"
+               " return table.concat(t, '|') end"
+               " frame = Engine.Time.frameCount"
+               " sky = Engine.Material(Engine.Shader.Find('Scene/Sky'))"
+               " Engine.Shader.SetGlobalFloat('FrameTime', 2)"
+               " sky:SetColor('_TintColor', Engine.Color(1, 0.5, 0.25, 1))"
+               " sky:EnableKeyword('_FADEPHY_ON')"
+               " Engine.Shader.EnableKeyword('RAIN_ENABLE')"));
+    expectCases({
+        {"return joined(Engine.Shader.GetFrameLog(frame, 'all'))",
+         "FrameTime float 2|Scene/Sky._TintColor color (1, 0.5, 0.25, 1)|Scene/Sky._FADEPHY_ON keyword on|"
+         "RAIN_ENABLE keyword on"},
+        {"return joined(Engine.Shader.GetFrameLog(frame, 'materials'))",
+         "Scene/Sky._TintColor color (1, 0.5, 0.25, 1)|Scene/Sky._FADEPHY_ON keyword on"},
+        {"return joined(Engine.Shader.GetFrameLog(frame, 'globals'))",
+         "FrameTime float 2|RAIN_ENABLE keyword on"},
+        {"return Engine.Shader.GetFrameWrites(frame).Length", "2"},
+        {"local ok, err = pcall(Engine.Shader.GetFrameLog, frame, 'every')"
+         " return tostring(ok) .. ' ' .. tostring(string.find(err, \"unknown write filter 'every' (globals, "
+         "materials or all)\", 1, true) ~= nil)",
+         "false true"},
+    });
+}
+
 TEST_F(EngineRenderTest, ScriptsMakeMeshesAndReadFiltersAndRenderers) {
     ASSERT_TRUE(script(
         "mesh = Engine.Mesh()"

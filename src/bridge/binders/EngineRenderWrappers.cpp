@@ -5,9 +5,10 @@
 //   Shader: Find(name), PropertyToID(name), WarmupAllShaders(), isSupported;
 //     SetGlobalFloat/GetGlobalFloat, SetGlobalVector/GetGlobalVector, SetGlobalColor/GetGlobalColor,
 //     SetGlobalTexture/GetGlobalTexture (name first), EnableKeyword/DisableKeyword/IsKeywordEnabled
-//     (global keywords), GetFrameWrites(frame): the writes of that frame in order, each the text
-//     "<name> <value>" as ShaderGlobalWrite describes the value ("FrameTime float 1.5",
-//     "SHADOW_ON keyword on").
+//     (global keywords), GetFrameWrites(frame): the global writes of that frame in order, each the
+//     text "<name> <value>" as ShaderGlobalWrite describes the value ("FrameTime float 1.5",
+//     "SHADOW_ON keyword on"); GetFrameLog(frame, filter): the same for "globals", "materials"
+//     ("DaySky._TintColor color (1, 1, 1, 1)") or "all" of them in their order.
 //   Mesh: Mesh(), vertexCount, vertices (array of Vector3), triangles (array of integers), Clear(),
 //     MarkDynamic().
 //   MeshFilter: sharedMesh (read and write), mesh (the filter's own copy, made on first read).
@@ -19,6 +20,7 @@
 #include "bridge/binders/EngineWorldWrappers.hpp"
 #include "bridge/binding/Bind.hpp"
 #include "platform/core/Array.hpp"
+#include "platform/core/Exception.hpp"
 #include "platform/engine/Light.hpp"
 #include "platform/engine/MeshFilter.hpp"
 #include "platform/engine/MeshRenderer.hpp"
@@ -56,12 +58,24 @@ void enableKeyword(const std::string& keyword) { ShaderGlobals::EnableKeyword(ke
 void disableKeyword(const std::string& keyword) { ShaderGlobals::DisableKeyword(keyword); }
 bool isKeywordEnabled(const std::string& keyword) { return ShaderGlobals::IsKeywordEnabled(keyword); }
 
-core::Ref<core::Array<std::string>> frameWrites(int64_t frame) {
-    std::vector<engine::ShaderGlobalWrite> writes = ShaderGlobals::FrameWrites(frame);
+core::Ref<core::Array<std::string>> writeTexts(int64_t frame, engine::ShaderWriteFilter filter) {
+    std::vector<engine::ShaderGlobalWrite> writes = ShaderGlobals::FrameWrites(frame, filter);
     auto texts = core::MakeRef<core::Array<std::string>>(static_cast<int32_t>(writes.size()));
     for (size_t i = 0; i < writes.size(); ++i)
         (*texts)[static_cast<int32_t>(i)] = writes[i].name + " " + writes[i].value;
     return texts;
+}
+
+core::Ref<core::Array<std::string>> frameWrites(int64_t frame) {
+    return writeTexts(frame, engine::ShaderWriteFilter::Globals);
+}
+
+core::Ref<core::Array<std::string>> frameLog(int64_t frame, const std::string& filter) {
+    if (filter == "globals") return writeTexts(frame, engine::ShaderWriteFilter::Globals);
+    if (filter == "materials") return writeTexts(frame, engine::ShaderWriteFilter::Materials);
+    if (filter == "all") return writeTexts(frame, engine::ShaderWriteFilter::All);
+    throw core::Exception(core::ExceptionKind::Argument,
+                          "unknown write filter '" + filter + "' (globals, materials or all)");
 }
 
 template <class T>
@@ -107,6 +121,7 @@ void regShader(lua_State* L) {
         .staticMethod<"DisableKeyword", &disableKeyword>()
         .staticMethod<"IsKeywordEnabled", &isKeywordEnabled>()
         .staticMethod<"GetFrameWrites", &frameWrites>()
+        .staticMethod<"GetFrameLog", &frameLog>()
         .property<"isSupported", &isSupported>()
         .end();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/engine/RenderCalls.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/engine/detail/StoreByName.hpp"
 
 namespace tarvix::engine {
 
@@ -17,7 +18,6 @@ using GlobalValue = std::variant<float, core::Vector4, core::Color, core::Matrix
 struct GlobalsState {
     std::map<std::string, GlobalValue, std::less<>> values;  // by property name
     std::set<std::string, std::less<>> keywords;             // enabled global keywords
-    std::vector<ShaderGlobalWrite> log;                      // this frame's and the previous one's
 };
 
 GlobalsState& State() {
@@ -25,25 +25,8 @@ GlobalsState& State() {
     return *state;
 }
 
-std::string Number(float value) { return RenderCalls::Number(value); }
-
-std::string Tuple(float a, float b, float c, float d) { return RenderCalls::Tuple(a, b, c, d); }
-
-void Log(std::string_view name, std::string value) {
-    std::vector<ShaderGlobalWrite>& log = State().log;
-    int64_t frame = Time::FrameCount();
-    std::erase_if(log, [frame](const ShaderGlobalWrite& write) { return write.frame < frame - 1; });
-    log.push_back({frame, std::string(name), std::move(value)});
-}
-
 void Store(std::string_view name, GlobalValue value) {
-    auto& values = State().values;
-    auto found = values.find(name);
-    if (found == values.end()) {
-        values.emplace(std::string(name), std::move(value));
-    } else {
-        found->second = std::move(value);
-    }
+    detail::StoreByName(State().values, name, std::move(value));
 }
 
 template <class V>
@@ -59,29 +42,26 @@ V Read(std::string_view name, V fallback) {
 
 void ShaderGlobals::SetFloat(std::string_view name, float value) {
     Store(name, value);
-    Log(name, "float " + Number(value));
+    ShaderWriteLog::Float(ShaderWriteTarget::Global(name), value);
 }
 
 float ShaderGlobals::GetFloat(std::string_view name) { return Read<float>(name, 0); }
 
 void ShaderGlobals::SetVector(std::string_view name, const core::Vector4& value) {
     Store(name, value);
-    Log(name, "vector " + Tuple(value.x, value.y, value.z, value.w));
+    ShaderWriteLog::Vector(ShaderWriteTarget::Global(name), value);
 }
 
 core::Vector4 ShaderGlobals::GetVector(std::string_view name) { return Read<core::Vector4>(name, {}); }
 
 void ShaderGlobals::SetColor(std::string_view name, const core::Color& value) {
     Store(name, value);
-    Log(name, "color " + Tuple(value.r, value.g, value.b, value.a));
+    ShaderWriteLog::Color(ShaderWriteTarget::Global(name), value);
 }
 
 void ShaderGlobals::SetVectorArray(std::string_view name, const std::vector<core::Vector4>& values) {
-    std::string text = "vectors [";
-    for (size_t i = 0; i < values.size(); ++i)
-        text += (i ? ", " : "") + Tuple(values[i].x, values[i].y, values[i].z, values[i].w);
     Store(name, values);
-    Log(name, text + "]");
+    ShaderWriteLog::Vectors(ShaderWriteTarget::Global(name), values);
 }
 
 std::vector<core::Vector4> ShaderGlobals::GetVectorArray(std::string_view name) {
@@ -93,10 +73,8 @@ core::Color ShaderGlobals::GetColor(std::string_view name) {
 }
 
 void ShaderGlobals::SetMatrix(std::string_view name, const core::Matrix4x4& value) {
-    std::string text = "matrix (";
-    for (int i = 0; i < 16; ++i) text += (i ? ", " : "") + Number(value[i]);
     Store(name, value);
-    Log(name, text + ")");
+    ShaderWriteLog::Matrix(ShaderWriteTarget::Global(name), value);
 }
 
 core::Matrix4x4 ShaderGlobals::GetMatrix(std::string_view name) {
@@ -104,9 +82,8 @@ core::Matrix4x4 ShaderGlobals::GetMatrix(std::string_view name) {
 }
 
 void ShaderGlobals::SetTexture(std::string_view name, core::Ref<Texture> texture) {
-    std::string text = texture ? "texture " + texture->Name() : "texture none";
+    ShaderWriteLog::Texture(ShaderWriteTarget::Global(name), texture.get());
     Store(name, std::move(texture));
-    Log(name, std::move(text));
 }
 
 Texture* ShaderGlobals::GetTexture(std::string_view name) {
@@ -116,15 +93,15 @@ Texture* ShaderGlobals::GetTexture(std::string_view name) {
 bool ShaderGlobals::HasValue(std::string_view name) { return State().values.contains(name); }
 
 void ShaderGlobals::EnableKeyword(std::string_view keyword) {
-    State().keywords.emplace(keyword);
-    Log(keyword, "keyword on");
+    if (!State().keywords.contains(keyword)) State().keywords.emplace(keyword);
+    ShaderWriteLog::Keyword(ShaderWriteTarget::Global(keyword), true);
 }
 
 void ShaderGlobals::DisableKeyword(std::string_view keyword) {
     auto& keywords = State().keywords;
     auto found = keywords.find(keyword);
     if (found != keywords.end()) keywords.erase(found);
-    Log(keyword, "keyword off");
+    ShaderWriteLog::Keyword(ShaderWriteTarget::Global(keyword), false);
 }
 
 bool ShaderGlobals::IsKeywordEnabled(std::string_view keyword) { return State().keywords.contains(keyword); }
@@ -133,13 +110,9 @@ std::vector<std::string> ShaderGlobals::EnabledKeywords() {
     return {State().keywords.begin(), State().keywords.end()};
 }
 
-std::vector<ShaderGlobalWrite> ShaderGlobals::FrameWrites(int64_t frame) {
-    std::vector<ShaderGlobalWrite> writes;
-    for (const ShaderGlobalWrite& write : State().log)
-        if (write.frame == frame) writes.push_back(write);
-    return writes;
+void ShaderGlobals::ResetForTests() {
+    State() = GlobalsState();
+    ShaderWriteLog::ResetForTests();
 }
-
-void ShaderGlobals::ResetForTests() { State() = GlobalsState(); }
 
 }  // namespace tarvix::engine

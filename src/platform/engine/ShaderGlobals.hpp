@@ -9,24 +9,13 @@
 #include "platform/core/Color.hpp"
 #include "platform/core/Matrix4x4.hpp"
 #include "platform/core/Vector4.hpp"
+#include "platform/engine/ShaderWriteLog.hpp"
 #include "platform/engine/assets/Texture.hpp"
 
 namespace tarvix::engine {
 
-// One write to the global shader state, as the log keeps it.
-struct ShaderGlobalWrite {
-    int64_t frame;     // Time::FrameCount() when written
-    std::string name;  // property or keyword name
-    // "float 1.5", "vector (1, 2, 3, 4)", "vectors [(1, 2, 3, 4), ...]", "color (r, g, b, a)", "matrix (16
-    // values column after column)", "texture name" ("texture none" for null), "keyword on" or "keyword off".
-    std::string value;
-
-    friend bool operator==(const ShaderGlobalWrite&, const ShaderGlobalWrite&) = default;
-};
-
 // Nothing is drawn: the store keeps the last value of each name (a later write of any kind replaces
-// it), and every write, also of an unchanged value, joins the log of its frame. The log keeps the
-// writes of the current and the previous frame. Main thread only.
+// it), and every write joins ShaderWriteLog, where material writes join it too. Main thread only.
 class ShaderGlobals {
 public:
     ShaderGlobals() = delete;
@@ -51,10 +40,14 @@ public:
     // The enabled keywords in name order.
     static std::vector<std::string> EnabledKeywords();
 
-    // The writes made during that frame, in order; empty for a frame the log no longer keeps.
-    static std::vector<ShaderGlobalWrite> FrameWrites(int64_t frame);
+    // The writes of that frame the filter lets through (by default the global ones), in order; empty
+    // for a frame the log no longer keeps.
+    static std::vector<ShaderGlobalWrite> FrameWrites(int64_t frame,
+                                                      ShaderWriteFilter filter = ShaderWriteFilter::Globals) {
+        return ShaderWriteLog::FrameWrites(frame, filter);
+    }
 
-    // Forgets every value, keyword and logged write.
+    // Forgets every value, keyword and logged write, material writes included.
     static void ResetForTests();
 };
 

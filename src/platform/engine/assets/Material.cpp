@@ -1,6 +1,7 @@
 #include "platform/engine/assets/Material.hpp"
 
 #include "platform/engine/detail/EngineType.hpp"
+#include "platform/engine/detail/StoreByName.hpp"
 
 namespace tarvix::engine {
 
@@ -26,7 +27,8 @@ core::Color Material::GetColor(std::string_view name) const {
 }
 
 void Material::SetColor(std::string_view name, const core::Color& color) {
-    m_colors[std::string(name)] = color;
+    detail::StoreByName(m_colors, name, color);
+    ShaderWriteLog::Color(Target(name), color);
 }
 
 float Material::GetFloat(std::string_view name) const {
@@ -34,7 +36,10 @@ float Material::GetFloat(std::string_view name) const {
     return found == m_floats.end() ? 0.0f : found->second;
 }
 
-void Material::SetFloat(std::string_view name, float value) { m_floats[std::string(name)] = value; }
+void Material::SetFloat(std::string_view name, float value) {
+    detail::StoreByName(m_floats, name, value);
+    ShaderWriteLog::Float(Target(name), value);
+}
 
 Texture* Material::GetTexture(std::string_view name) const {
     auto found = m_textures.find(name);
@@ -42,7 +47,8 @@ Texture* Material::GetTexture(std::string_view name) const {
 }
 
 void Material::SetTexture(std::string_view name, core::Ref<Texture> texture) {
-    m_textures[std::string(name)] = std::move(texture);
+    ShaderWriteLog::Texture(Target(name), texture.get());
+    detail::StoreByName(m_textures, name, std::move(texture));
 }
 
 core::Vector4 Material::GetVector(std::string_view name) const {
@@ -51,7 +57,8 @@ core::Vector4 Material::GetVector(std::string_view name) const {
 }
 
 void Material::SetVector(std::string_view name, const core::Vector4& value) {
-    m_vectors[std::string(name)] = value;
+    detail::StoreByName(m_vectors, name, value);
+    ShaderWriteLog::Vector(Target(name), value);
 }
 
 namespace {
@@ -84,9 +91,15 @@ bool Material::HasProperty(std::string_view name) const {
            m_vectors.contains(name);
 }
 
+void Material::EnableKeyword(std::string_view keyword) {
+    if (!m_keywords.contains(keyword)) m_keywords.emplace(keyword);
+    ShaderWriteLog::Keyword(Target(keyword), true);
+}
+
 void Material::DisableKeyword(std::string_view keyword) {
     auto found = m_keywords.find(keyword);
     if (found != m_keywords.end()) m_keywords.erase(found);
+    ShaderWriteLog::Keyword(Target(keyword), false);
 }
 
 void Material::ReleaseData() {

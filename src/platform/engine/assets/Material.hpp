@@ -8,6 +8,7 @@
 
 #include "platform/core/Color.hpp"
 #include "platform/core/Vector4.hpp"
+#include "platform/engine/ShaderWriteLog.hpp"
 #include "platform/engine/assets/Shader.hpp"
 #include "platform/engine/assets/Texture.hpp"
 
@@ -31,7 +32,8 @@ struct StencilState {
     friend bool operator==(const StencilState&, const StencilState&) = default;
 };
 
-// The main colour is the value "_Color", the main texture "_MainTex". Main thread only.
+// The main colour is the value "_Color", the main texture "_MainTex". Every value and keyword write
+// joins ShaderWriteLog as "<material name>.<property>". Main thread only.
 class Material final : public Asset {
     TARVIX_OBJECT(Material)
 
@@ -67,7 +69,7 @@ public:
     core::Vector4 GetVector(int32_t id) const { return GetVector(Shader::PropertyName(id)); }
     void SetVector(int32_t id, const core::Vector4& value);
 
-    void EnableKeyword(std::string_view keyword) { m_keywords.emplace(keyword); }
+    void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const { return m_keywords.contains(keyword); }
     // The enabled keywords in name order.
@@ -83,6 +85,9 @@ public:
 
 private:
     void ReleaseData() override;
+    ShaderWriteTarget Target(std::string_view property) const {
+        return ShaderWriteTarget::OfMaterial(Name(), property);
+    }
 
     core::Ref<Shader> m_shader;                                         // may be null
     int32_t m_renderQueue = 2000;                                       // draw order, lowest first
