@@ -44,11 +44,15 @@ function(tarvix_library name)
   endif()
 endfunction()
 
-# tarvix_test(<name> DIR <folder> [DEPS <targets>...] [LABELS <labels>...])
+# tarvix_test(<name> DIR <folder> [DEPS <targets>...] [LABELS <labels>...] [TIMEOUT <seconds>])
 # One GoogleTest binary from every .cpp below <folder>, registered with ctest (none while the
-# folder has no sources); LABELS go on every test of it ("threads" runs it under the tsan preset).
+# folder has no sources); LABELS go on every test of it ("threads" runs it under the tsan preset),
+# and each test may run TIMEOUT seconds (300 unless given).
 function(tarvix_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;TIMEOUT" "DEPS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -57,7 +61,7 @@ function(tarvix_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE tarvix_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TARVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
 endfunction()
 
 # tarvix_fuzzer(<name> SOURCE <file> [DEPS <targets>...])
