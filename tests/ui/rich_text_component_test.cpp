@@ -3,6 +3,7 @@
 // line records at destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -194,6 +195,30 @@ TEST_F(RichTextComponentTest, TheSameEmoteIsAskedForAgainAfterItsKeyWasReleased)
     EXPECT_EQ(text->m_AssetPathList->Count(), 2);
     engine::EngineObject::DestroyImmediate(text->GetGameObject());
     EXPECT_EQ(released.size(), 3u);
+}
+
+// The release handler is a script: it may set the text again, which releases and asks anew while
+// the first release walk runs.
+TEST_F(RichTextComponentTest, AReleaseHandlerThatSetsTheTextAgainLeavesTheKeysWhole) {
+    auto text = MakeText();
+    text->SetText("<emote=5><res=ui,icon>");
+    bool reentered = false;
+    QyvRichText::Statics::releaseDelegate = ZyfDelegateUtil::AssetDelegate::FromFunction(
+        [&](std::string key, const core::Type*) -> Asset {
+            released.push_back(key);
+            if (!reentered) {
+                reentered = true;
+                text->SetText("<emote=7>");
+            }
+            return nullptr;
+        });
+    text->SetText("plain");
+    EXPECT_EQ(released, (std::vector<std::string>{"Assets/QyvRichText/Atlas/i5.png", "ui,icon"}))
+        << "each key once, none read from a cleared list";
+    engine::EngineObject::DestroyImmediate(text->GetGameObject());
+    std::sort(asked.begin(), asked.end());
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ(released, asked) << "every key asked for, inside the handler too, is released once";
 }
 
 // A key that names a real file is only ever handed to the provider: without one nothing is loaded.

@@ -207,10 +207,13 @@ core::Ref<engine::EngineObject> RichTextComponent<Kind>::LoadAsset(const std::st
 template <class Kind>
 void RichTextComponent<Kind>::ReleaseKeys() {
     if constexpr (Kind::kReleasesKeys) {
-        if (Statics::releaseDelegate)
-            for (const core::NullableString& key : m_AssetPathList->Items())
-                Statics::releaseDelegate->Invoke(key.value_or(std::string()), nullptr);
+        // The keys leave the list before the handler runs: it is a script, which may set the text
+        // again and so release and ask for keys while this walk goes on.
+        const std::vector<core::NullableString> keys = m_AssetPathList->Items();
         m_AssetPathList->Clear();
+        if (const core::Ref<ZyfDelegateUtil::AssetDelegate> release = Statics::releaseDelegate)
+            for (const core::NullableString& key : keys)
+                release->Invoke(key.value_or(std::string()), nullptr);
     }
 }
 
